@@ -1,0 +1,42 @@
+// dipcalc: the loaded-dipole calculator. Makes the console ready and starts the flow.
+#include <cstdio>
+#include <cstring>
+
+#include "calculator/program_flow.h"
+#include "terminal/run_on_terminal.h"
+
+namespace {
+
+const char usage[] =
+    "usage: dipcalc [--help | --version]\n";
+
+const char help[] =
+    "dipcalc " DIPCALC_VERSION " - loaded half-wave dipole calculator\n"
+    "\n"
+    "usage: dipcalc [--help | --version]\n"
+    "\n"
+    "Computes the loading-coil inductance of a shortened dipole, designs the\n"
+    "close-wound coil and shows an AWG copper-wire table on an 80x25 text\n"
+    "screen. With standard output redirected it writes a plain-text transcript;\n"
+    "with standard input redirected it reads one entry per line, for example:\n"
+    "  printf '50\\n10\\n0.0641\\n7.15\\n4\\n' | dipcalc > out.txt\n"
+    "\n"
+    "Exit status: 0 normal end, 1 run-time error, 130 break, 128+N signal N.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+            std::fputs(help, stdout);
+            return 0;
+        }
+        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+            std::fputs("dipcalc " DIPCALC_VERSION "\n", stdout);
+            return 0;
+        }
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return dipcalc::run_on_terminal(dipcalc::run_program_flow);
+}

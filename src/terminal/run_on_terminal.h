@@ -1,0 +1,13 @@
+// Makes the console ready on this process's terminal (or its redirected
+// standard input and output), runs the program flow on it, carries out the
+// ending and gives the terminal back as it was found.
+#pragma once
+
+namespace dipcalc {
+
+class Console;
+
+// Returns the exit status of the ending.
+int run_on_terminal(void (*flow)(Console&));
+
+}  // namespace dipcalc
