@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/console_device.h"
+#include "console/endings.h"
 #include "console/text_screen.h"
 
 namespace dipcalc {
@@ -16,6 +17,11 @@ public:
     bool break_pending = false;
     bool paused = false;
     bool printer_echo = false;
+
+    // The call site of the step being run: a service that fails inside it
+    // (an entry at the end of redirected input, a menu answer out of range)
+    // reports this location. Set by the step runner before every step.
+    ErrorSite step_site{};
 };
 
 }  // namespace dipcalc
