@@ -29,6 +29,9 @@ public:
     virtual const KeyEvent* peek_key() = 0;          // typed-ahead queue, null when empty
     virtual std::optional<KeyEvent> take_key() = 0;
     virtual void discard_typed_ahead() = 0;
+    // Keys typed while others wait form one group that a full line refuses
+    // whole. Redirected input hands its bytes over one at a time instead.
+    virtual bool groups_typed_ahead() const = 0;
 
     // The watcher consumes keys differently while the program is paused.
     virtual void set_pause_mode(bool paused) = 0;

@@ -18,6 +18,7 @@ public:
         return eof_;
     }
     void discard_typed_ahead() override {}
+    bool groups_typed_ahead() const override { return false; }
     void set_pause_mode(bool) override {}
     void set_printer_echo(bool) override {}
     void beep() override {}
