@@ -24,6 +24,8 @@ struct ScreenCase {
     std::function<void(const TextScreen&)> check;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 void fresh(TextScreen& s) {
     s.set_color(15, 0);
     s.clear_screen();
