@@ -1,0 +1,104 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace dipcalc::e2e {
+
+std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
+    switch (status.kind) {
+    case ExitStatus::Kind::exited: return out << "exit status " << status.value;
+    case ExitStatus::Kind::signalled:
+        return out << "killed by signal " << status.value << " (" << strsignal(status.value) << ")";
+    case ExitStatus::Kind::still_running: return out << "still running (did not end in time)";
+    }
+    return out;
+}
+
+std::vector<std::string> session_environment(bool truecolor, const std::vector<std::string>& extra) {
+    std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin",
+                                    "HOME=/tmp"};
+    if (truecolor) env.push_back("COLORTERM=truecolor");
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+namespace {
+
+[[noreturn]] void become_child(const ChildSetup& setup, char* const argv[], char* const envp[]) {
+    setsid();
+    if (setup.controlling_terminal >= 0) ioctl(setup.controlling_terminal, TIOCSCTTY, 0);
+    // Move the streams above the ones they replace first, so that dup2 onto
+    // 0, 1, 2 never closes a source still needed.
+    int in = fcntl(setup.stdin_fd, F_DUPFD, 10);
+    int out = fcntl(setup.stdout_fd, F_DUPFD, 10);
+    int err = fcntl(setup.stderr_fd, F_DUPFD, 10);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    close_range(3, ~0U, 0);
+
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCHLD}) {
+        signal(sig, SIG_DFL);
+    }
+    execve(setup.program.c_str(), argv, envp);
+    _exit(127);
+}
+
+}  // namespace
+
+pid_t spawn_child(const ChildSetup& setup) {
+    // A program that stops reading its input must not kill the tests.
+    signal(SIGPIPE, SIG_IGN);
+    // Everything the child needs is built before fork: after it, only
+    // async-signal-safe calls.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(setup.program.c_str()));
+    for (const std::string& a : setup.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : setup.environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) become_child(setup, argv.data(), envp.data());
+    return pid;
+}
+
+std::optional<ExitStatus> reap_if_ended(pid_t pid) {
+    int status = 0;
+    pid_t got;
+    do {
+        got = waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got != pid) return std::nullopt;
+    if (WIFEXITED(status)) return ExitStatus::exited(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return ExitStatus::signalled(WTERMSIG(status));
+    return std::nullopt;
+}
+
+void kill_and_reap(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void make_nonblocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        throw std::runtime_error(std::string("fcntl O_NONBLOCK: ") + std::strerror(errno));
+    }
+}
+
+}  // namespace dipcalc::e2e

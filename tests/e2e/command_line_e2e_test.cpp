@@ -1,0 +1,66 @@
+// The command line: --help and --version answer on standard output, any
+// other argument is refused with the usage on standard error.
+#include <gtest/gtest.h>
+
+#include "piped_run.h"
+#include "pty_session.h"
+#include "screen_assertions.h"
+
+namespace dipcalc::e2e {
+namespace {
+
+struct CommandLine {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* output_starts;  // standard output begins with this
+    const char* errors_start;   // standard error begins with this
+};
+
+DIPCALC_E2E_PRINTS_NAME(CommandLine)
+
+const CommandLine command_lines[] = {
+    {"Help", {"--help"}, 0, "dipcalc ", ""},
+    {"Version", {"--version"}, 0, "dipcalc ", ""},
+    {"UnknownOption", {"--colour"}, 2, "", "usage: dipcalc"},
+    {"PlainArgument", {"50"}, 2, "", "usage: dipcalc"},
+    {"HelpWithMore", {"--help", "--version"}, 2, "", "usage: dipcalc"},
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLine> {};
+
+TEST_P(CommandLineTest, AnswersWithoutStartingTheCalculator) {
+    const CommandLine& c = GetParam();
+    PipedRun run = run_piped(DIPCALC_BINARY, c.args, "");
+    EXPECT_EQ(run.status, ExitStatus::exited(c.status));
+    EXPECT_EQ(run.output.rfind(c.output_starts, 0), 0u) << run.output;
+    EXPECT_EQ(run.errors.rfind(c.errors_start, 0), 0u) << run.errors;
+    if (*c.output_starts == '\0') {
+        EXPECT_EQ(run.output, "");
+    }
+    if (*c.errors_start == '\0') {
+        EXPECT_EQ(run.errors, "");
+    }
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "no escape sequence in a plain answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, CommandLineTest, ::testing::ValuesIn(command_lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, VersionNamesTheVersionOnOneLine) {
+    PipedRun run = run_piped(DIPCALC_BINARY, {"--version"}, "");
+    ASSERT_EQ(lines_of(run.output).size(), 1u) << run.output;
+    EXPECT_NE(run.output.find_first_of("0123456789"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, HelpOnATerminalLeavesItAsItWas) {
+    Launch launch;
+    launch.args = {"--help"};
+    PtySession session(launch);
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    EXPECT_TRUE(session.screen_contains("usage: dipcalc"));
+    EXPECT_TRUE(terminal_given_back(session));
+}
+
+}  // namespace
+}  // namespace dipcalc::e2e

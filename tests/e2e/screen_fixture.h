@@ -1,0 +1,60 @@
+// Expected screens written as readable fixtures, and their comparison with
+// the emulator's cells.
+//
+// A fixture file holds, one block after the other:
+//
+//   # comment
+//   cursor 10,67          (optional: row,column where the cursor must stand)
+//   text                  one row per line between bars, a glyph per column
+//   |  * * * LOADED ...  |
+//   background            one colour letter per column, same rows
+//   |rrrrrrrrr...rrrk|
+//   foreground            (optional; without it every cell whose expected
+//   |WWWW...|              glyph is not a blank must be bright white)
+//
+// Colour letters, by index of the 16-colour text palette:
+//   k black  b blue  g green  c cyan  r red  m magenta  y brown  w grey
+//   K dark grey  B  G  C  R  M  Y yellow  W bright white (the bright ones)
+//   . the terminal's default colour    * any colour
+// Only the rows listed are checked, from row 1 down.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vterm_screen.h"
+
+namespace dipcalc::e2e {
+
+// How the program was told to send colours, hence what the cells must hold:
+// palette indices (DOS blue 1 is ANSI 4...) or 24-bit values of the palette.
+enum class ColorMode { ansi16, truecolor };
+
+struct ScreenFixture {
+    std::vector<std::u32string> text;
+    std::vector<std::string> background;
+    std::vector<std::string> foreground;  // empty: the bright-white-text rule
+    std::optional<CursorPos> cursor;
+};
+
+std::filesystem::path fixture_path(const std::string& name);
+// Throws std::runtime_error with the line at fault for a malformed file.
+ScreenFixture load_fixture(const std::string& name);
+ScreenFixture parse_fixture(const std::string& content, const std::string& origin = "fixture");
+
+// The letter of a cell colour under the mode: '.' for the terminal default,
+// '?' for a colour the mode does not send.
+char color_letter(const CellColor& color, ColorMode mode);
+
+// Empty when the screen matches; otherwise each differing row, expected
+// against actual with the first differing column marked, then the whole
+// screen written as a fixture.
+std::string compare_screen(const ScreenFixture& expected, const VtermScreen& screen, ColorMode mode);
+
+// The screen written in the fixture format (text and background, and the
+// foreground block, and the cursor).
+std::string screen_as_fixture(const VtermScreen& screen, ColorMode mode);
+
+}  // namespace dipcalc::e2e
