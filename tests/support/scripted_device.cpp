@@ -19,9 +19,10 @@ ScriptedDevice& ScriptedDevice::batch(std::vector<KeyEvent> keys) {
     return *this;
 }
 
-void ScriptedDevice::wait_for_input(const TextScreen&, bool cursor_visible) {
+void ScriptedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     ++waits;
     last_cursor_visible = cursor_visible;
+    cursor_at_wait.push_back({screen.cursor_row(), screen.cursor_column()});
     if (script_.empty()) {
         queue_.push_back(KeyEvent::end_of_input());
         return;

@@ -41,6 +41,14 @@ public:
     bool pause_mode = false;
     bool printer_echo = false;
     bool last_cursor_visible = false;
+    // Where the screen cursor stood at each wait: an entry shows it on the
+    // editor's cursor while it waits for a key.
+    struct CursorAt {
+        int row;
+        int column;
+        bool operator==(const CursorAt&) const = default;
+    };
+    std::vector<CursorAt> cursor_at_wait;
 
 private:
     std::deque<std::vector<KeyEvent>> script_;

@@ -1,0 +1,30 @@
+// The entries of the screens: a prompt, "? ", one edited line, and its
+// conversion into a number or a text. A badly typed line is answered with
+// "Redo from start" and the same entry again, so only accepted values return.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/endings.h"
+
+namespace dipcalc {
+
+// Reads one number, stored as a single by the store rule.
+float input_number(Console& console, std::string_view prompt);
+// Reads one text: a byte string of code page 437, 0 to 255 bytes.
+std::string input_text(Console& console, std::string_view prompt);
+
+// The number at the start of a text (0 when there is none), whatever follows
+// it. "Overflow" and "Type mismatch" come back as values: the caller decides.
+struct TextValue {
+    double value = 0;
+    ErrorNumber error = ErrorNumber::none;
+};
+TextValue text_value(std::string_view text);
+
+bool texts_equal(std::string_view a, std::string_view b);
+void assign_text(std::string& destination, std::string_view source);
+
+}  // namespace dipcalc
