@@ -40,10 +40,9 @@ struct Keys {
 };
 
 // Test names from the case names.
-template <typename Info>
-std::string case_name(const Info& info) {
+std::string case_name(const char* name) {
     std::string n;
-    for (const char* p = info.param.name; *p; ++p) {
+    for (const char* p = name; *p; ++p) {
         n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     }
     return n;
@@ -166,6 +165,8 @@ const EditCase edit_cases[] = {
      "? \x7F\xB3\xFD"},
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditTable : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditTable, LineCursorInsertFlagAndRow) {
@@ -184,7 +185,7 @@ TEST_P(EditTable, LineCursorInsertFlagAndRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditTable, ::testing::ValuesIn(edit_cases),
-                         case_name);
+                         [](const auto& info) { return case_name(info.param.name); });
 
 // Which keys leave insert mode before they act.
 struct InsertFlagCase {
@@ -287,6 +288,8 @@ const LimitCase limit_cases[] = {
      Keys().press(NamedKey::home).press(NamedKey::insert).type("a"), 255, 1},
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
 class LimitTable : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitTable, LengthAndBeeps) {
@@ -301,7 +304,7 @@ TEST_P(LimitTable, LengthAndBeeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limit, LimitTable, ::testing::ValuesIn(limit_cases),
-                         case_name);
+                         [](const auto& info) { return case_name(info.param.name); });
 
 TEST(LineEditorLimit, RefusedGroupLeavesLineAndScreenAsTheyWere) {
     Rig rig;
