@@ -40,8 +40,16 @@ EditAction control_byte_action(std::uint8_t b) {
     }
 }
 
+// A terminal may report Ctrl with a letter or one of @[\]^_ as that byte
+// with the Ctrl modifier rather than as the control byte itself.
+std::uint8_t control_byte_of(std::uint8_t b) {
+    const bool has_control_form = (b >= '@' && b <= '_') || (b >= 'a' && b <= 'z');
+    return has_control_form ? static_cast<std::uint8_t>(b & 0x1F) : b;
+}
+
 EditAction byte_action(std::uint8_t b, std::uint8_t mods) {
     if (mods & mod_alt) return alt_byte_action(b);
+    if (mods & mod_ctrl) b = control_byte_of(b);
     if (b < 32) return control_byte_action(b);
     if (b >= 254) return EditAction::beep;
     return EditAction::place;
@@ -78,6 +86,10 @@ EditAction edit_action(const KeyEvent& key) {
         case KeyEvent::Kind::end_of_input: return EditAction::end_of_input;
     }
     return EditAction::ignore;
+}
+
+std::uint8_t placed_byte(const KeyEvent& key) {
+    return (key.mods & mod_ctrl) ? control_byte_of(key.byte) : key.byte;
 }
 
 bool sets_insert_off(EditAction action) {

@@ -31,6 +31,9 @@ enum class EditAction : std::uint8_t {
 
 EditAction edit_action(const KeyEvent& key);
 
+// The byte a key of EditAction::place puts into the line.
+std::uint8_t placed_byte(const KeyEvent& key);
+
 // The keys that move the cursor, finish or erase the line leave insert mode.
 bool sets_insert_off(EditAction action);
 

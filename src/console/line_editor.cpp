@@ -61,7 +61,7 @@ bool LineEditor::take(const KeyEvent& key) {
 
 void LineEditor::act(EditAction action, const KeyEvent& key) {
     switch (action) {
-        case EditAction::place: place_typed(key.byte); break;
+        case EditAction::place: place_typed(placed_byte(key)); break;
         case EditAction::finish:
         case EditAction::line_feed:
         case EditAction::ignore: break;
@@ -116,7 +116,7 @@ void LineEditor::place_typed(std::uint8_t first) {
     if (device.groups_typed_ahead()) {
         while (const KeyEvent* next = device.peek_key()) {
             if (edit_action(*next) != EditAction::place) break;
-            group += static_cast<char>(next->byte);
+            group += static_cast<char>(placed_byte(*next));
             device.take_key();
         }
     }

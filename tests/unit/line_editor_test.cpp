@@ -161,6 +161,9 @@ const EditCase edit_cases[] = {
          .press(NamedKey::f12, mod_ctrl).press(NamedKey::f11, mod_alt).press(byte(254))
          .press(byte(255)),
      "a", 1, false, "? a", 14},
+    {"Ctrl with a letter byte acts as its control byte",
+     Keys().type("abc").press(byte('k', mod_ctrl)).press(byte('E', mod_ctrl)).press(byte('d', mod_ctrl)),
+     "\x04", 1, false, "? \x04"},
     {"bytes up to 253 are characters", Keys().type("\x7F\xB3\xFD"), "\x7F\xB3\xFD", 3, false,
      "? \x7F\xB3\xFD"},
 };
