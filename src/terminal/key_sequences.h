@@ -1,0 +1,26 @@
+// The legacy key encodings of xterm, VTE, kitty, tmux/screen, rxvt and the
+// Linux console, as one table. A row is written in its plain form, without
+// the leading Esc and without modifiers; the modified forms (CSI 1;m X,
+// CSI n;m ~, rxvt's CSI n^ / n$ / n@) are looked up through their plain row.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "console/key_event.h"
+
+namespace dipcalc {
+
+struct KeySequence {
+    std::string_view bytes;  // after the Esc: "[A", "OP", "[3~", "[[A"
+    KeyEvent key;
+    std::string_view from;   // which terminals send it
+};
+
+std::span<const KeySequence> legacy_key_sequences();
+
+// The key of a plain row, if the table has one.
+std::optional<KeyEvent> legacy_key(std::string_view bytes);
+
+}  // namespace dipcalc

@@ -1,0 +1,30 @@
+// Sees every key as it arrives, before it joins the typed-ahead queue, and
+// turns the break, pause and printer-echo keys into requests for the break
+// poll. Pure: pause mode is set from outside once the poll has taken a pause.
+#pragma once
+
+#include <optional>
+
+#include "console/console_device.h"
+#include "console/key_event.h"
+
+namespace dipcalc {
+
+class KeyboardWatcher {
+public:
+    enum class Verdict : std::uint8_t { pass_on, consumed };
+    struct Seen {
+        Verdict verdict;
+        std::optional<Request> request;
+        bool operator==(const Seen&) const = default;
+    };
+
+    Seen see(const KeyEvent& key) const;
+    void set_pause_mode(bool on) { pause_mode_ = on; }
+    bool pause_mode() const { return pause_mode_; }
+
+private:
+    bool pause_mode_ = false;
+};
+
+}  // namespace dipcalc

@@ -1,0 +1,50 @@
+// The kitty keyboard protocol: what the session sends to switch it on and
+// off, and the meaning of its key reports (CSI code[:alternates];mods[:event];text u).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "console/key_event.h"
+
+namespace dipcalc {
+
+struct DecodedInput;
+
+// Flags pushed when the terminal answers the query:
+//   1 disambiguate: Esc, Alt+key and Ctrl+key arrive as unambiguous reports;
+//   4 alternate keys: the shifted and the base-layout key come with each report;
+//   8 every key as a report: bare Shift/Ctrl/Alt and the lock keys become
+//     visible (Ctrl+Scroll Lock, Ctrl+Num Lock, Shift not ending a pause);
+//  16 the text a key produces comes with its report, so typing follows the
+//     user's layout. Event types (2) are not asked for: no release events.
+inline constexpr int kitty_flags = 1 | 4 | 8 | 16;
+
+// Asks for the current flags, then for the primary device attributes: a
+// terminal without the protocol answers only the second.
+inline constexpr std::string_view kitty_query = "\x1b[?u\x1b[c";
+inline constexpr std::string_view kitty_push = "\x1b[>29u";
+inline constexpr std::string_view kitty_pop = "\x1b[<u";
+inline constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
+inline constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
+
+// One key report as the terminal sent it; absent fields are 0 (codes) or 1 (mods, event).
+struct KittyKeyReport {
+    int code = 0;
+    int shifted = 0;   // the key's shifted character, when alternates are reported
+    int base = 0;      // the key on a US layout, when alternates are reported
+    int mods = 1;      // 1 + bit set: shift 1, alt 2, ctrl 4, super 8, hyper 16, meta 32, caps 64, num 128
+    int event = 1;     // 1 press, 2 repeat, 3 release
+    std::vector<char32_t> text;
+};
+
+// Appends what the report means to the calculator: nothing (a release, a
+// key the calculator has no use for), a key, or one item per text character.
+void decode_kitty_key(const KittyKeyReport& report, std::vector<DecodedInput>& out);
+
+// The named key of a kitty functional key code (57344 and up), if any.
+NamedKey kitty_named_key(int code);
+
+}  // namespace dipcalc

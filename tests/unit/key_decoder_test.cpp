@@ -1,0 +1,421 @@
+#include "terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "terminal/key_sequences.h"
+
+namespace dipcalc {
+
+void PrintTo(const DecodedInput& d, std::ostream* os) {
+    switch (d.kind) {
+        case DecodedInput::Kind::key:
+            if (d.key.kind == KeyEvent::Kind::byte) *os << "byte " << int(d.key.byte);
+            else *os << "named " << int(d.key.key);
+            if (d.key.mods) *os << " mods " << int(d.key.mods);
+            return;
+        case DecodedInput::Kind::unmappable_character: *os << "unmappable"; return;
+        case DecodedInput::Kind::paste_begin: *os << "paste_begin"; return;
+        case DecodedInput::Kind::paste_end: *os << "paste_end"; return;
+        case DecodedInput::Kind::kitty_flags_reply: *os << "kitty_flags " << d.value; return;
+        case DecodedInput::Kind::device_attributes_reply: *os << "device_attributes"; return;
+    }
+}
+
+namespace {
+
+using Items = std::vector<DecodedInput>;
+using Kind = DecodedInput::Kind;
+using enum NamedKey;
+
+DecodedInput b(int byte, std::uint8_t mods = mod_none) {
+    return DecodedInput::of(KeyEvent::of_byte(static_cast<std::uint8_t>(byte), mods));
+}
+DecodedInput k(NamedKey key, std::uint8_t mods = mod_none) { return DecodedInput::of(KeyEvent::of_key(key, mods)); }
+const DecodedInput unmappable = DecodedInput::of(Kind::unmappable_character);
+const DecodedInput paste_begin = DecodedInput::of(Kind::paste_begin);
+const DecodedInput paste_end = DecodedInput::of(Kind::paste_end);
+const DecodedInput device_attributes = DecodedInput::of(Kind::device_attributes_reply);
+DecodedInput flags_reply(int v) { return DecodedInput::of(Kind::kitty_flags_reply, v); }
+Items text(std::string_view s) {
+    Items out;
+    for (const char c : s) out.push_back(b(static_cast<unsigned char>(c)));
+    return out;
+}
+Items join(std::initializer_list<Items> parts) {
+    Items out;
+    for (const Items& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+constexpr std::uint8_t Shift = mod_shift, Alt = mod_alt, Ctrl = mod_ctrl;
+
+std::string hex(std::string_view bytes) {
+    std::string out;
+    char buf[8];
+    for (const char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X ", static_cast<unsigned char>(c));
+        out += buf;
+    }
+    return out;
+}
+
+// Everything arrives at one moment; the tick long after resolves whatever
+// is left, as an idle terminal would.
+Items decode_pieces(const std::vector<std::string>& pieces) {
+    KeyDecoder decoder;
+    Items out;
+    for (const std::string& p : pieces) decoder.feed(p, 0, out);
+    decoder.tick(1'000'000, out);
+    EXPECT_FALSE(decoder.deadline().has_value());
+    return out;
+}
+
+// Whole, split at every offset, and one byte at a time: the result never
+// depends on where a read ended.
+void expect_decodes(std::string_view name, const std::string& bytes, const Items& expected) {
+    SCOPED_TRACE(std::string(name) + ": " + hex(bytes));
+    EXPECT_EQ(decode_pieces({bytes}), expected) << "whole";
+    for (std::size_t at = 1; at < bytes.size(); ++at)
+        EXPECT_EQ(decode_pieces({bytes.substr(0, at), bytes.substr(at)}), expected) << "split at " << at;
+    std::vector<std::string> singles;
+    for (const char c : bytes) singles.emplace_back(1, c);
+    EXPECT_EQ(decode_pieces(singles), expected) << "byte by byte";
+}
+
+struct Row {
+    const char* name;
+    std::string bytes;
+    Items expected;
+};
+
+void run_table(const std::vector<Row>& rows) {
+    for (const Row& row : rows) expect_decodes(row.name, row.bytes, row.expected);
+}
+
+TEST(KeyDecoder, PlainBytes) {
+    run_table({
+        {"letters and digits", "aZ9", text("aZ9")},
+        {"blank and tilde", " ~", text(" ~")},
+        {"Enter is CR", "\r", {b(13)}},
+        {"line feed stays line feed", "\n", {b(10)}},
+        {"Tab", "\t", {b(9)}},
+        {"Backspace as DEL", "\x7f", {b(8)}},
+        {"Backspace as BS", "\x08", {b(8)}},
+        {"Ctrl+C", "\x03", {b(3)}},
+        {"Ctrl+A and Ctrl+Z", "\x01\x1a", {b(1), b(26)}},
+        {"Ctrl+\\ Ctrl+] Ctrl+^ Ctrl+_", "\x1c\x1d\x1e\x1f", {b(28), b(29), b(30), b(31)}},
+        {"Ctrl+2 is NUL", std::string(1, '\0'), {b(0)}},
+    });
+}
+
+// The encodings each terminal sends, written down per terminal (from their
+// terminfo entries and documentation), independently of the decoder's table.
+TEST(KeyDecoder, LegacyEncodingsOfCommonTerminals) {
+    run_table({
+        // xterm and VTE (GNOME Terminal), normal and application cursor mode.
+        {"xterm Up Down Right Left", "\x1b[A\x1b[B\x1b[C\x1b[D", {k(up), k(down), k(right), k(left)}},
+        {"xterm application cursor keys", "\x1bOA\x1bOB\x1bOC\x1bOD", {k(up), k(down), k(right), k(left)}},
+        {"xterm Home End", "\x1b[H\x1b[F", {k(home), k(end)}},
+        {"xterm application Home End", "\x1bOH\x1bOF", {k(home), k(end)}},
+        {"xterm Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {k(insert), k(del), k(page_up), k(page_down)}},
+        {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {k(f1), k(f2), k(f3), k(f4)}},
+        {"xterm F5-F12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+         {k(f5), k(f6), k(f7), k(f8), k(f9), k(f10), k(f11), k(f12)}},
+        {"xterm Shift+Tab", "\x1b[Z", {k(back_tab)}},
+        {"xterm Ctrl+Right Ctrl+Left", "\x1b[1;5C\x1b[1;5D", {k(right, Ctrl), k(left, Ctrl)}},
+        {"xterm Ctrl+Home Ctrl+End", "\x1b[1;5H\x1b[1;5F", {k(home, Ctrl), k(end, Ctrl)}},
+        {"xterm Ctrl+PgUp Ctrl+PgDn", "\x1b[5;5~\x1b[6;5~", {k(page_up, Ctrl), k(page_down, Ctrl)}},
+        {"xterm Shift+F1 Ctrl+F4", "\x1b[1;2P\x1b[1;5S", {k(f1, Shift), k(f4, Ctrl)}},
+        {"xterm Shift+F11 Alt+F12 Ctrl+F12", "\x1b[23;2~\x1b[24;3~\x1b[24;5~", {k(f11, Shift), k(f12, Alt), k(f12, Ctrl)}},
+        {"xterm Alt+Left", "\x1b[1;3D", {k(left, Alt)}},
+        {"xterm Ctrl+Alt+Shift+Up", "\x1b[1;8A", {k(up, Shift | Alt | Ctrl)}},
+        {"xterm Meta bit beyond Ctrl+Alt+Shift dropped", "\x1b[1;9A", {k(up)}},
+        // tmux and screen.
+        {"tmux Home End", "\x1b[1~\x1b[4~", {k(home), k(end)}},
+        {"tmux Ctrl+Right", "\x1b[1;5C", {k(right, Ctrl)}},
+        // rxvt.
+        {"rxvt Home End", "\x1b[7~\x1b[8~", {k(home), k(end)}},
+        {"rxvt F1-F4", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {k(f1), k(f2), k(f3), k(f4)}},
+        {"rxvt Ctrl+Left Ctrl+Right", "\x1bOd\x1bOc", {k(left, Ctrl), k(right, Ctrl)}},
+        {"rxvt Shift+Up Shift+Down", "\x1b[a\x1b[b", {k(up, Shift), k(down, Shift)}},
+        {"rxvt Ctrl+Home Ctrl+End", "\x1b[7^\x1b[8^", {k(home, Ctrl), k(end, Ctrl)}},
+        {"rxvt Ctrl+PgUp Ctrl+PgDn", "\x1b[5^\x1b[6^", {k(page_up, Ctrl), k(page_down, Ctrl)}},
+        {"rxvt Shift+Ins Ctrl+Shift+Del", "\x1b[2$\x1b[3@", {k(insert, Shift), k(del, Ctrl | Shift)}},
+        {"rxvt Shift+F11 Ctrl+F12", "\x1b[23$\x1b[24^", {k(f11, Shift), k(f12, Ctrl)}},
+        {"rxvt Shift+F3 Shift+F10", "\x1b[25~\x1b[34~", {k(f3, Shift), k(f10, Shift)}},
+        {"rxvt Alt+Up", "\x1b\x1b[A", {k(up, Alt)}},
+        {"rxvt Alt+Ctrl+Left", "\x1b\x1bOd", {k(left, Alt | Ctrl)}},
+        // The Linux console.
+        {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {k(f1), k(f2), k(f3), k(f4), k(f5)}},
+        {"Linux console Home End", "\x1b[1~\x1b[4~", {k(home), k(end)}},
+        {"Linux console F6 F12", "\x1b[17~\x1b[24~", {k(f6), k(f12)}},
+        // kitty without the keyboard protocol, and old xterm / Konsole SS3 modifiers.
+        {"kitty F3 and modified F3", "\x1b[13~\x1b[1;5R", {k(f3), k(f3, Ctrl)}},
+        {"old SS3 Shift+F1", "\x1bO2P", {k(f1, Shift)}},
+        {"old SS3 Ctrl+Up", "\x1bO5A", {k(up, Ctrl)}},
+        // The keypad in application mode types its characters.
+        {"keypad Enter and digits", "\x1bOM\x1bOq\x1bOy", {b(13), b('1'), b('9')}},
+        {"keypad operators", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn", text("+-*/.")},
+    });
+}
+
+TEST(KeyDecoder, AltAsEscapePrefix) {
+    run_table({
+        {"Alt+x", "\x1bx", {b('x', Alt)}},
+        {"Alt+Shift+x", "\x1bX", {b('X', Alt)}},
+        {"Alt+digit", "\x1b" "5", {b('5', Alt)}},
+        {"Alt+Ctrl+C", "\x1b\x03", {b(3, Alt)}},
+        {"Alt+Backspace", "\x1b\x7f", {b(8, Alt)}},
+        {"Alt+Enter", "\x1b\r", {b(13, Alt)}},
+        {"Alt+e acute", "\x1b\xc3\xa9", {b(0x82, Alt)}},
+        {"Alt with a character without glyph", "\x1b\xe2\x82\xac", {unmappable}},
+        {"Esc before invalid UTF-8 stays a lone Esc", "\x1b\xff", {b(27), unmappable}},
+        {"lone Esc at the end", "\x1b", {b(27)}},
+        {"Esc Esc is Alt+Esc", "\x1b\x1b", {b(27, Alt)}},
+        {"Esc Esc then a letter", "\x1b\x1bq", {b(27, Alt), b('q')}},
+        {"Esc [ alone is Alt+[", "\x1b[", {b('[', Alt)}},
+        {"Esc O alone is Alt+O", "\x1bO", {b('O', Alt)}},
+        {"Esc [ then Enter: Alt+[ and Enter", "\x1b[\r", {b('[', Alt), b(13)}},
+        {"Esc O then Tab: Alt+O and Tab", "\x1bO\t", {b('O', Alt), b(9)}},
+        {"Alt+[ then Alt+x", "\x1b[\x1bx", {b('[', Alt), b('x', Alt)}},
+    });
+}
+
+TEST(KeyDecoder, UnknownAndMalformedSequencesAreSwallowedWhole) {
+    const std::string too_long = "\x1b[" + std::string(100, '1') + "Az";
+    const std::string long_params = "\x1b[" + std::string(100, ';') + "Az";
+    run_table({
+        {"unknown tilde number", "\x1b[99~x", {b('x')}},
+        {"unknown final byte", "\x1b[1;5Xx", {b('x')}},
+        {"unknown SS3", "\x1bOZx", {b('x')}},
+        {"keypad 5 without Num Lock", "\x1b[E\x1bOE\x1b[Gx", {b('x')}},
+        {"cursor position report nobody asked for", "\x1b[12;40Rx", {b('x')}},
+        {"a mode report with an intermediate", "\x1b[?1;2$yq", {b('q')}},
+        {"SGR mouse report", "\x1b[<0;10;20Mz", {b('z')}},
+        {"secondary device attributes", "\x1b[>1;10;0cz", {b('z')}},
+        {"paste end without a paste", "\x1b[201~z", {b('z')}},
+        {"too many sub-parameters", "\x1b[1:2:3:4:5Az", {b('z')}},
+        {"a parameter too large", "\x1b[1;99999999Az", {b('z')}},
+        {"a marker among the parameters", "\x1b[1?2Az", {b('z')}},
+        {"an intermediate before the final", "\x1b[1 Az", {b('z')}},
+        {"cut short by a control byte, which still counts", "\x1b[1;2\x03", {b(3)}},
+        {"cut short by Esc, which starts the next key", "\x1b[1;2\x1b[A", {k(up)}},
+        {"cut short by a UTF-8 character", "\x1b[1\xc3\xa9", {b(0x82)}},
+        {"Linux form cut short", "\x1b[[1", {b('1')}},
+        {"an over-long sequence is dropped up to its final byte", too_long, {b('z')}},
+        {"an over-long run of separators", long_params, {b('z')}},
+        {"a fragment at the end is dropped", "x\x1b[1;5", {b('x')}},
+        {"release events are not keys", "\x1b[1;1:3A\x1b[97;1:3u\x1b[3;1:3~z", {b('z')}},
+        {"repeat events are keys", "\x1b[97;1:2u\x1b[1;5:2C", {b('a'), k(right, Ctrl)}},
+    });
+}
+
+TEST(KeyDecoder, Utf8Input) {
+    run_table({
+        {"e acute is CP437 0x82", "\xc3\xa9", {b(0x82)}},
+        {"u umlaut, one half, pi", "\xc3\xbc\xc2\xbd\xcf\x80", {b(0x81), b(0xAB), b(0xE3)}},
+        {"a box-drawing shade", "\xe2\x96\x91", {b(0xB0)}},
+        {"no-break space is 0xFF", "\xc2\xa0", {b(0xFF)}},
+        {"euro sign has no glyph", "\xe2\x82\xac", {unmappable}},
+        {"an emoji has no glyph", "\xf0\x9f\x98\x80", {unmappable}},
+        {"the smiley glyph never types control byte 1", "\xe2\x98\xba", {unmappable}},
+        {"the house glyph never types DEL", "\xe2\x8c\x82", {unmappable}},
+        {"a C1 control is no raw control byte", "\xc2\x85", {unmappable}},
+        {"truncated at the end", "a\xc3", {b('a'), unmappable}},
+        {"truncated by ASCII, which still counts", "\xc3(", {unmappable, b('(')}},
+        {"three-byte form truncated by ASCII", "\xe2\x82x", {unmappable, b('x')}},
+        {"stray continuation byte", "\x80", {unmappable}},
+        {"bytes never in UTF-8", "\xfe\xff", {unmappable, unmappable}},
+        {"overlong slash", "\xc0\xaf", {unmappable, unmappable}},
+        {"overlong three-byte form", "\xe0\x80\xaf", {unmappable, unmappable, unmappable}},
+        {"a surrogate", "\xed\xa0\x80", {unmappable, unmappable, unmappable}},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", {unmappable, unmappable, unmappable, unmappable}},
+        {"a lead byte cut short by another character", "\xc3\xc3\xa9", {unmappable, b(0x82)}},
+        {"truncated by Esc, which starts the next key", "\xc3\x1b[A", {unmappable, k(up)}},
+    });
+}
+
+TEST(KeyDecoder, BracketedPaste) {
+    const std::string begin = "\x1b[200~", end = "\x1b[201~";
+    run_table({
+        {"characters between the markers", begin + "ab" + end, join({{paste_begin}, text("ab"), {paste_end}})},
+        {"an empty paste", begin + end, {paste_begin, paste_end}},
+        {"controls inside are dropped", begin + "a\x03\x7f\x08" "b" + end, join({{paste_begin}, text("ab"), {paste_end}})},
+        {"every line end is one Enter", begin + "1\r\n2\n3\r" + end,
+         join({{paste_begin}, text("1\r2\r3\r"), {paste_end}})},
+        {"two line feeds are two Enters", begin + "\n\n" + end, join({{paste_begin}, text("\r\r"), {paste_end}})},
+        {"Tab is kept", begin + "a\tb" + end, join({{paste_begin}, text("a\tb"), {paste_end}})},
+        {"a key sequence inside loses its Esc", begin + "a\x1b[Ab" + end,
+         join({{paste_begin}, text("a[Ab"), {paste_end}})},
+        {"most of an end marker is text", begin + "\x1b[20x" + end,
+         join({{paste_begin}, text("[20x"), {paste_end}})},
+        {"a begin marker inside is text", begin + begin + end,
+         join({{paste_begin}, text("[200~"), {paste_end}})},
+        {"UTF-8 inside", begin + "\xc3\xa9\xe2\x82\xac" + end, {paste_begin, b(0x82), unmappable, paste_end}},
+        {"keys decode again after the paste", begin + "x" + end + "\x1b[A\x1b", {paste_begin, b('x'), paste_end, k(up), b(27)}},
+        {"a key before the paste", "\x1b[B" + begin + end, {k(down), paste_begin, paste_end}},
+    });
+}
+
+TEST(KeyDecoder, KittyRepliesAndKeys) {
+    run_table({
+        // Replies to the query.
+        {"flags reply", "\x1b[?29u", {flags_reply(29)}},
+        {"flags reply of zero", "\x1b[?0u", {flags_reply(0)}},
+        {"flags reply and device attributes", "\x1b[?1u\x1b[?62;22c", {flags_reply(1), device_attributes}},
+        {"device attributes alone", "\x1b[?64;1;2;6;22c", {device_attributes}},
+        // Keys with their own codes.
+        {"Esc", "\x1b[27u", {b(27)}},
+        {"Alt+Esc", "\x1b[27;3u", {b(27, Alt)}},
+        {"Enter, Tab, Backspace", "\x1b[13u\x1b[9u\x1b[127u", {b(13), b(9), b(8)}},
+        {"Shift+Tab", "\x1b[9;2u", {k(back_tab)}},
+        {"Ctrl+C", "\x1b[99;5u", {b(3)}},
+        {"Ctrl+Shift+C", "\x1b[99;6u", {b(3)}},
+        {"Ctrl+Alt+C", "\x1b[99;7u", {b(3, Alt)}},
+        {"Ctrl+A Ctrl+Z", "\x1b[97;5u\x1b[122;5u", {b(1), b(26)}},
+        {"Ctrl+2 Ctrl+6 Ctrl+- Ctrl+Space", "\x1b[50;5u\x1b[54;5u\x1b[45;5u\x1b[32;5u", {b(0), b(30), b(31), b(0)}},
+        {"Ctrl+[ Ctrl+\\ Ctrl+]", "\x1b[91;5u\x1b[92;5u\x1b[93;5u", {b(27), b(28), b(29)}},
+        {"Ctrl+1 has no control byte", "\x1b[49;5u", {b('1', Ctrl)}},
+        {"Ctrl on another layout works on the US key", "\x1b[1089:1057:99;5u", {b(3)}},
+        {"Alt+a", "\x1b[97;3u", {b('a', Alt)}},
+        // Text keys: reported text first, then the shifted key, then a US layout.
+        {"plain letter", "\x1b[97u", {b('a')}},
+        {"reported text", "\x1b[97;2;65u", {b('A')}},
+        {"reported text of another layout", "\x1b[101;1;233u", {b(0x82)}},
+        {"reported text without a glyph", "\x1b[1092;1;1092u", {unmappable}},
+        {"reported text of two characters", "\x1b[97;1;97:98u", {b('a'), b('b')}},
+        {"shifted key reported", "\x1b[49:33;2u", {b('!')}},
+        {"shift on a US layout", "\x1b[97;2u\x1b[49;2u\x1b[47;2u", {b('A'), b('!'), b('?')}},
+        {"Caps Lock on", "\x1b[97;65u", {b('A')}},
+        {"space", "\x1b[32u", {b(' ')}},
+        {"a character with a glyph", "\x1b[233u", {b(0x82)}},
+        // Keys a PC keyboard has that legacy encodings lack.
+        {"Pause", "\x1b[57362u", {k(pause)}},
+        {"Ctrl+Pause is Ctrl+Break", "\x1b[57362;5u", {k(break_key, Ctrl)}},
+        {"Ctrl+PrtSc", "\x1b[57361;5u", {k(print_screen, Ctrl)}},
+        {"Ctrl+Scroll Lock, Ctrl+Num Lock", "\x1b[57359;5u\x1b[57360;5u", {k(scroll_lock, Ctrl), k(num_lock, Ctrl)}},
+        {"Caps Lock", "\x1b[57358u", {k(caps_lock)}},
+        {"left and right Shift", "\x1b[57441;2u\x1b[57447;2u", {k(NamedKey::shift, Shift), k(NamedKey::shift, Shift)}},
+        {"left and right Ctrl", "\x1b[57442;5u\x1b[57448;5u", {k(NamedKey::ctrl, Ctrl), k(NamedKey::ctrl, Ctrl)}},
+        {"left and right Alt", "\x1b[57443;3u\x1b[57449;3u", {k(NamedKey::alt, Alt), k(NamedKey::alt, Alt)}},
+        {"Super, Hyper, Meta, Menu, F13, media keys are nothing", "\x1b[57444;9u\x1b[57445u\x1b[57446u\x1b[57363u\x1b[57376u\x1b[57428uz",
+         {b('z')}},
+        // The keypad.
+        {"keypad digits with Num Lock", "\x1b[57399;129;48u\x1b[57408;129u", {b('0'), b('9')}},
+        {"keypad operators and Enter", "\x1b[57413u\x1b[57412u\x1b[57414u", {b('+'), b('-'), b(13)}},
+        {"keypad cursor keys without Num Lock", "\x1b[57417u\x1b[57424;5u\x1b[57426u", {k(left), k(end, Ctrl), k(del)}},
+        // Functional keys in their legacy forms, with an event type.
+        {"Ctrl+Left with event type", "\x1b[1;5:1D", {k(left, Ctrl)}},
+        {"Ctrl+Del", "\x1b[3;5~", {k(del, Ctrl)}},
+        {"F1 and Shift+F4", "\x1b[P\x1b[1;2S", {k(f1), k(f4, Shift)}},
+        // xterm's modifyOtherKeys form.
+        {"Ctrl+C as CSI 27;5;99~", "\x1b[27;5;99~", {b(3)}},
+    });
+}
+
+// Every row of the decoder's own table, with every modifier form the
+// terminals build from it.
+TEST(KeyDecoder, EveryTableRowAndItsModifiedForms) {
+    const auto with = [](KeyEvent key, std::uint8_t mods) {
+        key.mods |= mods;
+        return DecodedInput::of(key);
+    };
+    for (const KeySequence& row : legacy_key_sequences()) {
+        const std::string plain = "\x1b" + std::string(row.bytes);
+        expect_decodes(row.from, plain, {DecodedInput::of(row.key)});
+        expect_decodes("Alt prefix", "\x1b" + plain, {with(row.key, Alt)});
+        const std::string body(row.bytes.substr(1));
+        const bool tilde = row.bytes.front() == '[' && row.bytes.back() == '~';
+        const bool letter = row.bytes.front() == '[' && row.bytes.size() == 2;
+        for (std::uint8_t mods = 1; mods < 8; ++mods) {
+            const std::string m = std::to_string(mods + 1);
+            if (tilde) {
+                const std::string n = body.substr(0, body.size() - 1);
+                expect_decodes("CSI n;m ~", "\x1b[" + n + ";" + m + "~", {with(row.key, mods)});
+            }
+            if (letter) {
+                expect_decodes("CSI 1;m X", "\x1b[1;" + m + body, {with(row.key, mods)});
+                expect_decodes("CSI 1;m:1 X", "\x1b[1;" + m + ":1" + body, {with(row.key, mods)});
+            }
+        }
+        if (tilde) {
+            const std::string n = body.substr(0, body.size() - 1);
+            expect_decodes("rxvt Ctrl", "\x1b[" + n + "^", {with(row.key, Ctrl)});
+            expect_decodes("rxvt Shift", "\x1b[" + n + "$", {with(row.key, Shift)});
+            expect_decodes("rxvt Ctrl+Shift", "\x1b[" + n + "@", {with(row.key, Ctrl | Shift)});
+        }
+    }
+}
+
+TEST(KeyDecoder, TableRowsAreUnique) {
+    const auto rows = legacy_key_sequences();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = i + 1; j < rows.size(); ++j) EXPECT_NE(rows[i].bytes, rows[j].bytes) << hex(rows[i].bytes);
+}
+
+// Timed scripts: what arrives when, and what a lone Esc becomes.
+struct Step {
+    Millis at;
+    std::string bytes;  // empty: a tick
+};
+struct TimedRow {
+    const char* name;
+    std::vector<Step> steps;
+    Items expected;
+    std::optional<Millis> deadline_after;  // the deadline left at the end
+};
+
+TEST(KeyDecoder, LoneEscapeTimeout) {
+    const std::vector<TimedRow> rows = {
+        {"lone Esc waits for its timeout", {{0, "\x1b"}, {24, ""}}, {}, 25},
+        {"lone Esc is Esc once its timeout has passed", {{0, "\x1b"}, {25, ""}}, {b(27)}, std::nullopt},
+        {"Esc then a letter soon after is Alt+letter", {{0, "\x1b"}, {10, "a"}}, {b('a', Alt)}, std::nullopt},
+        {"Esc then a letter after the timeout is Esc and the letter", {{0, "\x1b"}, {30, "a"}}, {b(27), b('a')},
+         std::nullopt},
+        {"Esc resolved by a tick, then the letter", {{0, "\x1b"}, {25, ""}, {26, "a"}}, {b(27), b('a')}, std::nullopt},
+        {"a sequence split in time reassembles", {{0, "\x1b["}, {10, "1;5"}, {20, "C"}}, {k(right, Ctrl)}, std::nullopt},
+        {"Esc pressed twice, slowly", {{0, "\x1b"}, {30, "\x1b"}}, {b(27)}, 55},
+        {"Esc [ waits like a lone Esc", {{0, "\x1b["}, {25, ""}}, {b('[', Alt)}, std::nullopt},
+        {"the wait starts when the Esc arrived", {{100, "a\x1b"}}, {b('a')}, 125},
+        {"the wait does not restart while the sequence grows", {{0, "\x1b"}, {10, "["}}, {}, 25},
+        {"a longer fragment waits longer", {{0, "\x1b[1;"}, {25, ""}}, {}, 500},
+        {"a stale fragment is dropped", {{0, "\x1b[1;"}, {500, ""}}, {}, std::nullopt},
+        {"half a UTF-8 character waits longer", {{0, "\xc3"}, {100, ""}}, {}, 500},
+        {"half a UTF-8 character completed late", {{0, "\xc3"}, {100, "\xa9"}}, {b(0x82)}, std::nullopt},
+        {"a pending end marker inside a paste waits longer", {{0, "\x1b[200~\x1b[20"}, {25, ""}}, {paste_begin}, 500},
+        {"nothing pending, no deadline", {{0, "abc"}}, text("abc"), std::nullopt},
+    };
+    for (const TimedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        KeyDecoder decoder;
+        Items out;
+        for (const Step& s : row.steps) {
+            if (s.bytes.empty()) decoder.tick(s.at, out);
+            else decoder.feed(s.bytes, s.at, out);
+        }
+        EXPECT_EQ(out, row.expected);
+        EXPECT_EQ(decoder.deadline(), row.deadline_after);
+    }
+}
+
+TEST(KeyDecoder, EscapeTimeoutIsAParameter) {
+    KeyDecoder decoder(100);
+    Items out;
+    decoder.feed("\x1b", 0, out);
+    EXPECT_EQ(decoder.deadline(), Millis{100});
+    decoder.feed("x", 90, out);
+    EXPECT_EQ(out, (Items{b('x', Alt)}));
+}
+
+TEST(KittyKeys, PushedFlagsAreTheDocumentedOnes) {
+    EXPECT_EQ(kitty_push, "\x1b[>" + std::to_string(kitty_flags) + "u");
+    EXPECT_EQ(kitty_flags & 2, 0) << "event types would bring release events";
+}
+
+}  // namespace
+}  // namespace dipcalc
