@@ -70,8 +70,7 @@ const Step steps[] = {
                 (power(o.form_radius, 2) * k2);
      },
      stored<&CoilDesign::unrounded_turns>},
-    // To hundredths, a half going up for either sign.
-    {7, [](const O& o) { return floor_value((k100 * o.unrounded_turns) + k_half) / k100; },
+    {7, [](const O& o) { return round_to_hundredths(o.unrounded_turns); },
      stored<&CoilDesign::turns>},
     {8, [](const O& o) { return o.wire_inches * o.turns; }, stored<&CoilDesign::coil_length>},
     {9, [](const O&) { return pi; }, stored<&CoilDesign::pi_copy>},
@@ -82,6 +81,10 @@ const Step steps[] = {
 };
 
 }  // namespace
+
+Extended round_to_hundredths(const Extended& turns) {
+    return floor_value((k100 * turns) + k_half) / k100;
+}
 
 CoilDesign close_wound_coil(const CoilEntries& in, const BeforeStep& before_each_step) {
     Run run{in, {}};

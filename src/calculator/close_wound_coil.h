@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "calculator/formula_steps.h"
+#include "console/extended.h"
 
 namespace dipcalc {
 
@@ -25,6 +26,10 @@ struct CoilDesign {
     float wire_inches, form_radius, disc_a, disc_b, disc_root, unrounded_turns, turns, coil_length,
         pi_copy, wire_length_in, wire_length_ft;
 };
+
+// Step 7: to hundredths with halves going up for either sign, the largest
+// integer not above 100 * turns + 0.5, divided by 100.
+Extended round_to_hundredths(const Extended& turns);
 
 CoilDesign close_wound_coil(const CoilEntries& in, const BeforeStep& before_each_step);
 

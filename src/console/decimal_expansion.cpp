@@ -88,7 +88,11 @@ DecimalDigits exact_decimal(float x) {
 }
 
 DecimalDigits round_digits(const DecimalDigits& number, int count) {
-    if (static_cast<int>(number.digits.size()) <= count) return number;
+    if (static_cast<int>(number.digits.size()) <= count) {
+        DecimalDigits same = number;
+        drop_trailing_zeros(same.digits);
+        return same;
+    }
     DecimalDigits result{number.digits.substr(0, static_cast<std::size_t>(count)), number.exponent};
     if (number.digits[static_cast<std::size_t>(count)] >= '5') {
         int position = count - 1;
