@@ -1,45 +1,80 @@
 #include "terminal/run_on_terminal.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "console/console.h"
 #include "console/endings.h"
+#include "console/numeric.h"
+#include "terminal/ending_on_terminal.h"
+#include "terminal/output_channel.h"
+#include "terminal/piped_device.h"
+#include "terminal/signals.h"
+#include "terminal/system_calls.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_session.h"
+#include "terminal/transcript_display.h"
+#include "terminal/transcript_writer.h"
 
 namespace dipcalc {
 
 namespace {
-// Placeholder device until the terminal layer lands.
-class NullDevice : public ConsoleDevice {
-public:
-    void collect_input() override {}
-    void wait_for_input(const TextScreen&, bool) override { ended_ = true; }
-    std::optional<Request> take_request() override { return std::nullopt; }
-    const KeyEvent* peek_key() override { return ended_ ? &eof_ : nullptr; }
-    std::optional<KeyEvent> take_key() override {
-        if (!ended_) return std::nullopt;
-        return eof_;
-    }
-    void discard_typed_ahead() override {}
-    bool groups_typed_ahead() const override { return false; }
-    void set_pause_mode(bool) override {}
-    void set_printer_echo(bool) override {}
-    void beep() override {}
-    void show(const TextScreen&) override {}
 
-private:
-    bool ended_ = false;
-    KeyEvent eof_ = KeyEvent::end_of_input();
-};
-}  // namespace
+// The modes every drawing session switches, in the order they are made; the
+// restore undoes them last first, so the cursor is shown at the very end.
+void switch_output_modes(TerminalSession& session) {
+    session.switch_on("", "\x1b[?25h");  // the renderer hides the cursor while drawing
+    session.switch_on("", "\x1b[?7h");   // the renderer draws with autowrap off
+    session.switch_on("", "\x1b[0m");    // the renderer sets colours
+}
 
-int run_on_terminal(void (*flow)(Console&)) {
-    TextScreen screen;
-    NullDevice device;
-    Console console(screen, device);
+ProgramEnding run_flow(void (*flow)(Console&), Console& console) {
     try {
         flow(console);
     } catch (const ProgramEnding& ending) {
-        return exit_status(ending);
+        return ending;
     }
-    return 0;
+    return ProgramEnding{};
+}
+
+}  // namespace
+
+int run_on_terminal(void (*flow)(Console&)) {
+    SystemCalls& sys = os_calls();
+    const bool input_is_terminal = sys.is_terminal(STDIN_FILENO);
+    const bool output_is_terminal = sys.is_terminal(STDOUT_FILENO);
+
+    SignalWatch signals;
+    TerminalSession session(sys, input_is_terminal ? STDIN_FILENO : -1,
+                            output_is_terminal ? STDOUT_FILENO : -1);
+    if (input_is_terminal) session.enter_raw_mode();
+    if (output_is_terminal) switch_output_modes(session);
+    set_floating_point_environment();
+
+    OutputChannel out(sys, STDOUT_FILENO, output_is_terminal);
+    TextScreen screen;
+    TranscriptWriter transcript(out.pending());
+    std::unique_ptr<Display> display;
+    if (output_is_terminal) {
+        display = std::make_unique<TerminalDisplay>(
+            sys, out, color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM")));
+    } else {
+        display = std::make_unique<TranscriptDisplay>(out, transcript);
+        screen.set_listener(&transcript);
+    }
+
+    PipedDevice device(sys, STDIN_FILENO, *display, signals, session);
+    Console console(screen, device);
+    device.attach(console);
+
+    ProgramEnding ending = run_flow(flow, console);
+    ending = carry_out_ending(ending, {screen, *display, device, sys,
+                                       input_is_terminal && output_is_terminal});
+    out.flush_quietly();
+    session.restore();
+    return exit_status(ending);
 }
 
 }  // namespace dipcalc

@@ -1,0 +1,68 @@
+#include "terminal/device_base.h"
+
+#include <csignal>
+
+namespace dipcalc {
+
+std::optional<Request> DeviceBase::take_request() {
+    if (requests_.empty()) return std::nullopt;
+    const Request r = requests_.front();
+    requests_.pop_front();
+    return r;
+}
+
+const KeyEvent* DeviceBase::peek_key() { return keys_.empty() ? nullptr : &keys_.front(); }
+
+std::optional<KeyEvent> DeviceBase::take_key() {
+    if (keys_.empty()) return std::nullopt;
+    const KeyEvent k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+void DeviceBase::discard_typed_ahead() {
+    collect_input();  // keys still on their way count as typed ahead too
+    keys_.clear();
+}
+
+void DeviceBase::set_printer_echo(bool) {}
+
+void DeviceBase::show(const TextScreen& screen) {
+    remember(screen, false);
+    display_.show(screen, false);
+}
+
+void DeviceBase::redraw() {
+    display_.refresh_size();
+    if (screen_) display_.show(*screen_, cursor_visible_);
+}
+
+void DeviceBase::stop_job() {
+    if (screen_) display_.begin_plain(*screen_);  // the shell's message goes below the last output
+    session_.suspend();
+    signals_.stop_for_job_control();
+    session_.resume();
+    own_stop_continued_ = true;
+}
+
+void DeviceBase::take_signals() {
+    const SignalSet seen = signals_.take();
+    if (seen.empty()) return;
+    if (seen.has(SIGTERM) || seen.has(SIGHUP)) throw_pending_termination();
+    if (seen.has(SIGINT)) requests_.push_back(Request::break_key);
+    bool must_redraw = seen.has(SIGWINCH);
+    if (seen.has(SIGCONT)) {
+        if (!own_stop_continued_) {
+            session_.reapply_raw();
+            must_redraw = true;
+        }
+        own_stop_continued_ = false;
+    }
+    if (seen.has(SIGTSTP)) {
+        stop_job();
+        must_redraw = true;
+    }
+    if (must_redraw) redraw();
+}
+
+}  // namespace dipcalc

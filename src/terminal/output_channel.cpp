@@ -1,0 +1,33 @@
+#include "terminal/output_channel.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include "console/endings.h"
+#include "terminal/fd_io.h"
+#include "terminal/signals.h"
+
+namespace dipcalc {
+
+void OutputChannel::flush() {
+    if (broken_) pending_.clear();
+    if (pending_.empty()) return;
+    const IoResult r = write_all(sys_, fd_, pending_, termination_pending);
+    pending_.clear();
+    if (r.status == IoStatus::ok) return;
+    broken_ = true;
+    if (r.error == EINTR) throw_pending_termination();
+    if (r.error == EPIPE) throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGPIPE};
+    if (is_terminal_) throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGHUP};
+    throw ProgramEnding{EndingKind::run_time_error, ErrorNumber::device_io_error, {}, 0};
+}
+
+void OutputChannel::flush_quietly() noexcept {
+    if (broken_) pending_.clear();
+    if (pending_.empty()) return;
+    const IoResult r = write_all(sys_, fd_, pending_, termination_pending);
+    pending_.clear();
+    if (r.status != IoStatus::ok) broken_ = true;
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,45 @@
+#include "terminal/piped_device.h"
+
+#include <poll.h>
+
+#include <cerrno>
+
+#include "terminal/fd_io.h"
+
+namespace dipcalc {
+
+void PipedDevice::read_byte() {
+    char byte = 0;
+    const IoResult r = read_some(sys_, input_fd_, &byte, 1);
+    if (r.status == IoStatus::end_of_file) {
+        at_end_ = true;
+        return;
+    }
+    if (r.status == IoStatus::failed) raise_error(ErrorNumber::device_io_error, site());
+    const bool lf_of_crlf = after_cr_ && byte == '\n';
+    after_cr_ = byte == '\r';
+    if (lf_of_crlf) return;
+    keys_.push_back(KeyEvent::of_byte(byte == '\n' ? 13 : static_cast<std::uint8_t>(byte)));
+}
+
+void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
+    remember(screen, cursor_visible);
+    display_.show(screen, cursor_visible);
+    while (keys_.empty() && requests_.empty()) {
+        if (at_end_) {
+            keys_.push_back(KeyEvent::end_of_input());
+            return;
+        }
+        pollfd fds[2] = {{input_fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+        if (sys_.poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            raise_error(ErrorNumber::device_io_error, site());
+        }
+        if (fds[1].revents != 0) take_signals();
+        if (fds[0].revents & POLLNVAL) raise_error(ErrorNumber::device_io_error, site());
+        // A pipe whose writer is gone still holds its last bytes: read on to the end.
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_byte();
+    }
+}
+
+}  // namespace dipcalc

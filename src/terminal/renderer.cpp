@@ -1,0 +1,156 @@
+#include "terminal/renderer.h"
+
+#include <algorithm>
+
+#include "terminal/cp437.h"
+
+namespace dipcalc {
+
+namespace {
+
+void append_csi(std::string& out, int n, char final_byte) {
+    out += "\x1b[";
+    out += std::to_string(n);
+    out += final_byte;
+}
+
+// Glyphs of the control bytes are symbols some fonts draw wide: after one
+// the terminal's column is not trusted.
+bool width_is_certain(std::uint8_t ch) { return ch >= 0x20 && ch != 0x7F; }
+
+}  // namespace
+
+void Renderer::resize(TerminalSize size) {
+    size_ = size;
+    invalidate();
+}
+
+void Renderer::invalidate() {
+    needs_clear_ = true;
+    notice_shown_ = false;
+    row_ = column_ = 0;
+    sgr_.reset();
+    cursor_shown_.reset();
+}
+
+int Renderer::shown_rows() const {
+    if (size_.columns < TextScreen::columns || size_.rows < TextScreen::scroll_bottom) return 0;
+    return size_.rows >= TextScreen::rows ? TextScreen::rows : TextScreen::scroll_bottom;
+}
+
+void Renderer::clear_terminal(std::string& out) {
+    // Default colours first: the erase fills with the colours in force.
+    out += "\x1b[0m\x1b[?7l\x1b[H\x1b[2J";
+    sgr_.reset();
+    row_ = column_ = 1;
+    for (auto& row : front_) row.fill(unknown_cell);
+    needs_clear_ = false;
+}
+
+void Renderer::show_notice(std::string& out) {
+    std::string notice = "dipcalc needs a window of at least 80x24 (this one is " +
+                         std::to_string(size_.columns) + "x" + std::to_string(size_.rows) + ")";
+    if (size_.columns > 0 && notice.size() > static_cast<std::size_t>(size_.columns))
+        notice.resize(static_cast<std::size_t>(size_.columns));
+    clear_terminal(out);
+    set_cursor_shown(false, out);
+    out += notice;
+    row_ = column_ = 0;
+    needs_clear_ = true;  // the screen is drawn whole once the window fits
+    notice_shown_ = true;
+}
+
+void Renderer::set_cursor_shown(bool shown, std::string& out) {
+    if (cursor_shown_ == shown) return;
+    out += shown ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_shown_ = shown;
+}
+
+void Renderer::move_to(int row, int column, std::string& out) {
+    if (row_ == row && column_ == column) return;
+    if (column == 1 && row_ != 0 && row_ + 1 == row) {
+        out += "\r\n";  // the row below exists on the terminal, so this never scrolls
+    } else if (column == 1 && row_ == row) {
+        out += '\r';
+    } else if (row_ == row && column_ != 0 && column > column_) {
+        if (column - column_ == 1) {
+            out += "\x1b[C";
+        } else {
+            append_csi(out, column - column_, 'C');
+        }
+    } else if (row_ == row) {
+        append_csi(out, column, 'G');
+    } else {
+        out += "\x1b[";
+        out += std::to_string(row);
+        if (column != 1) {
+            out += ';';
+            out += std::to_string(column);
+        }
+        out += 'H';
+    }
+    row_ = row;
+    column_ = column;
+}
+
+void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
+    move_to(row, column, out);
+    append_sgr(out, mode_, sgr_, cell.attr);
+    sgr_ = cell.attr;
+    append_cp437_utf8(out, cell.ch);
+    front_[row - 1][column - 1] = cell;
+    // With autowrap off the cursor stays in the last column after writing there.
+    column_ = column < TextScreen::columns && width_is_certain(cell.ch) ? column + 1 : 0;
+}
+
+void Renderer::frame(const TextScreen& screen, bool cursor_visible, std::string& out) {
+    const int rows = shown_rows();
+    if (rows == 0) {
+        if (!notice_shown_) show_notice(out);
+        return;
+    }
+    if (needs_clear_) clear_terminal(out);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= TextScreen::columns; ++c) {
+            const Cell& want = screen.cell(r, c);
+            if (front_[r - 1][c - 1] == want) continue;
+            set_cursor_shown(false, out);
+            put_cell(r, c, want, out);
+        }
+    }
+    if (cursor_visible) {
+        move_to(screen.cursor_row(), std::min(screen.cursor_column(), TextScreen::columns), out);
+        set_cursor_shown(true, out);
+    } else {
+        set_cursor_shown(false, out);
+    }
+}
+
+void Renderer::park(const TextScreen& screen, std::string& out) {
+    if (!fits()) {
+        out += "\x1b[0m\x1b[?7h\r\n";
+        sgr_.reset();
+        row_ = column_ = 0;
+        set_cursor_shown(true, out);
+        return;
+    }
+    const int row = screen.cursor_row();
+    const int column = screen.cursor_column();
+    if (column <= TextScreen::columns) {
+        move_to(row, column, out);
+        out += "\x1b[0m\x1b[?7h";
+    } else {
+        move_to(row, TextScreen::columns, out);
+        out += "\x1b[?7h";
+        const Cell& last = screen.cell(row, TextScreen::columns);
+        append_sgr(out, mode_, sgr_, last.attr);
+        append_cp437_utf8(out, last.ch);
+        out += "\x1b[0m";
+        row_ = column_ = 0;
+    }
+    sgr_.reset();
+    needs_clear_ = true;  // a later frame must turn autowrap off again
+    set_cursor_shown(true, out);
+}
+
+}  // namespace dipcalc

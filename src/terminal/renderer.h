@@ -1,0 +1,73 @@
+// Draws the text screen at the top-left of the terminal's normal screen.
+// The front buffer holds what the terminal shows, the text screen is the back
+// buffer: a frame sends only the cells that differ, one SGR change per run of
+// colour, and a cursor move only where the next cell is not where the
+// terminal's cursor already stands. Autowrap is off while drawing, so a cell
+// in the last column never scrolls the terminal. Pure: it produces bytes and
+// never writes them itself.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/text_screen.h"
+#include "terminal/palette.h"
+
+namespace dipcalc {
+
+struct TerminalSize {
+    int rows = 0;
+    int columns = 0;
+    bool operator==(const TerminalSize&) const = default;
+};
+
+class Renderer {
+public:
+    explicit Renderer(ColorMode mode, TerminalSize size = {25, 80}) : mode_(mode), size_(size) {}
+
+    // A new terminal size: the next frame draws everything again.
+    void resize(TerminalSize size);
+    // What the terminal shows is unknown (a resize, a job that was stopped):
+    // the next frame clears the terminal and draws everything.
+    void invalidate();
+
+    // 25 rows on a terminal of 80x25 or more, 24 on 80x24 (the key-label
+    // line is then not shown), 0 when the terminal is too small.
+    int shown_rows() const;
+    bool fits() const { return shown_rows() > 0; }
+
+    // Appends the bytes that bring the terminal from what it shows to the
+    // screen. The cursor stays hidden unless `cursor_visible`; then it
+    // stands at the screen's cursor (column 80 for the pending column 81).
+    // On a terminal that is too small it shows a notice instead, once.
+    void frame(const TextScreen& screen, bool cursor_visible, std::string& out);
+
+    // Leaves the terminal ready for plain output at the screen's cursor: the
+    // cursor there and shown, default colours, autowrap on. In the pending
+    // column 81 the last cell of the row is written again, so the terminal
+    // too waits to wrap before the next character.
+    void park(const TextScreen& screen, std::string& out);
+
+private:
+    static constexpr Cell unknown_cell{0, 0xFF};  // no model cell has bit 7 set
+
+    void clear_terminal(std::string& out);
+    void show_notice(std::string& out);
+    void move_to(int row, int column, std::string& out);
+    void put_cell(int row, int column, const Cell& cell, std::string& out);
+    void set_cursor_shown(bool shown, std::string& out);
+
+    ColorMode mode_;
+    TerminalSize size_;
+    std::array<std::array<Cell, TextScreen::columns>, TextScreen::rows> front_{};
+    bool needs_clear_ = true;
+    bool notice_shown_ = false;
+    int row_ = 0;     // the terminal's cursor; 0 when unknown
+    int column_ = 0;
+    std::optional<std::uint8_t> sgr_;    // colours in force on the terminal, if known
+    std::optional<bool> cursor_shown_;
+};
+
+}  // namespace dipcalc

@@ -1,0 +1,48 @@
+#include "terminal/transcript_writer.h"
+
+#include "terminal/cp437.h"
+
+namespace dipcalc {
+
+void TranscriptWriter::on_char(std::uint8_t ch) {
+    if (ch == ' ') {
+        ++blanks_;
+        return;
+    }
+    out_.append(blanks_, ' ');
+    blanks_ = 0;
+    append_cp437_utf8(out_, ch);
+    row_has_text_ = true;
+}
+
+void TranscriptWriter::on_line_end() {
+    blanks_ = 0;
+    row_has_text_ = false;
+    out_ += '\n';
+}
+
+void TranscriptWriter::end_open_row() {
+    if (row_has_text_) on_line_end();
+    blanks_ = 0;
+}
+
+void TranscriptWriter::on_clear() {
+    end_open_row();
+    out_ += '\f';
+}
+
+void TranscriptWriter::write_plain(std::string_view text) {
+    for (const char c : text) {
+        // The LF of CR LF ends the line; a lone CR has no place in a text file.
+        if (c == '\r') continue;
+        if (c == '\n') {
+            on_line_end();
+        } else {
+            on_char(static_cast<std::uint8_t>(c));
+        }
+    }
+}
+
+void TranscriptWriter::finish() { end_open_row(); }
+
+}  // namespace dipcalc
