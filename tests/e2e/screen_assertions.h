@@ -9,6 +9,7 @@
 #include "pty_session.h"
 #include "screen_fixture.h"
 #include "terminal_given_back.h"
+#include "transcript_fixture.h"
 
 namespace dipcalc::e2e {
 
@@ -21,6 +22,13 @@ inline ::testing::AssertionResult screen_matches(const ScreenFixture& expected, 
 
 inline ::testing::AssertionResult terminal_given_back(const PtySession& session) {
     std::string report = terminal_left_behind(session);
+    if (report.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\n" << report;
+}
+
+inline ::testing::AssertionResult transcript_matches(const std::vector<std::string>& expected,
+                                                     const std::string& output, size_t count = 0) {
+    std::string report = compare_transcript(expected, output, count);
     if (report.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\n" << report;
 }

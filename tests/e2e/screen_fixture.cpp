@@ -66,9 +66,9 @@ std::string format_diff(int row, const RowDiff& d) {
     return out.str();
 }
 
-std::string row_letters(const VtermScreen& screen, int row, ColorMode mode, bool foreground) {
+std::string row_letters(const VtermScreen& screen, int row, int width, ColorMode mode, bool foreground) {
     std::string out;
-    for (int col = 1; col <= screen.cols(); ++col) {
+    for (int col = 1; col <= width; ++col) {
         Cell cell = screen.cell(row, col);
         out += color_letter(foreground ? cell.foreground : cell.background, mode);
     }
@@ -162,23 +162,24 @@ std::string compare_screen(const ScreenFixture& expected, const VtermScreen& scr
     }
     for (size_t i = 0; i < expected.text.size() && static_cast<int>(i) < screen.rows(); ++i) {
         int row = static_cast<int>(i) + 1;
-        if (static_cast<int>(expected.text[i].size()) != screen.cols()) {
-            report += "row " + std::to_string(row) + " of the fixture is " + std::to_string(expected.text[i].size()) +
+        int width = static_cast<int>(expected.text[i].size());
+        if (width > screen.cols()) {
+            report += "row " + std::to_string(row) + " of the fixture is " + std::to_string(width) +
                       " columns wide, the screen " + std::to_string(screen.cols()) + "\n";
             continue;
         }
-        std::string actual_text = screen.row_text(row);
-        std::string actual_bg = row_letters(screen, row, mode, false);
-        std::string actual_fg = row_letters(screen, row, mode, true);
+        std::string actual_text = screen.row_text(row, width);
+        std::string actual_bg = row_letters(screen, row, width, mode, false);
+        std::string actual_fg = row_letters(screen, row, width, mode, true);
         std::string wanted_fg;
-        for (int col = 1; col <= screen.cols(); ++col) {
+        for (int col = 1; col <= width; ++col) {
             char32_t glyph = expected.text[i][static_cast<size_t>(col - 1)];
             wanted_fg += !expected.foreground.empty() ? expected.foreground[i][static_cast<size_t>(col - 1)]
                          : glyph == U' '              ? '*'
                                                       : 'W';
         }
         std::optional<RowDiff> text_diff, bg_diff, fg_diff;
-        for (int col = 1; col <= screen.cols(); ++col) {
+        for (int col = 1; col <= width; ++col) {
             size_t c = static_cast<size_t>(col - 1);
             Cell cell = screen.cell(row, col);
             if (!text_diff && cell.glyph != glyph_of(expected.text[i][c])) {
@@ -210,9 +211,9 @@ std::string screen_as_fixture(const VtermScreen& screen, ColorMode mode) {
     out += "text\n";
     for (int row = 1; row <= screen.rows(); ++row) out += "|" + screen.row_text(row) + "|\n";
     out += "background\n";
-    for (int row = 1; row <= screen.rows(); ++row) out += "|" + row_letters(screen, row, mode, false) + "|\n";
+    for (int row = 1; row <= screen.rows(); ++row) out += "|" + row_letters(screen, row, screen.cols(), mode, false) + "|\n";
     out += "foreground\n";
-    for (int row = 1; row <= screen.rows(); ++row) out += "|" + row_letters(screen, row, mode, true) + "|\n";
+    for (int row = 1; row <= screen.rows(); ++row) out += "|" + row_letters(screen, row, screen.cols(), mode, true) + "|\n";
     return out;
 }
 

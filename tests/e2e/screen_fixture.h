@@ -16,7 +16,9 @@
 //   k black  b blue  g green  c cyan  r red  m magenta  y brown  w grey
 //   K dark grey  B  G  C  R  M  Y yellow  W bright white (the bright ones)
 //   . the terminal's default colour    * any colour
-// Only the rows listed are checked, from row 1 down.
+// Only the rows listed are checked, from row 1 down, and only as many
+// columns as a row has (a fixture of 80 columns checks the top-left of a
+// wider window).
 #pragma once
 
 #include <filesystem>

@@ -103,9 +103,10 @@ Cell VtermScreen::cell(int row, int col) const {
     return out;
 }
 
-std::string VtermScreen::row_text(int row) const {
+std::string VtermScreen::row_text(int row, int width) const {
     std::string text;
-    for (int col = 1; col <= cols_; ++col) text += cell(row, col).glyph;
+    int last = width > 0 && width < cols_ ? width : cols_;
+    for (int col = 1; col <= last; ++col) text += cell(row, col).glyph;
     return text;
 }
 

@@ -54,8 +54,9 @@ public:
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     Cell cell(int row, int col) const;
-    // The row's glyphs, one per column, trailing blanks kept.
-    std::string row_text(int row) const;
+    // The row's glyphs, one per column, trailing blanks kept; the first
+    // `width` columns only when given.
+    std::string row_text(int row, int width = 0) const;
     CursorPos cursor() const;
     bool cursor_visible() const { return cursor_visible_; }
     bool alternate_screen() const { return alternate_screen_; }
