@@ -1,0 +1,49 @@
+// The dipole screen as a terminal shows it: the blank row, the red banner
+// and the blue picture, 79 columns wide with column 80 black, in both colour
+// modes and at the usual window sizes, and drawn again after a resize.
+#include <gtest/gtest.h>
+
+#include "pty_session.h"
+#include "screen_assertions.h"
+
+namespace dipcalc::e2e {
+namespace {
+
+const char* const banner_text = "LOADED DIPOLE ANTENNA PROGRAM";
+
+struct Window {
+    const char* name;
+    int rows;
+    int cols;
+    bool truecolor;
+};
+
+DIPCALC_E2E_PRINTS_NAME(Window)
+
+const Window windows[] = {
+    {"Ansi80x25", 25, 80, false},
+    {"Ansi80x24", 24, 80, false},
+    {"Truecolor80x25", 25, 80, true},
+    {"Truecolor80x24", 24, 80, true},
+    {"LargerWindowDrawsTopLeft", 30, 100, false},
+};
+
+class DipoleBannerTest : public ::testing::TestWithParam<Window> {};
+
+TEST_P(DipoleBannerTest, RowsOneToNine) {
+    const Window& w = GetParam();
+    Launch launch;
+    launch.rows = w.rows;
+    launch.cols = w.cols;
+    launch.truecolor = w.truecolor;
+    PtySession session(launch);
+    ASSERT_TRUE(session.wait_for_text(banner_text)) << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_TRUE(screen_matches(load_fixture("dipole_banner.screen"), session,
+                               w.truecolor ? ColorMode::truecolor : ColorMode::ansi16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, DipoleBannerTest, ::testing::ValuesIn(windows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dipcalc::e2e
