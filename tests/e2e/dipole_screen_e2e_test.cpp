@@ -45,5 +45,28 @@ TEST_P(DipoleBannerTest, RowsOneToNine) {
 INSTANTIATE_TEST_SUITE_P(Dipcalc, DipoleBannerTest, ::testing::ValuesIn(windows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A window smaller than 80x24 shows a notice instead of a clipped screen.
+const Window small_windows[] = {
+    {"OneColumnShort", 24, 79, false},
+    {"OneRowShort", 23, 80, false},
+    {"Small", 20, 60, true},
+};
+
+class SmallWindowTest : public ::testing::TestWithParam<Window> {};
+
+TEST_P(SmallWindowTest, ShowsANoticeInstead) {
+    const Window& w = GetParam();
+    Launch launch;
+    launch.rows = w.rows;
+    launch.cols = w.cols;
+    launch.truecolor = w.truecolor;
+    PtySession session(launch);
+    EXPECT_TRUE(session.wait_for_text("at least 80x24")) << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_FALSE(session.screen_contains(banner_text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, SmallWindowTest, ::testing::ValuesIn(small_windows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dipcalc::e2e

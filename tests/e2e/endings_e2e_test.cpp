@@ -19,17 +19,38 @@ void type_entries(PtySession& session, const std::vector<std::string>& entries) 
 
 const std::vector<std::string> typical_pass = {"50\r", "10\r", "0.0641\r", "7.15\r", "4\r"};
 
-TEST(Endings, NormalEndGivesTheTerminalBack) {
-    for (int rows : {25, 24}) {
-        SCOPED_TRACE("rows " + std::to_string(rows));
-        Launch launch;
-        launch.rows = rows;
-        PtySession session(launch);
-        type_entries(session, typical_pass);
-        EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
-        EXPECT_TRUE(terminal_given_back(session));
-    }
+struct Window {
+    const char* name;
+    int rows;
+    int cols;
+    bool truecolor;
+};
+
+DIPCALC_E2E_PRINTS_NAME(Window)
+
+const Window windows[] = {
+    {"At80x25", 25, 80, false},
+    {"At80x24", 24, 80, false},
+    {"Truecolor", 25, 80, true},
+    {"TooSmallWindow", 20, 60, false},
+};
+
+class NormalEndTest : public ::testing::TestWithParam<Window> {};
+
+TEST_P(NormalEndTest, GivesTheTerminalBack) {
+    const Window& w = GetParam();
+    Launch launch;
+    launch.rows = w.rows;
+    launch.cols = w.cols;
+    launch.truecolor = w.truecolor;
+    PtySession session(launch);
+    type_entries(session, typical_pass);
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    EXPECT_TRUE(terminal_given_back(session));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, NormalEndTest, ::testing::ValuesIn(windows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dipcalc::e2e
