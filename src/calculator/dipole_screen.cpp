@@ -1,0 +1,125 @@
+#include "calculator/dipole_screen.h"
+
+#include <array>
+
+#include "calculator/loading_coil_inductance.h"
+#include "calculator/step_runner.h"
+#include "console/formatted_numbers.h"
+#include "console/line_input.h"
+#include "console/numeric.h"
+
+namespace dipcalc {
+
+namespace {
+
+struct DipolePass {
+    Console& console;
+    float A = 0;  // overall length, feet
+    float B = 0;  // from a coil to the centre, feet
+    float D = 0;  // conductor diameter, inches
+    float F = 0;  // frequency, MHz
+    float L = 0;  // inductance of each coil, microhenries
+    float choice = 0;
+};
+
+using S = Step<DipolePass>;
+
+constexpr ScreenOutcome restart = ScreenOutcome::of(ScreenOutcome::Kind::restart);
+
+// A zero gets one second chance, prompted so that it ends in column 64 as the
+// first prompt did.
+void second_chance(DipolePass& p, float& value, int column, std::string_view prompt) {
+    if (!is_zero(value)) return;
+    p.console.screen.tab_to(column);
+    value = input_number(p.console, prompt);
+}
+
+StepResult restart_if_zero(float value) {
+    if (is_zero(value)) return restart;
+    return std::nullopt;
+}
+
+constexpr std::array dipole_script{
+    /* 1 */ S::color(15, 0),
+    /* 2 */ S::clear(),
+    /* 3 */ S::line(""),
+    /* 4 */ S::color(15, 4),
+    /* 5 */ S::line("  * * * * * * * * * * * LOADED DIPOLE ANTENNA PROGRAM * * * * * * * * * * * *  "),
+    /* 6 */ S::line("  * * * * * * * * * * * * * * * *  BY TAVIK * * * * * * * * * * * * * * * * *  "),
+    /* 7 */ S::color(15, 1),
+    /* 8 */ S::line(""),
+    /* 9 */ S::line("          <------------------------- A -------------------------->             "),
+    /* 10 */ S::line("                       <----- B ---->                                          "),
+    /* 11 */ S::line("          \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4-|////|\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                   "  \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4|////|\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4             "),
+    /* 12 */ S::line("                    COIL L                 D= DIAMETER OF ANTENNA WIRE         "),
+    /* 13 */ S::color(15, 0),
+    /* 14 */ S::line(""),
+    /* 15 */ S::act([](DipolePass& p) -> StepResult {
+        p.A = input_number(p.console, "           ENTER:    A = LENGTH IN FEET (LESS THAN 1/2 WAVE)    ");
+        return std::nullopt;
+    }),
+    /* 16 */ S::act([](DipolePass& p) -> StepResult {
+        second_chance(p, p.A, 38, "LENGTH  MUST BE NON-ZERO = ");
+        return std::nullopt;
+    }),
+    /* 17 */ S::act([](DipolePass& p) { return restart_if_zero(p.A); }),
+    /* 18 */ S::act([](DipolePass& p) -> StepResult {
+        p.B = input_number(p.console, "                     B = LENGTH IN FEET                         ");
+        return std::nullopt;
+    }),
+    /* 19 */ S::act([](DipolePass& p) -> StepResult {
+        p.D = input_number(p.console, "                     D = DIAMETER OF WIRE OR TUBING IN INCHES   ");
+        return std::nullopt;
+    }),
+    /* 20 */ S::act([](DipolePass& p) -> StepResult {
+        second_chance(p, p.D, 37, "DIAMETER MUST BE NON-ZERO = ");
+        return std::nullopt;
+    }),
+    /* 21 */ S::act([](DipolePass& p) { return restart_if_zero(p.D); }),
+    /* 22 */ S::act([](DipolePass& p) -> StepResult {
+        p.F = input_number(p.console, "                     FREQUENCY IN MHz.                          ");
+        return std::nullopt;
+    }),
+    /* 23 */ S::act([](DipolePass& p) -> StepResult {
+        second_chance(p, p.F, 36, "FREQUENCY MUST BE NON-ZERO = ");
+        return std::nullopt;
+    }),
+    /* 24 */ S::act([](DipolePass& p) { return restart_if_zero(p.F); }),
+    /* 25 */ S::line(""),
+    /* 26 to 42 */ S::formula_of(17, [](DipolePass& p, const BeforeStep& before_each_step) {
+        p.L = loading_coil_inductance(DipoleEntries{p.A, p.B, p.D, p.F}, before_each_step).L();
+    }),
+    /* 43 */ S::color(15, 5),
+    /* 44 */ S::act([](DipolePass& p) -> StepResult {
+        print_formatted(p.console.screen,
+                        "                     THE INDUCTANCE FOR EACH COIL IS ...  (L=) #####.## uHy    ", p.L);
+        return std::nullopt;
+    }),
+    /* 45 */ S::color(15, 1),
+    /* 46 */ S::line("                     (NEGATIVE VALUES OF L INDICATE THE VALUE OF A IS TOO LONG)"),
+    /* 47 */ S::color(15, 0),
+    /* 48 */ S::line(""),
+    /* 49 */ S::line("          CHOOSE:  1.) ANOTHER CALCULATION"),
+    /* 50 */ S::line("                   2.) DESIGN A CLOSE WOUND LOADING COIL"),
+    /* 51 */ S::line("                   3.) AWG COPPER-WIRE SIZE TABLE (#1-32)"),
+    /* 52 */ S::line("                   4.) QUIT - EXIT PROGRAM"),
+    /* 53 */ S::line(""),
+    // The text invites two answers although the menu offers and takes four.
+    /* 54 */ S::text_only("                                             CHOOSE 1 OR 2:"),
+    /* 55 */ S::act([](DipolePass& p) -> StepResult {
+        p.choice = input_number(p.console, "");
+        return std::nullopt;
+    }),
+    /* 56 */ S::act([](DipolePass& p) -> StepResult { return ScreenOutcome::menu(p.choice); }),
+};
+static_assert(numbered_steps<DipolePass>(dipole_script) == 56);
+
+}  // namespace
+
+ScreenOutcome run_dipole_screen(Console& console) {
+    DipolePass pass{console};
+    return run_script<DipolePass>(console, dipole_segment, dipole_script, pass);
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,234 @@
+#include "calculator/coil_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/calculator_session.h"
+#include "support/screen_picture.h"
+
+namespace dipcalc {
+namespace {
+
+using testing::append;
+using testing::CalculatorSession;
+using testing::lines_on_screen;
+using testing::row_trimmed;
+using testing::screen_colours;
+using testing::screen_text;
+using Line = testing::PrintedLine;
+using Kind = ScreenOutcome::Kind;
+
+const std::string wire_prompt = "           ENTER:  THE WIRE DIAMETER IN MILS                 =? ";
+const std::string form_prompt = "                   THE DIAMETER OF THE COIL FORM IN INCHES   =? ";
+const std::string inductance_prompt = "                   THE DESIRED INDUCTANCE IN MICROHENRYS     =? ";
+const std::string non_zero = std::string(35, ' ') + "DIAMETER MUST BE NON-ZERO =? ";
+const std::string menu_prompt = std::string(56, ' ') + "ENTER CHOICE 1-4? ";
+
+std::vector<Line> heading() {
+    return {
+        {""},
+        {""},
+        {"  * * * * * * * * * * * * * DESIGN A CLOSE WOUND COIL * * * * * * * * * * * * *", "r80"},
+        {""},
+        {""},
+        {"                                     Enter '#' for wire table", "b80"},
+    };
+}
+
+std::vector<Line> results_and_menu() {
+    return {
+        {""},
+        {"                   THE NUMBER OF CLOSE WOUND TURNS IS ...   21.70", "m80"},
+        {"                   THE LENGTH OF WIRE REQUIRED IS ...  136.35 INCHES", "y80"},
+        {"                   OR ...  11.36 FEET", "y80"},
+        {"                   THE COILS LENGTH WILL BE ...   1.39 INCHES", "y80"},
+        {""},
+        {"          CHOOSE:  1.) ANOTHER CALCULATION"},
+        {"                   2.) GO TO THE WIRE TABLE"},
+        {"                   3.) GO TO THE MAIN PROGRAM"},
+        {"                   4.) QUIT - EXIT PROGRAM"},
+        {""},
+    };
+}
+
+struct Fixture {
+    CalculatorSession s;
+    ProgramValues values;
+    // Every way into the coil screen leaves white on black in force.
+    Fixture() { s.screen.set_color(15, 0); }
+    ScreenOutcome run(std::vector<std::string_view> typed) {
+        for (std::string_view line : typed) s.enter({line});
+        return run_coil_screen(s.console, values);
+    }
+};
+
+TEST(CoilScreen, DesignForSixtyFourMilWireOnATwoInchForm) {
+    Fixture f;
+    const ScreenOutcome outcome = f.run({"64.1", "2", "20", "3"});
+    EXPECT_EQ(outcome.kind, Kind::menu_answer);
+    EXPECT_EQ(outcome.choice, 3.0f);
+    EXPECT_EQ(f.values.wire_entry, "64.1");
+
+    std::vector<Line> lines = heading();
+    append(lines, {{wire_prompt + "64.1"}, {""}, {form_prompt + "2"}, {""}, {inductance_prompt + "20"}});
+    append(lines, results_and_menu());
+    lines.push_back({menu_prompt + "3"});
+    const testing::ScreenPicture expected = lines_on_screen(lines);
+    EXPECT_EQ(screen_text(f.s.screen), expected.text);
+    EXPECT_EQ(screen_colours(f.s.screen), expected.colours);
+    EXPECT_EQ(f.s.screen.cursor_row(), 24);
+    EXPECT_EQ(f.s.screen.cursor_column(), 1);
+
+    // Typed text starts in column 65 at the entries and column 75 at the menu.
+    ASSERT_EQ(f.s.device.waits_seen.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(f.s.device.waits_seen[i].cursor_column(), 65);
+    EXPECT_EQ(f.s.device.waits_seen[3].cursor_row(), 23);
+    EXPECT_EQ(f.s.device.waits_seen[3].cursor_column(), 75);
+}
+
+struct SecondChanceCase {
+    const char* name;
+    std::vector<std::string_view> typed;
+    std::vector<Line> entries;  // rows 7 on, down to the inductance entry
+    int menu_row;
+    std::uint64_t scrolled;  // before the answer is typed
+};
+void PrintTo(const SecondChanceCase& c, std::ostream* os) { *os << c.name; }
+
+class CoilSecondChances : public ::testing::TestWithParam<SecondChanceCase> {};
+
+TEST_P(CoilSecondChances, AddOneRowEachAndScrollAtTheBottom) {
+    const SecondChanceCase& c = GetParam();
+    Fixture f;
+    EXPECT_EQ(f.run(c.typed).kind, Kind::menu_answer);
+
+    std::vector<Line> lines = heading();
+    append(lines, c.entries);
+    append(lines, results_and_menu());
+    lines.push_back({menu_prompt});
+    const testing::ScreenPicture expected = lines_on_screen(lines);
+    const TextScreen& at_menu = f.s.device.waits_seen.back();
+    EXPECT_EQ(screen_text(at_menu), expected.text);
+    EXPECT_EQ(screen_colours(at_menu), expected.colours);
+    EXPECT_EQ(at_menu.cursor_row(), c.menu_row);
+    EXPECT_EQ(at_menu.cursor_column(), 75);
+    EXPECT_EQ(at_menu.scroll_count(), c.scrolled);
+}
+
+const SecondChanceCase second_chances[] = {
+    {"wire_diameter",
+     {"", "64.1", "2", "20", "1"},
+     {{wire_prompt}, {non_zero + "64.1"}, {""}, {form_prompt + "2"}, {""}, {inductance_prompt + "20"}},
+     24, 0},
+    {"text_without_a_number_for_the_wire",
+     {"AWG 14", "64.1", "2", "20", "1"},
+     {{wire_prompt + "AWG 14"}, {non_zero + "64.1"}, {""}, {form_prompt + "2"}, {""}, {inductance_prompt + "20"}},
+     24, 0},
+    {"form_diameter",
+     {"64.1", "0", "2", "20", "1"},
+     {{wire_prompt + "64.1"}, {""}, {form_prompt + "0"}, {non_zero + "2"}, {""}, {inductance_prompt + "20"}},
+     24, 0},
+    {"both",
+     {"-0", "64.1", "", "2", "20", "1"},
+     {{wire_prompt + "-0"},
+      {non_zero + "64.1"},
+      {""},
+      {form_prompt},
+      {non_zero + "2"},
+      {""},
+      {inductance_prompt + "20"}},
+     24, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CoilSecondChances, ::testing::ValuesIn(second_chances),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The wire entry: "#" opens the wire table, other texts are numbers.
+struct WireEntryCase {
+    const char* name;
+    std::vector<std::string_view> typed;
+    Kind outcome;
+    std::vector<std::string> rows;  // rows 7 on, at the end of the pass
+};
+void PrintTo(const WireEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class CoilWireEntry : public ::testing::TestWithParam<WireEntryCase> {};
+
+TEST_P(CoilWireEntry, OpensTheWireTableOnlyForTheTextHash) {
+    const WireEntryCase& c = GetParam();
+    Fixture f;
+    EXPECT_EQ(f.run(c.typed).kind, c.outcome);
+    EXPECT_EQ(f.s.device.waits_seen.size(), c.typed.size());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        const int row = 7 + static_cast<int>(i);
+        std::string expected = c.rows[i];
+        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+        EXPECT_EQ(row_trimmed(f.s.screen, row), expected) << "row " << row;
+    }
+    EXPECT_EQ(f.s.screen.cursor_row(), 7 + static_cast<int>(c.rows.size()));
+    EXPECT_EQ(f.s.screen.cursor_column(), 1);
+}
+
+const WireEntryCase wire_entries[] = {
+    {"hash", {"#"}, Kind::wire_table, {wire_prompt + "#"}},
+    {"hash_between_blanks", {" # "}, Kind::wire_table, {wire_prompt + " #"}},
+    {"hash_in_quotes", {"\"#\""}, Kind::wire_table, {wire_prompt + "\"#\""}},
+    {"hash_and_a_digit_is_zero", {"#1", ""}, Kind::restart, {wire_prompt + "#1", non_zero}},
+    {"two_fields_are_typed_again", {"#,#", "#"}, Kind::wire_table,
+     {wire_prompt + "#,#", "", "Redo from start", wire_prompt + "#"}},
+    {"hash_at_the_second_chance_is_zero", {"", "#"}, Kind::restart, {wire_prompt, non_zero + "#"}},
+    {"second_zero", {"0", "0"}, Kind::restart, {wire_prompt + "0", non_zero + "0"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CoilWireEntry, ::testing::ValuesIn(wire_entries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A number in the wire entry that cannot be converted or stored is typed
+// again, as a badly typed number is everywhere else.
+struct BadNumberCase {
+    const char* name;
+    std::string_view typed;
+    std::string message;
+};
+void PrintTo(const BadNumberCase& c, std::ostream* os) { *os << c.name; }
+
+class CoilWireNumberOutOfRange : public ::testing::TestWithParam<BadNumberCase> {};
+
+TEST_P(CoilWireNumberOutOfRange, IsAskedAgainWithItsMessage) {
+    const BadNumberCase& c = GetParam();
+    Fixture f;
+    const ScreenOutcome outcome = f.run({c.typed, "64.1", "2", "20", "1"});
+    EXPECT_EQ(outcome.kind, Kind::menu_answer);
+    EXPECT_EQ(f.values.wire_entry, "64.1");
+
+    ASSERT_GE(f.s.device.waits_seen.size(), 2u);
+    const TextScreen& again = f.s.device.waits_seen[1];
+    const std::vector<std::string> rows = {wire_prompt + std::string(c.typed), "", c.message, "Redo from start",
+                                           wire_prompt};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string expected = rows[i];
+        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+        EXPECT_EQ(row_trimmed(again, 7 + static_cast<int>(i)), expected) << "row " << 7 + i;
+    }
+    EXPECT_EQ(again.cursor_row(), 11);
+    EXPECT_EQ(again.cursor_column(), 65);
+    // The rest of the pass follows on from the entry typed again.
+    const TextScreen& at_form = f.s.device.waits_seen[2];
+    EXPECT_EQ(row_trimmed(at_form, 11), wire_prompt + "64.1");
+    EXPECT_EQ(row_trimmed(at_form, 12), "");
+    EXPECT_EQ(row_trimmed(at_form, 13), form_prompt.substr(0, form_prompt.size() - 1));
+}
+
+const BadNumberCase bad_numbers[] = {
+    {"too_large_for_a_single", "1E39", "Overflow"},
+    {"too_large_for_a_double", "1E999", "Overflow"},
+    {"point_with_an_integer_suffix", "1.5%", "Type mismatch"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CoilWireNumberOutOfRange, ::testing::ValuesIn(bad_numbers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dipcalc
