@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calculator/close_wound_coil.h"
 #include "support/calculator_session.h"
 #include "support/screen_picture.h"
 
@@ -229,6 +230,50 @@ const BadNumberCase bad_numbers[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, CoilWireNumberOutOfRange, ::testing::ValuesIn(bad_numbers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The second chance of the coil form takes whatever it is given; a failing
+// formula step then ends the program before any result is printed.
+struct FormulaEndingCase {
+    const char* name;
+    std::vector<std::string_view> typed;
+    ErrorNumber error;
+    std::uint16_t formula_step;
+};
+void PrintTo(const FormulaEndingCase& c, std::ostream* os) { *os << c.name; }
+
+class CoilFormulaEndings : public ::testing::TestWithParam<FormulaEndingCase> {};
+
+TEST_P(CoilFormulaEndings, EndTheProgramWithoutResults) {
+    const FormulaEndingCase& c = GetParam();
+    Fixture f;
+    for (std::string_view line : c.typed) f.s.enter({line});
+    const auto ending = f.s.ending_of([&] { run_coil_screen(f.s.console, f.values); });
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(ending->kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending->number, c.error);
+    EXPECT_EQ(ending->site, (ErrorSite{close_wound_coil_segment, c.formula_step}));
+    EXPECT_EQ(f.s.device.waits_seen.size(), c.typed.size());
+    EXPECT_EQ(row_trimmed(f.s.screen, f.s.screen.cursor_row()), "");
+    EXPECT_EQ(f.s.screen.cursor_column(), 1);
+}
+
+const FormulaEndingCase formula_endings[] = {
+    {"zero_form_typed_twice", {"64.1", "", "", "20"}, ErrorNumber::division_by_zero, 6},
+    {"zero_form_and_zero_inductance", {"64.1", "0", "0", "0"}, ErrorNumber::overflow, 6},
+    {"small_negative_inductance", {"64.1", "2", "-1"}, ErrorNumber::illegal_function_call, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CoilFormulaEndings, ::testing::ValuesIn(formula_endings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoilScreen, LargeNegativeInductanceGivesNegativeResults) {
+    Fixture f;
+    EXPECT_EQ(f.run({"64.1", "2", "-1000", "4"}).kind, Kind::menu_answer);
+    EXPECT_EQ(row_trimmed(f.s.screen, 13), "                   THE NUMBER OF CLOSE WOUND TURNS IS ...  -15.41");
+    EXPECT_EQ(row_trimmed(f.s.screen, 14), "                   THE LENGTH OF WIRE REQUIRED IS ...  -96.82 INCHES");
+    EXPECT_EQ(row_trimmed(f.s.screen, 15), "                   OR ...  -8.07 FEET");
+    EXPECT_EQ(row_trimmed(f.s.screen, 16), "                   THE COILS LENGTH WILL BE ...  -0.99 INCHES");
+}
 
 }  // namespace
 }  // namespace dipcalc

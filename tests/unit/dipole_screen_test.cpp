@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calculator/loading_coil_inductance.h"
 #include "calculator/step_runner.h"
 #include "support/calculator_session.h"
 #include "support/screen_picture.h"
@@ -137,6 +138,9 @@ const SecondChanceCase second_chances[] = {
       {f_prompt},
       {f_again + "7.15"}},
      24, 2},
+    // Typed text longer than the rest of its row pushes the later rows down.
+    {"long_A", {"000000000000000050", "10", "0.0641", "7.15", "1"},
+     {{a_prompt + "00000000000000"}, {"0050"}, {b_prompt + "10"}, {d_prompt + "0.0641"}, {f_prompt + "7.15"}}, 24, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DipoleSecondChances, ::testing::ValuesIn(second_chances),
@@ -178,13 +182,56 @@ const RestartCase restarts[] = {
 INSTANTIATE_TEST_SUITE_P(Table, DipoleRestarts, ::testing::ValuesIn(restarts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DipoleScreen, ZeroForBIsTakenWithoutASecondChance) {
+TEST(DipoleScreen, ZeroForBIsTakenWithoutASecondChanceAndANegativeLIsShown) {
     CalculatorSession s;
     s.enter({"40", "0", "0.1", "14.2", "4"});
     EXPECT_EQ(run_dipole_screen(s.console).kind, Kind::menu_answer);
     EXPECT_EQ(testing::row_trimmed(s.screen, 11), b_prompt + "0");
     EXPECT_EQ(testing::row_trimmed(s.screen, 12), d_prompt + "0.1");
+    EXPECT_EQ(testing::row_trimmed(s.screen, 15),
+              "                     THE INDUCTANCE FOR EACH COIL IS ...  (L=)    -1.48 uHy");
+    EXPECT_EQ(testing::row_trimmed(s.screen, 16),
+              "                     (NEGATIVE VALUES OF L INDICATE THE VALUE OF A IS TOO LONG)");
 }
+
+// Only zero is refused: a negative entry goes to the formula, and a failing
+// formula step ends the program before anything more is printed.
+struct FormulaEndingCase {
+    const char* name;
+    std::vector<std::string_view> typed;
+    ErrorNumber error;
+    std::uint16_t formula_step;
+};
+void PrintTo(const FormulaEndingCase& c, std::ostream* os) { *os << c.name; }
+
+class DipoleFormulaEndings : public ::testing::TestWithParam<FormulaEndingCase> {};
+
+TEST_P(DipoleFormulaEndings, EndTheProgramWithoutAResult) {
+    const FormulaEndingCase& c = GetParam();
+    CalculatorSession s;
+    for (std::string_view line : c.typed) s.enter({line});
+    const auto ending = s.ending_of([&] { run_dipole_screen(s.console); });
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(ending->kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending->number, c.error);
+    EXPECT_EQ(ending->site, (ErrorSite{loading_coil_segment, c.formula_step}));
+    EXPECT_EQ(s.console.step_site, (ErrorSite{dipole_segment, static_cast<std::uint16_t>(25 + c.formula_step)}));
+    EXPECT_EQ(s.device.waits_seen.size(), 4u);  // no second chance was asked
+    EXPECT_EQ(s.screen.cursor_row(), 15);
+    EXPECT_EQ(testing::row_trimmed(s.screen, 15), "");
+}
+
+const FormulaEndingCase formula_endings[] = {
+    {"half_length_equals_B", {"20", "10", "0.1", "7"}, ErrorNumber::illegal_function_call, 8},
+    {"negative_A", {"-50", "10", "0.0641", "7.15"}, ErrorNumber::illegal_function_call, 8},
+    {"negative_D", {"50", "10", "-0.0641", "7.15"}, ErrorNumber::illegal_function_call, 2},
+    {"divisor_of_step_6_zero", {"50", "117", "1", "2"}, ErrorNumber::division_by_zero, 6},
+    {"zero_over_zero_at_step_6", {"50", "117", "54", "2"}, ErrorNumber::overflow, 6},
+    {"first_term_too_large", {"60", "15", "1E-10", "1E-30"}, ErrorNumber::overflow, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DipoleFormulaEndings, ::testing::ValuesIn(formula_endings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dipcalc
