@@ -33,12 +33,14 @@ void DeviceBase::show(const TextScreen& screen) {
 }
 
 void DeviceBase::redraw() {
+    if (ending_) return;
     display_.refresh_size();
     if (screen_) display_.show(*screen_, cursor_visible_);
 }
 
 void DeviceBase::stop_job() {
-    if (screen_) display_.begin_plain(*screen_);  // the shell's message goes below the last output
+    // The shell's message goes right after the last output.
+    if (screen_ && !ending_) display_.begin_plain(*screen_);
     session_.suspend();
     signals_.stop_for_job_control();
     session_.resume();

@@ -37,6 +37,9 @@ public:
     // The key wait of an ending: blocks until one key is pressed (a bare
     // modifier does not count). Only a terminal has keys to press.
     virtual void wait_for_key_press() {}
+    // From here on the screen is not drawn again: the ending's plain output
+    // stands after it, and a resize must not wipe it.
+    void begin_ending() { ending_ = true; }
 
 protected:
     // Acts on the signals recorded so far: SIGINT is a break request, SIGWINCH
@@ -65,6 +68,7 @@ private:
     const TextScreen* screen_ = nullptr;
     bool cursor_visible_ = false;
     bool own_stop_continued_ = false;
+    bool ending_ = false;
 };
 
 }  // namespace dipcalc

@@ -25,7 +25,10 @@ void PipedDevice::read_byte() {
 void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     remember(screen, cursor_visible);
     display_.show(screen, cursor_visible);
-    while (keys_.empty() && requests_.empty()) {
+    // Only new input ends the wait: keys queued before do not.
+    const std::size_t keys_before = keys_.size();
+    const std::size_t requests_before = requests_.size();
+    while (keys_.size() == keys_before && requests_.size() == requests_before) {
         if (at_end_) {
             keys_.push_back(KeyEvent::end_of_input());
             return;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "console/console.h"
@@ -13,6 +14,7 @@
 #include "terminal/piped_device.h"
 #include "terminal/signals.h"
 #include "terminal/system_calls.h"
+#include "terminal/terminal_device.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_session.h"
 #include "terminal/transcript_display.h"
@@ -30,8 +32,10 @@ void switch_output_modes(TerminalSession& session) {
     session.switch_on("", "\x1b[0m");    // the renderer sets colours
 }
 
-ProgramEnding run_flow(void (*flow)(Console&), Console& console) {
+// The keyboard set-up already waits for the terminal, so a signal can end it too.
+ProgramEnding run_flow(void (*flow)(Console&), Console& console, const std::function<void()>& keyboard) {
     try {
+        keyboard();
         flow(console);
     } catch (const ProgramEnding& ending) {
         return ending;
@@ -65,12 +69,20 @@ int run_on_terminal(void (*flow)(Console&)) {
         screen.set_listener(&transcript);
     }
 
-    PipedDevice device(sys, STDIN_FILENO, *display, signals, session);
-    Console console(screen, device);
-    device.attach(console);
+    std::unique_ptr<DeviceBase> device;
+    std::function<void()> keyboard = [] {};
+    if (input_is_terminal) {
+        auto keys = std::make_unique<TerminalDevice>(sys, STDIN_FILENO, *display, signals, session);
+        if (output_is_terminal) keyboard = [&device = *keys, &out] { device.negotiate_keyboard(out); };
+        device = std::move(keys);
+    } else {
+        device = std::make_unique<PipedDevice>(sys, STDIN_FILENO, *display, signals, session);
+    }
+    Console console(screen, *device);
+    device->attach(console);
 
-    ProgramEnding ending = run_flow(flow, console);
-    ending = carry_out_ending(ending, {screen, *display, device, sys,
+    ProgramEnding ending = run_flow(flow, console, keyboard);
+    ending = carry_out_ending(ending, {screen, *display, *device, sys,
                                        input_is_terminal && output_is_terminal});
     out.flush_quietly();
     session.restore();

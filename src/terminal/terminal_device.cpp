@@ -1,0 +1,122 @@
+#include "terminal/terminal_device.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "terminal/fd_io.h"
+
+namespace dipcalc {
+
+namespace {
+
+// A terminal that answers at all answers within a few milliseconds; one that
+// answers nothing must not hold up the start for long.
+constexpr int query_wait_ms = 200;
+// A paste whose end marker does not come is handed over after this pause.
+constexpr int paste_quiet_ms = 200;
+
+}  // namespace
+
+void TerminalDevice::terminal_gone() {
+    throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGHUP};
+}
+
+void TerminalDevice::take(const DecodedInput& item) {
+    switch (item.kind) {
+        case DecodedInput::Kind::key: {
+            const KeyboardWatcher::Seen seen = watcher_.see(item.key);
+            if (seen.request) requests_.push_back(*seen.request);
+            if (seen.verdict == KeyboardWatcher::Verdict::pass_on) keys_.push_back(item.key);
+            break;
+        }
+        case DecodedInput::Kind::unmappable_character:
+            ++unmappable_;
+            display_.beep();
+            break;
+        case DecodedInput::Kind::kitty_flags_reply: flags_reply_ = true; break;
+        case DecodedInput::Kind::device_attributes_reply: attributes_reply_ = true; break;
+        case DecodedInput::Kind::paste_begin:
+        case DecodedInput::Kind::paste_end: break;  // the decoder keeps the state
+    }
+}
+
+bool TerminalDevice::pump(int timeout_ms) {
+    int timeout = timeout_ms;
+    if (const auto deadline = decoder_.deadline()) {
+        const int until = static_cast<int>(std::max<long long>(0, *deadline - sys_.now_ms()));
+        timeout = timeout < 0 ? until : std::min(timeout, until);
+    }
+    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    const int n = sys_.poll(fds, 2, timeout);
+    if (n < 0 && errno != EINTR) terminal_gone();
+    bool read_bytes = false;
+    decoded_.clear();
+    if (n > 0 && fds[0].revents != 0) {
+        if (fds[0].revents & POLLNVAL) terminal_gone();
+        // Read even on POLLHUP: the answer, 0 or EIO, tells that the terminal is gone.
+        char buffer[256];
+        const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer);
+        if (r.status != IoStatus::ok) terminal_gone();
+        decoder_.feed(std::string_view(buffer, r.count), sys_.now_ms(), decoded_);
+        read_bytes = true;
+    }
+    if (const auto deadline = decoder_.deadline(); deadline && *deadline <= sys_.now_ms())
+        decoder_.tick(sys_.now_ms(), decoded_);
+    for (const DecodedInput& item : decoded_) take(item);
+    if (n > 0 && fds[1].revents != 0) take_signals();
+    return read_bytes;
+}
+
+void TerminalDevice::negotiate_keyboard(OutputChannel& out) {
+    session_.switch_on(bracketed_paste_on, bracketed_paste_off);
+    out.append(kitty_query);
+    out.flush();
+    const long long give_up = sys_.now_ms() + query_wait_ms;
+    for (long long now = sys_.now_ms(); !attributes_reply_ && now < give_up; now = sys_.now_ms())
+        pump(static_cast<int>(give_up - now));
+    if (flags_reply_) {
+        session_.switch_on(kitty_push, kitty_pop);
+        kitty_ = true;
+    }
+}
+
+void TerminalDevice::collect_input() {
+    // Bounded: a flood of input must not keep the program from its next step.
+    for (int i = 0; i < 64 && pump(0); ++i) {
+    }
+    if (decoder_.deadline()) pump(0);
+    take_signals();
+}
+
+void TerminalDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
+    remember(screen, cursor_visible);
+    display_.show(screen, cursor_visible);
+    const std::size_t keys_before = keys_.size();
+    const std::size_t requests_before = requests_.size();
+    for (;;) {
+        const bool arrived = keys_.size() != keys_before || requests_.size() != requests_before;
+        if (arrived && !decoder_.in_paste()) return;
+        const bool read = pump(decoder_.in_paste() ? paste_quiet_ms : -1);
+        if (!read && decoder_.in_paste() && arrived) return;
+    }
+}
+
+void TerminalDevice::wait_for_key_press() {
+    keys_.clear();
+    requests_.clear();
+    const int unmappable_before = unmappable_;
+    for (;;) {
+        // The watcher has taken bare modifiers and lock keys: they do not count.
+        const bool broke = std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end();
+        if (!keys_.empty() || broke || unmappable_ != unmappable_before) break;
+        requests_.clear();
+        pump(-1);
+    }
+    keys_.clear();
+    requests_.clear();
+}
+
+}  // namespace dipcalc

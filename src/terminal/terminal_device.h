@@ -1,0 +1,55 @@
+// The console device when standard input is a terminal in raw mode. Bytes go
+// through the key decoder, every key past the keyboard watcher (break, pause
+// and printer-echo requests, also while the program draws: collect_input
+// reads without blocking), and what is passed on joins the typed-ahead queue,
+// where keys typed while others wait form one group for the line editor; a
+// paste arrives whole. Waiting blocks in poll on the terminal and the signal
+// pipe, with a timeout only while a lone Esc is pending.
+#pragma once
+
+#include <vector>
+
+#include "terminal/device_base.h"
+#include "terminal/key_decoder.h"
+#include "terminal/keyboard_watcher.h"
+#include "terminal/output_channel.h"
+
+namespace dipcalc {
+
+class TerminalDevice final : public DeviceBase {
+public:
+    TerminalDevice(SystemCalls& sys, int input_fd, Display& display, SignalWatch& signals,
+                   TerminalSession& session)
+        : DeviceBase(sys, display, signals, session), input_fd_(input_fd) {}
+
+    // With standard output on the same terminal: bracketed paste on, and the
+    // kitty keyboard protocol when the terminal answers its query (the
+    // replies are read here, within a bounded wait, so none is left over).
+    void negotiate_keyboard(OutputChannel& out);
+
+    void collect_input() override;
+    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
+    bool groups_typed_ahead() const override { return true; }
+    void set_pause_mode(bool on) override { watcher_.set_pause_mode(on); }
+    void wait_for_key_press() override;
+
+    bool kitty_keyboard() const { return kitty_; }
+
+private:
+    // Waits at most timeout_ms (-1: until something happens) for the terminal
+    // or a signal, reads and decodes what came. True when bytes were read.
+    bool pump(int timeout_ms);
+    void take(const DecodedInput& item);
+    [[noreturn]] void terminal_gone();
+
+    int input_fd_;
+    KeyDecoder decoder_;
+    KeyboardWatcher watcher_;
+    std::vector<DecodedInput> decoded_;
+    bool flags_reply_ = false;
+    bool attributes_reply_ = false;
+    bool kitty_ = false;
+    int unmappable_ = 0;  // characters without a glyph: beeped at, but key presses all the same
+};
+
+}  // namespace dipcalc

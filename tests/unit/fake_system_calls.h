@@ -1,0 +1,141 @@
+// System calls a test scripts: what each read of the input returns (bytes,
+// EINTR, EIO, end of file), how much each write takes (short writes, EINTR,
+// EAGAIN, failures), and a clock that moves only when poll waits. A poll
+// that would wait for ever with nothing scripted fails the test instead of
+// hanging. Descriptors other than the input and output are real (the signal
+// pipe) and are polled for real without waiting.
+#pragma once
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "terminal/system_calls.h"
+
+namespace dipcalc::testing {
+
+class FakeSystemCalls final : public SystemCalls {
+public:
+    static constexpr int input_fd = 100;
+    static constexpr int output_fd = 101;
+
+    struct Read {
+        enum class Kind { bytes, interrupted, io_error, end_of_file, would_block } kind;
+        std::string bytes;
+    };
+    // How a write call answers: take at most `accept` bytes, or fail with `error`.
+    struct Write {
+        long accept = 1 << 30;
+        int error = 0;
+    };
+
+    FakeSystemCalls& type(std::string bytes) {
+        reads.push_back({Read::Kind::bytes, std::move(bytes)});
+        return *this;
+    }
+    FakeSystemCalls& then(Read::Kind kind) {
+        reads.push_back({kind, {}});
+        return *this;
+    }
+
+    long read(int fd, void* buffer, std::size_t size) override {
+        if (fd != input_fd) return ::read(fd, buffer, size);
+        read_sizes.push_back(size);
+        if (reads.empty()) throw std::runtime_error("read with nothing scripted");
+        Read& r = reads.front();
+        switch (r.kind) {
+            case Read::Kind::interrupted: reads.pop_front(); errno = EINTR; return -1;
+            case Read::Kind::would_block: reads.pop_front(); errno = EAGAIN; return -1;
+            case Read::Kind::io_error: errno = EIO; return -1;  // a gone terminal stays gone
+            case Read::Kind::end_of_file: return 0;
+            case Read::Kind::bytes: break;
+        }
+        const std::size_t n = std::min(size, r.bytes.size());
+        std::memcpy(buffer, r.bytes.data(), n);
+        r.bytes.erase(0, n);
+        if (r.bytes.empty()) reads.pop_front();
+        return static_cast<long>(n);
+    }
+
+    long write(int fd, const void* bytes, std::size_t size) override {
+        ++write_calls;
+        if (fd != output_fd) return ::write(fd, bytes, size);
+        Write w;
+        if (!writes.empty()) {
+            w = writes.front();
+            writes.pop_front();
+        }
+        if (w.error != 0) {
+            errno = w.error;
+            return -1;
+        }
+        const std::size_t n = std::min(size, static_cast<std::size_t>(w.accept));
+        written.append(static_cast<const char*>(bytes), n);
+        return static_cast<long>(n);
+    }
+
+    int poll(pollfd* fds, unsigned count, int timeout_ms) override {
+        ++polls;
+        int ready = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            fds[i].revents = 0;
+            if (fds[i].fd == input_fd) {
+                if (!reads.empty()) fds[i].revents = reads.front().kind == Read::Kind::end_of_file ||
+                                                             reads.front().kind == Read::Kind::io_error
+                                                         ? POLLHUP
+                                                         : POLLIN;
+            } else if (fds[i].fd == output_fd) {
+                fds[i].revents = fds[i].events & POLLOUT;
+            } else {
+                pollfd real{fds[i].fd, fds[i].events, 0};
+                if (::poll(&real, 1, 0) > 0) fds[i].revents = real.revents;
+            }
+            if (fds[i].revents != 0) ++ready;
+        }
+        if (ready == 0) {
+            if (timeout_ms < 0) throw std::runtime_error("poll would wait for ever");
+            clock += timeout_ms;
+        }
+        return ready;
+    }
+
+    int get_attributes(int, termios* t) override {
+        *t = attributes;
+        return attributes_fail ? -1 : 0;
+    }
+    int set_attributes(int, const termios* t) override {
+        attributes = *t;
+        ++attribute_sets;
+        return 0;
+    }
+    int window_size(int, winsize* ws) override {
+        ws->ws_row = static_cast<unsigned short>(rows);
+        ws->ws_col = static_cast<unsigned short>(columns);
+        return 0;
+    }
+    bool is_terminal(int) override { return true; }
+    void sleep_ms(int ms) override { clock += ms; }
+    long long now_ms() override { return clock; }
+
+    std::deque<Read> reads;
+    std::deque<Write> writes;
+    std::string written;
+    std::vector<std::size_t> read_sizes;
+    termios attributes{};
+    bool attributes_fail = false;
+    int attribute_sets = 0;
+    int write_calls = 0;
+    int polls = 0;
+    int rows = 25;
+    int columns = 80;
+    long long clock = 1000;
+};
+
+}  // namespace dipcalc::testing

@@ -1,0 +1,131 @@
+#include "terminal/piped_device.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "fake_system_calls.h"
+#include "recording_display.h"
+
+namespace dipcalc {
+namespace {
+
+using testing::FakeSystemCalls;
+using testing::RecordingDisplay;
+using ReadKind = FakeSystemCalls::Read::Kind;
+
+struct PipedFixture {
+    FakeSystemCalls sys;
+    RecordingDisplay display;
+    SignalWatch signals;
+    TerminalSession session{sys, -1, -1};
+    PipedDevice device{sys, FakeSystemCalls::input_fd, display, signals, session};
+    TextScreen screen;
+
+    // The keys as the line editor would take them, up to the end of the input.
+    std::string keys_until_end() {
+        std::string keys;
+        for (int guard = 0; guard < 100; ++guard) {
+            device.wait_for_input(screen, true);
+            while (auto k = device.take_key()) {
+                if (k->kind == KeyEvent::Kind::end_of_input) return keys;
+                keys += static_cast<char>(k->byte);
+            }
+        }
+        ADD_FAILURE() << "no end of input";
+        return keys;
+    }
+};
+
+struct LineEndCase {
+    const char* name;
+    std::vector<std::string> chunks;  // as successive reads deliver them
+    std::string keys;                 // Enter is "\r"
+};
+
+const LineEndCase line_end_cases[] = {
+    {"CR", {"50\r10\r"}, "50\r10\r"},
+    {"LF", {"50\n10\n"}, "50\r10\r"},
+    {"CR LF", {"50\r\n10\r\n"}, "50\r10\r"},
+    {"CR LF split between reads", {"50\r", "\n10\r", "\n"}, "50\r10\r"},
+    {"empty lines of every kind", {"\r\r\n\n\n\r"}, "\r\r\r\r\r"},
+    {"LF CR is two line ends", {"\n\r"}, "\r\r"},
+    {"last line without a line end", {"7"}, "7"},
+    {"no input at all", {}, ""},
+    {"other bytes keep their meaning as keys", {"\x1b\x03\t\x08\xC4"}, "\x1b\x03\t\x08\xC4"},
+};
+
+TEST(PipedDevice, LineEndsAndTheEndOfInput) {
+    for (const LineEndCase& c : line_end_cases) {
+        SCOPED_TRACE(c.name);
+        PipedFixture f;
+        for (const std::string& chunk : c.chunks) f.sys.type(chunk);
+        f.sys.then(ReadKind::end_of_file);
+        EXPECT_EQ(f.keys_until_end(), c.keys);
+        EXPECT_FALSE(f.device.groups_typed_ahead());
+    }
+}
+
+TEST(PipedDevice, ReadsOneByteAtATimeAndOnlyWhenWaiting) {
+    PipedFixture f;
+    f.sys.type("12\r34\r");
+    f.device.collect_input();
+    EXPECT_TRUE(f.sys.read_sizes.empty()) << "drawing reads nothing";
+    f.device.wait_for_input(f.screen, true);
+    ASSERT_NE(f.device.peek_key(), nullptr);
+    EXPECT_EQ(f.device.peek_key()->byte, '1');
+    EXPECT_EQ(f.sys.read_sizes, std::vector<std::size_t>{1});
+    EXPECT_EQ(f.display.shows, 1) << "the screen is shown before the wait";
+    EXPECT_TRUE(f.display.last_cursor_visible);
+}
+
+TEST(PipedDevice, InterruptedReadIsRetried) {
+    PipedFixture f;
+    f.sys.then(ReadKind::interrupted).type("9").then(ReadKind::end_of_file);
+    EXPECT_EQ(f.keys_until_end(), "9");
+}
+
+TEST(PipedDevice, ReadErrorIsADeviceError) {
+    PipedFixture f;
+    ErrorSite site{0x12, 0x34};
+    TextScreen screen;
+    Console console(screen, f.device);
+    console.step_site = site;
+    f.device.attach(console);
+    f.sys.type("1").then(ReadKind::io_error);
+    f.device.wait_for_input(f.screen, true);
+    f.device.take_key();
+    try {
+        f.device.wait_for_input(f.screen, true);
+        ADD_FAILURE() << "no ending";
+    } catch (const ProgramEnding& e) {
+        EXPECT_EQ(e.kind, EndingKind::run_time_error);
+        EXPECT_EQ(e.number, ErrorNumber::device_io_error);
+        EXPECT_EQ(e.site, site);
+    }
+}
+
+TEST(PipedDevice, SigintIsABreakRequest) {
+    PipedFixture f;
+    std::raise(SIGINT);
+    f.device.collect_input();
+    EXPECT_EQ(f.device.take_request(), Request::break_key);
+    EXPECT_EQ(f.device.take_request(), std::nullopt);
+}
+
+TEST(PipedDevice, SigtermEndsTheProgramWithItsStatus) {
+    PipedFixture f;
+    std::raise(SIGTERM);
+    try {
+        f.device.collect_input();
+        ADD_FAILURE() << "no ending";
+    } catch (const ProgramEnding& e) {
+        EXPECT_EQ(e.kind, EndingKind::signal);
+        EXPECT_EQ(exit_status(e), 128 + SIGTERM);
+    }
+}
+
+}  // namespace
+}  // namespace dipcalc

@@ -1,0 +1,201 @@
+#include "terminal/terminal_device.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "fake_system_calls.h"
+#include "recording_display.h"
+
+namespace dipcalc {
+namespace {
+
+using testing::FakeSystemCalls;
+using testing::RecordingDisplay;
+using ReadKind = FakeSystemCalls::Read::Kind;
+
+struct TerminalFixture {
+    FakeSystemCalls sys;
+    RecordingDisplay display;
+    SignalWatch signals;
+    TerminalSession session{sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd};
+    TerminalDevice device{sys, FakeSystemCalls::input_fd, display, signals, session};
+    TextScreen screen;
+
+    std::vector<KeyEvent> queued() {
+        std::vector<KeyEvent> keys;
+        while (auto k = device.take_key()) keys.push_back(*k);
+        return keys;
+    }
+};
+
+KeyEvent byte(char c) { return KeyEvent::of_byte(static_cast<std::uint8_t>(c)); }
+
+struct WaitCase {
+    const char* name;
+    std::vector<std::string> reads;
+    std::vector<KeyEvent> keys;  // queued after one wait
+};
+
+const WaitCase wait_cases[] = {
+    {"keys of one read arrive together", {"ab\r"}, {byte('a'), byte('b'), byte('\r')}},
+    {"a paste split over reads is handed over whole", {"\x1b[200~ab", "c\x1b[2", "01~"},
+     {byte('a'), byte('b'), byte('c')}},
+    {"a lone Esc becomes the Esc key after its timeout", {"\x1b"}, {byte('\x1b')}},
+    {"an arrow split over reads", {"\x1b[", "D"}, {KeyEvent::of_key(NamedKey::left)}},
+    {"Ctrl+C is a key for the line editor", {"\x03"}, {byte('\x03')}},
+};
+
+TEST(TerminalDevice, OneWaitQueuesWhatArrived) {
+    for (const WaitCase& c : wait_cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture f;
+        for (const std::string& r : c.reads) f.sys.type(r);
+        f.device.wait_for_input(f.screen, true);
+        EXPECT_EQ(f.queued(), c.keys);
+        EXPECT_TRUE(f.display.last_cursor_visible);
+        EXPECT_TRUE(f.device.groups_typed_ahead());
+    }
+}
+
+struct RequestCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Request> requests;
+    std::vector<KeyEvent> keys;
+};
+
+const RequestCase request_cases[] = {
+    {"Ctrl+Pause (kitty) is a break request, not a key", "\x1b[57362;5u", {Request::break_key}, {}},
+    {"Pause (kitty) is a pause request", "\x1b[57362u", {Request::pause_toggle}, {}},
+    {"Ctrl+PrtSc is a request and a key", "\x1b[57361;5u", {Request::printer_echo_toggle},
+     {KeyEvent::of_key(NamedKey::print_screen, mod_ctrl)}},
+};
+
+TEST(TerminalDevice, WatcherRequestsArriveWhileTheProgramDraws) {
+    for (const RequestCase& c : request_cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture f;
+        f.sys.type(c.bytes);
+        f.device.collect_input();
+        std::vector<Request> requests;
+        while (auto r = f.device.take_request()) requests.push_back(*r);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(f.queued(), c.keys);
+        EXPECT_EQ(f.display.shows, 0) << "collecting input draws nothing";
+    }
+}
+
+TEST(TerminalDevice, CollectInputNeverBlocks) {
+    TerminalFixture f;
+    EXPECT_NO_THROW(f.device.collect_input());  // the fake throws on a wait for ever
+    EXPECT_EQ(f.device.peek_key(), nullptr);
+}
+
+TEST(TerminalDevice, PausedWaitBlocksUntilNewInputEvenWithKeysQueued) {
+    TerminalFixture f;
+    f.sys.type("x");
+    f.device.collect_input();
+    f.device.set_pause_mode(true);
+    f.sys.type("\x1b[57441u").type("q");  // bare Shift, then a letter
+    f.device.wait_for_input(f.screen, false);
+    EXPECT_EQ(f.device.take_request(), Request::pause_toggle);
+    EXPECT_EQ(f.queued(), std::vector<KeyEvent>{byte('x')}) << "the resuming key is not typed";
+}
+
+struct GoneCase {
+    const char* name;
+    ReadKind how;
+};
+
+const GoneCase gone_cases[] = {
+    {"read gives EIO", ReadKind::io_error},
+    {"read gives end of file", ReadKind::end_of_file},
+};
+
+TEST(TerminalDevice, TerminalThatWentAwayEndsAsAHangUp) {
+    for (const GoneCase& c : gone_cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture f;
+        f.sys.then(c.how);
+        try {
+            f.device.wait_for_input(f.screen, true);
+            ADD_FAILURE() << "no ending";
+        } catch (const ProgramEnding& e) {
+            EXPECT_EQ(e.kind, EndingKind::signal);
+            EXPECT_EQ(e.signal_number, SIGHUP);
+        }
+        EXPECT_LE(f.sys.polls, 2) << "no spinning";
+    }
+}
+
+struct NegotiationCase {
+    const char* name;
+    std::vector<std::string> replies;
+    bool pushed;
+    long long waited_at_least;
+};
+
+const NegotiationCase negotiation_cases[] = {
+    {"flags and attributes: the flags are pushed", {"\x1b[?0u\x1b[?62;22c"}, true, 0},
+    {"replies split", {"\x1b[?0", "u\x1b[?6", "2c"}, true, 0},
+    {"attributes alone: not supported, no waiting for more", {"\x1b[?62;22c"}, false, 0},
+    {"no answer: the start waits a bounded time", {}, false, 200},
+};
+
+TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
+    for (const NegotiationCase& c : negotiation_cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture f;
+        for (const std::string& r : c.replies) f.sys.type(r);
+        const long long start = f.sys.clock;
+        OutputChannel out(f.sys, FakeSystemCalls::output_fd, true);
+        f.device.negotiate_keyboard(out);
+        EXPECT_EQ(f.device.kitty_keyboard(), c.pushed);
+        EXPECT_NE(f.sys.written.find("\x1b[?u\x1b[c"), std::string::npos);
+        EXPECT_NE(f.sys.written.find("\x1b[?2004h"), std::string::npos);
+        EXPECT_EQ(f.sys.written.find(kitty_push) != std::string::npos, c.pushed);
+        EXPECT_EQ(f.session.restore_string().find(kitty_pop) != std::string::npos, c.pushed);
+        EXPECT_GE(f.sys.clock - start, c.waited_at_least);
+        EXPECT_LE(f.sys.clock - start, 250);
+        EXPECT_EQ(f.device.peek_key(), nullptr) << "replies are not keys";
+        EXPECT_TRUE(f.sys.reads.empty()) << "every reply read";
+    }
+}
+
+TEST(TerminalDevice, TypingDuringTheQueryIsKept) {
+    TerminalFixture f;
+    f.sys.type("5\x1b[?62c");
+    OutputChannel out(f.sys, FakeSystemCalls::output_fd, true);
+    f.device.negotiate_keyboard(out);
+    EXPECT_EQ(f.queued(), std::vector<KeyEvent>{byte('5')});
+}
+
+TEST(TerminalDevice, KeyWaitIgnoresTypedAheadAndBareModifiers) {
+    TerminalFixture f;
+    f.sys.type("typed before");
+    f.device.discard_typed_ahead();
+    f.sys.type("\x1b[57441u").type("\x1b[57442u").type("k").type("after");
+    f.device.wait_for_key_press();
+    EXPECT_EQ(f.sys.reads.size(), 1U) << "the wait ended at the k";
+    EXPECT_EQ(f.device.peek_key(), nullptr) << "the key is not kept";
+}
+
+TEST(TerminalDevice, KeyWaitEndsAtABreakFromOutside) {
+    TerminalFixture f;
+    std::raise(SIGINT);
+    EXPECT_NO_THROW(f.device.wait_for_key_press());
+}
+
+TEST(TerminalDevice, CharacterWithoutAGlyphBeeps) {
+    TerminalFixture f;
+    f.sys.type("\xE2\x82\xAC");  // the euro sign is not in code page 437
+    f.device.collect_input();
+    EXPECT_EQ(f.display.beeps, 1);
+    EXPECT_EQ(f.device.peek_key(), nullptr);
+}
+
+}  // namespace
+}  // namespace dipcalc

@@ -1,0 +1,81 @@
+#include "terminal/transcript_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace dipcalc {
+namespace {
+
+struct TranscriptCase {
+    const char* name;
+    std::function<void(TextScreen&, TranscriptWriter&)> act;
+    std::string expected;
+};
+
+const std::string line80(80, 'x');
+
+const TranscriptCase cases[] = {
+    {"clear is a form feed, an empty line a bare line end",
+     [](TextScreen& s, TranscriptWriter&) { s.clear_screen(); s.print_line(""); s.print_line("AB"); },
+     "\f\nAB\n"},
+    {"trailing blanks of a row are dropped, inner blanks kept",
+     [](TextScreen& s, TranscriptWriter&) { s.print_line("  A  B   "); s.print_line(std::string(79, ' ')); },
+     "  A  B\n\n"},
+    {"a wrap at the right margin is a line end",
+     [](TextScreen& s, TranscriptWriter&) { s.print_text(line80); s.print_text("y"); s.end_line(); },
+     line80 + "\ny\n"},
+    {"an 80-character line takes one line, no empty line after it",
+     [](TextScreen& s, TranscriptWriter&) { s.print_line(line80); s.print_line("z"); },
+     line80 + "\nz\n"},
+    {"tab_to past the cursor ends the line first; its blanks are trailing",
+     [](TextScreen& s, TranscriptWriter&) { s.print_text(std::string(50, 'a')); s.tab_to(38); s.print_line("?"); },
+     std::string(50, 'a') + "\n" + std::string(37, ' ') + "?\n"},
+    {"box glyphs as UTF-8, colours leave no trace",
+     [](TextScreen& s, TranscriptWriter&) { s.set_color(15, 4); s.print_line("\xC4\xB3"); },
+     "\xE2\x94\x80\xE2\x94\x82\n"},
+    {"the key-label line is not written",
+     [](TextScreen& s, TranscriptWriter&) { s.toggle_key_labels(); s.clear_screen(); s.print_line("a"); },
+     "\fa\n"},
+    {"a clear with an open row ends that row first",
+     [](TextScreen& s, TranscriptWriter&) { s.print_text("menu? 4"); s.clear_screen(); },
+     "menu? 4\n\f"},
+    {"a clear after blanks alone adds no empty line",
+     [](TextScreen& s, TranscriptWriter&) { s.print_text("   "); s.clear_screen(); },
+     "\f"},
+    {"an entry's echo arrives as the finished line",
+     [](TextScreen& s, TranscriptWriter&) {
+         s.print_text("A? ");
+         s.suspend_listener();
+         s.print_text("5x\b0");
+         s.resume_listener();
+         s.echo_to_listener(4, "50");
+         s.end_line();
+     },
+     "A? 50\n"},
+    {"the report: its CR LF pairs are line ends",
+     [](TextScreen& s, TranscriptWriter& t) { s.print_line("? 40000"); t.write_plain("\r\nOverflow\r\n"); },
+     "? 40000\n\nOverflow\n"},
+    {"*Break* right after the typed text, blanks before it kept, row finished at the end",
+     [](TextScreen& s, TranscriptWriter& t) { s.print_text("A? 12  "); t.write_plain("*Break*"); t.finish(); },
+     "A? 12  *Break*\n"},
+    {"finishing a closed transcript adds nothing",
+     [](TextScreen& s, TranscriptWriter& t) { s.print_line("bye"); t.finish(); t.finish(); },
+     "bye\n"},
+};
+
+TEST(TranscriptWriter, ScreenOperationsBecomePlainText) {
+    for (const TranscriptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        TranscriptWriter writer(out);
+        TextScreen screen;
+        screen.set_listener(&writer);
+        c.act(screen, writer);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace dipcalc
