@@ -135,6 +135,7 @@ TEST(KeyDecoder, LegacyEncodingsOfCommonTerminals) {
         {"xterm Alt+Left", "\x1b[1;3D", {k(left, Alt)}},
         {"xterm Ctrl+Alt+Shift+Up", "\x1b[1;8A", {k(up, Shift | Alt | Ctrl)}},
         {"xterm Meta bit beyond Ctrl+Alt+Shift dropped", "\x1b[1;9A", {k(up)}},
+        {"VTE (gnome) modified F1-F4 as SS3 with parameters", "\x1bO1;2P\x1bO1;5S", {k(f1, Shift), k(f4, Ctrl)}},
         // tmux and screen.
         {"tmux Home End", "\x1b[1~\x1b[4~", {k(home), k(end)}},
         {"tmux Ctrl+Right", "\x1b[1;5C", {k(right, Ctrl)}},
@@ -148,6 +149,8 @@ TEST(KeyDecoder, LegacyEncodingsOfCommonTerminals) {
         {"rxvt Shift+Ins Ctrl+Shift+Del", "\x1b[2$\x1b[3@", {k(insert, Shift), k(del, Ctrl | Shift)}},
         {"rxvt Shift+F11 Ctrl+F12", "\x1b[23$\x1b[24^", {k(f11, Shift), k(f12, Ctrl)}},
         {"rxvt Shift+F3 Shift+F10", "\x1b[25~\x1b[34~", {k(f3, Shift), k(f10, Shift)}},
+        {"rxvt-unicode Shift+Home Ctrl+Home Ctrl+Shift+Home", "\x1b[7$\x1b[7^\x1b[7@",
+         {k(home, Shift), k(home, Ctrl), k(home, Ctrl | Shift)}},
         {"rxvt Alt+Up", "\x1b\x1b[A", {k(up, Alt)}},
         {"rxvt Alt+Ctrl+Left", "\x1b\x1bOd", {k(left, Alt | Ctrl)}},
         // The Linux console.
@@ -289,7 +292,7 @@ TEST(KeyDecoder, KittyRepliesAndKeys) {
         {"reported text of another layout", "\x1b[101;1;233u", {b(0x82)}},
         {"reported text without a glyph", "\x1b[1092;1;1092u", {unmappable}},
         {"reported text of two characters", "\x1b[97;1;97:98u", {b('a'), b('b')}},
-        {"shifted key reported", "\x1b[49:33;2u", {b('!')}},
+        {"shifted key reported (German layout: Shift+7 is /)", "\x1b[55:47;2u", {b('/')}},
         {"shift on a US layout", "\x1b[97;2u\x1b[49;2u\x1b[47;2u", {b('A'), b('!'), b('?')}},
         {"Caps Lock on", "\x1b[97;65u", {b('A')}},
         {"space", "\x1b[32u", {b(' ')}},
@@ -389,6 +392,7 @@ TEST(KeyDecoder, LoneEscapeTimeout) {
         {"half a UTF-8 character completed late", {{0, "\xc3"}, {100, "\xa9"}}, {b(0x82)}, std::nullopt},
         {"a pending end marker inside a paste waits longer", {{0, "\x1b[200~\x1b[20"}, {25, ""}}, {paste_begin}, 500},
         {"nothing pending, no deadline", {{0, "abc"}}, text("abc"), std::nullopt},
+        {"an over-long sequence is not held while it goes on", {{0, "\x1b[" + std::string(1000, '1')}}, {}, std::nullopt},
     };
     for (const TimedRow& row : rows) {
         SCOPED_TRACE(row.name);
