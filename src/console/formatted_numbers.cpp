@@ -74,18 +74,25 @@ std::string format_number(int integer_positions, int decimals, float value) {
     const FixedPoint fixed = round_to_decimals(number, decimals);
     const int integer_digits = static_cast<int>(fixed.integer.size());
     const int over = integer_digits + (negative ? 1 : 0) - integer_positions;
-    const std::string sign = negative ? "-" : "";
 
+    std::string text;
     if (over <= 0) {
         std::string integer = fixed.integer;
-        const int free_positions = integer_positions - static_cast<int>(sign.size());
-        if (integer.empty() && free_positions > 0) integer = "0";
-        const int spaces = free_positions - static_cast<int>(integer.size());
-        return std::string(static_cast<std::size_t>(spaces), ' ') + sign + integer + "." +
-               fixed.fraction;
+        const int free_positions = integer_positions - (negative ? 1 : 0);
+        if (integer.empty() && free_positions > 0) integer.push_back('0');
+        text.append(static_cast<std::size_t>(free_positions) - integer.size(), ' ');
+        if (negative) text += '-';
+        text += integer;
+    } else if (over <= full_form_limit) {
+        text += '%';
+        if (negative) text += '-';
+        text += fixed.integer;
+    } else {
+        return exponential_form(number, negative, integer_positions, decimals);
     }
-    if (over <= full_form_limit) return "%" + sign + fixed.integer + "." + fixed.fraction;
-    return exponential_form(number, negative, integer_positions, decimals);
+    text += '.';
+    text += fixed.fraction;
+    return text;
 }
 
 void print_formatted(TextScreen& screen, std::string_view template_text, float value) {
