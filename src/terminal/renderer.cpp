@@ -93,6 +93,22 @@ void Renderer::move_to(int row, int column, std::string& out) {
     column_ = column;
 }
 
+bool Renderer::bridge_gap(const TextScreen& screen, int row, int column, std::string& out) {
+    if (row_ != row || column_ == 0 || column <= column_ || !sgr_) return false;
+    const int gap = column - column_;
+    const std::size_t move_cost = gap == 1 ? 3 : 3 + std::to_string(gap).size();
+    std::string glyphs;
+    for (int c = column_; c < column; ++c) {
+        const Cell& cell = screen.cell(row, c);
+        if (cell.attr != *sgr_ || !width_is_certain(cell.ch)) return false;
+        append_cp437_utf8(glyphs, cell.ch);
+        if (glyphs.size() > move_cost) return false;
+    }
+    out += glyphs;
+    column_ = column;
+    return true;
+}
+
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
     append_sgr(out, mode_, sgr_, cell.attr);
@@ -115,6 +131,7 @@ void Renderer::frame(const TextScreen& screen, bool cursor_visible, std::string&
             const Cell& want = screen.cell(r, c);
             if (front_[r - 1][c - 1] == want) continue;
             set_cursor_shown(false, out);
+            bridge_gap(screen, r, c, out);
             put_cell(r, c, want, out);
         }
     }

@@ -56,6 +56,9 @@ private:
     void clear_terminal(std::string& out);
     void show_notice(std::string& out);
     void move_to(int row, int column, std::string& out);
+    // Writes the unchanged cells between the terminal's cursor and `column`
+    // again when that is shorter than a cursor move.
+    bool bridge_gap(const TextScreen& screen, int row, int column, std::string& out);
     void put_cell(int row, int column, const Cell& cell, std::string& out);
     void set_cursor_shown(bool shown, std::string& out);
 

@@ -263,13 +263,31 @@ const EchoCase echo_cases[] = {
     {"cursor hidden when the entry is done", [](TextScreen&) {}, false, "\x1b[?25l"},
     {"colour change of one cell: only the background part",
      [](TextScreen& s) { s.set_color(15, 4); s.put_char('x'); }, true, "\x1b[?25l\x1b[41mx\x1b[?25h"},
-    {"two cells apart on the row: a forward move between them",
+    {"a short gap on the row: its unchanged blanks written again, shorter than a move",
      [](TextScreen& s) {
          s.put_char('a');
          s.move_cursor(3, 8);
          s.put_char('b');
      },
-     false, "\x1b[?25la\x1b[3Cb"},
+     false, "\x1b[?25la   b"},
+    {"a long gap on the row: a forward move",
+     [](TextScreen& s) {
+         s.put_char('a');
+         s.move_cursor(3, 20);
+         s.put_char('b');
+     },
+     false, "\x1b[?25la\x1b[15Cb"},
+    {"a gap in a colour not in force: a move rather than a colour change",
+     [](TextScreen& s) {
+         s.move_cursor(3, 1);
+         s.put_char('X');
+         s.set_color(15, 1);
+         s.put_char('y');
+         s.set_color(15, 0);
+         s.move_cursor(3, 4);
+         s.print_text("ab");
+     },
+     false, "\x1b[?25l\rX\x1b[44my\x1b[C\x1b[40mab"},
 };
 
 TEST(RendererBytes, SmallChangesSendLittle) {
