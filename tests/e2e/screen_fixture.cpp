@@ -77,6 +77,14 @@ std::string row_letters(const VtermScreen& screen, int row, int width, ColorMode
 
 }  // namespace
 
+ScreenFixture top_rows(ScreenFixture fixture, int rows) {
+    size_t n = static_cast<size_t>(rows);
+    if (fixture.text.size() > n) fixture.text.resize(n);
+    if (fixture.background.size() > n) fixture.background.resize(n);
+    if (fixture.foreground.size() > n) fixture.foreground.resize(n);
+    return fixture;
+}
+
 std::filesystem::path fixture_path(const std::string& name) {
     return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
 }

@@ -41,6 +41,9 @@ struct ScreenFixture {
     std::optional<CursorPos> cursor;
 };
 
+// The fixture's first `rows` rows (row 25 is not shown in a 24-row window).
+ScreenFixture top_rows(ScreenFixture fixture, int rows);
+
 std::filesystem::path fixture_path(const std::string& name);
 // Throws std::runtime_error with the line at fault for a malformed file.
 ScreenFixture load_fixture(const std::string& name);

@@ -16,5 +16,33 @@ TEST(Transcript, StartsWithTheDipoleBanner) {
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "no escape sequence in a transcript";
 }
 
+struct ScriptedPass {
+    const char* name;
+    const char* input;
+    const char* transcript;
+};
+
+DIPCALC_E2E_PRINTS_NAME(ScriptedPass)
+
+const ScriptedPass scripted_passes[] = {
+    {"TypicalPass", typical_pass_input, "typical_pass.transcript"},
+    {"CoilDesign", "50\n10\n0.0641\n7.15\n2\n64.1\n2\n20\n4\n", "coil_pass.transcript"},
+    {"CarriageReturnLineEnds", "50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n", "typical_pass.transcript"},
+};
+
+class ScriptedPassTest : public ::testing::TestWithParam<ScriptedPass> {};
+
+// printf '50\n10\n0.0641\n7.15\n4\n' | dipcalc > out.txt
+TEST_P(ScriptedPassTest, WritesTheTranscript) {
+    const ScriptedPass& c = GetParam();
+    PipedRun run = run_piped(DIPCALC_BINARY, {}, c.input);
+    EXPECT_TRUE(transcript_matches(load_transcript(c.transcript), run.output));
+    EXPECT_EQ(run.status, ExitStatus::exited(0));
+    EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, ScriptedPassTest, ::testing::ValuesIn(scripted_passes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dipcalc::e2e

@@ -1,0 +1,73 @@
+// Whole screens of the calculator, every cell with its colours, as the
+// terminal shows them after typical entries: the dipole screen with its
+// result, the coil screen, the wire table and the closing screen.
+#include <gtest/gtest.h>
+
+#include "pty_session.h"
+#include "screen_assertions.h"
+
+namespace dipcalc::e2e {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+const Keys typical_pass = {"50\r", "10\r", "0.0641\r", "7.15\r"};
+
+Keys then(Keys first, const Keys& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+struct WholeScreen {
+    const char* name;
+    Keys keys;  // typed one after the other, each once the program has answered
+    const char* fixture;
+};
+
+DIPCALC_E2E_PRINTS_NAME(WholeScreen)
+
+const WholeScreen whole_screens[] = {
+    {"TypicalPass", then(typical_pass, {"4"}), "typical_pass.screen"},
+    {"CoilScreen", then(typical_pass, {"2\r", "64.1\r", "2\r", "20\r", "4"}), "coil_screen.screen"},
+    {"WireTableFromMainMenu", then(typical_pass, {"3\r"}), "wire_table.screen"},
+    {"WireTableFromWireEntry", then(typical_pass, {"2\r", "#\r"}), "wire_table.screen"},
+    {"ClosingScreen", then(typical_pass, {"4\r"}), "closing.screen"},
+    {"RefusedDipoleEntry", {"abc\r"}, "redo_dipole_entry.screen"},
+    {"RefusedMenuAnswerScrolls", then(typical_pass, {"x\r"}), "redo_main_menu.screen"},
+    {"RefusedPressEnterScrollsTwoRows", then(typical_pass, {"3\r", "x\r"}), "redo_wire_table.screen"},
+    {"KeyLabelLine", then(typical_pass, {"\x14"}), "key_labels.screen"},
+};
+
+struct Window {
+    const char* name;
+    int rows;
+    bool truecolor;
+};
+
+const Window windows[] = {{"Ansi80x25", 25, false}, {"Truecolor80x25", 25, true}, {"Ansi80x24", 24, false}};
+
+class WholeScreenTest : public ::testing::TestWithParam<std::tuple<WholeScreen, Window>> {};
+
+TEST_P(WholeScreenTest, MatchesFixture) {
+    const auto& [c, w] = GetParam();
+    Launch launch;
+    launch.rows = w.rows;
+    launch.truecolor = w.truecolor;
+    PtySession session(launch);
+    ASSERT_TRUE(session.wait_for_text("LENGTH IN FEET (LESS THAN 1/2 WAVE)"));
+    for (const std::string& key : c.keys) {
+        session.type(key);
+        session.settle();
+    }
+    EXPECT_TRUE(screen_matches(top_rows(load_fixture(c.fixture), w.rows), session,
+                               w.truecolor ? ColorMode::truecolor : ColorMode::ansi16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, WholeScreenTest,
+                         ::testing::Combine(::testing::ValuesIn(whole_screens), ::testing::ValuesIn(windows)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace dipcalc::e2e
