@@ -38,8 +38,7 @@ std::size_t decode_character(std::string_view bytes, bool at_end, std::uint8_t m
 }
 
 // A sequence starting at bytes[0] == Esc, bytes[1] == '[' or 'O'.
-std::size_t decode_sequence(std::string_view bytes, bool at_end, std::uint8_t extra_mods, std::vector<DecodedInput>& out,
-                            bool& too_long) {
+std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long) {
     const char introducer = bytes[1];
     const SequenceScan scan = scan_control_sequence(introducer, bytes.substr(2));
     using Status = SequenceScan::Status;
@@ -59,10 +58,7 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::uint8_t ex
             return scan.length == 0 ? alt_introducer() : 2 + scan.length;
         case Status::complete: break;
     }
-    const std::size_t first = out.size();
     interpret_sequence(scan.sequence, out);
-    for (std::size_t i = first; i < out.size(); ++i)
-        if (out[i].kind == DecodedInput::Kind::key) out[i].key.mods |= extra_mods;
     return 2 + scan.length;
 }
 
@@ -79,55 +75,53 @@ std::size_t KeyDecoder::decode_one(std::string_view bytes, bool at_end, std::vec
         if (b >= 0x20 && b <= 0x3F) return 1;
         skipping_sequence_ = false;
         if (b >= 0x40 && b <= 0x7E) return 1;
-        return decode_one(bytes, at_end, out);
     }
     if (in_paste_) return decode_paste(bytes, at_end, out);
     const auto b = static_cast<std::uint8_t>(bytes[0]);
     if (b >= 0x80) return decode_character(bytes, at_end, mod_none, out);
-    if (b != esc) {
-        out.push_back(DecodedInput::of(single_byte_key(b, mod_none)));
-        return 1;
-    }
+    if (b == esc) return decode_escape(bytes, at_end, out);
+    out.push_back(DecodedInput::of(single_byte_key(b, mod_none)));
+    return 1;
+}
+
+std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
     if (bytes.size() == 1) {
         if (!at_end) return 0;
         out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
         return 1;
     }
-    bool too_long = false;
-    std::size_t used = 0;
-    const char next = bytes[1];
-    if (is_introducer(next)) {
-        const std::size_t before = out.size();
-        used = decode_sequence(bytes, at_end, mod_none, out, too_long);
-        if (out.size() > before && out.back().kind == DecodedInput::Kind::paste_begin) {
-            in_paste_ = true;
-            paste_after_cr_ = false;
-        }
-    } else if (next == esc) {
-        // Esc Esc [ ... is Alt with a key (rxvt); Esc Esc alone is Alt+Esc.
-        if (bytes.size() == 2 && !at_end) return 0;
-        if (bytes.size() > 2 && is_introducer(bytes[2])) {
-            const std::size_t inner = decode_sequence(bytes.substr(1), at_end, mod_alt, out, too_long);
-            used = inner == 0 ? 0 : inner + 1;
-        } else {
-            out.push_back(DecodedInput::of(KeyEvent::of_byte(27, mod_alt)));
-            used = 2;
-        }
-    } else if (static_cast<std::uint8_t>(next) < 0x80) {
-        out.push_back(DecodedInput::of(single_byte_key(static_cast<std::uint8_t>(next), mod_alt)));
-        used = 2;
-    } else {
-        // Alt with a non-ASCII character; Esc before invalid UTF-8 is a lone Esc.
-        const Utf8Step step = decode_utf8(bytes.substr(1), at_end);
-        if (step.length == 0) return 0;
-        if (!step.ch) {
-            out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
-            return 1;
-        }
-        push_character(*step.ch, mod_alt, out);
-        used = 1 + step.length;
+    const auto next = static_cast<std::uint8_t>(bytes[1]);
+    if (is_introducer(bytes[1])) return decode_control_sequence(bytes, at_end, out);
+    if (next == esc) {
+        // Esc before Esc is a key of its own: Esc typed ahead of an arrow key
+        // or a paste must not vanish into an Alt modifier.
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        return 1;
     }
+    if (next < 0x80) {
+        out.push_back(DecodedInput::of(single_byte_key(next, mod_alt)));
+        return 2;
+    }
+    // Alt with a non-ASCII character; Esc before invalid UTF-8 is a lone Esc.
+    const Utf8Step step = decode_utf8(bytes.substr(1), at_end);
+    if (step.length == 0) return 0;
+    if (!step.ch) {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        return 1;
+    }
+    push_character(*step.ch, mod_alt, out);
+    return 1 + step.length;
+}
+
+std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    bool too_long = false;
+    const std::size_t first_item = out.size();
+    const std::size_t used = decode_sequence(bytes, at_end, out, too_long);
     if (too_long) skipping_sequence_ = true;
+    if (out.size() > first_item && out.back().kind == DecodedInput::Kind::paste_begin) {
+        in_paste_ = true;
+        paste_after_cr_ = false;
+    }
     return used;
 }
 
@@ -197,13 +191,11 @@ std::optional<Millis> KeyDecoder::deadline() const {
     return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
 }
 
-// Esc, Esc Esc, Esc [ and Esc O may be a key of their own (Esc, Alt+Esc,
-// Alt+[, Alt+O) or the start of a sequence: these wait only briefly.
+// Esc, Esc [ and Esc O may be a key of their own (Esc, Alt+[, Alt+O) or
+// the start of a sequence: these wait only briefly.
 bool KeyDecoder::waits_for_escape() const {
     if (in_paste_) return false;
-    std::string_view p = pending_;
-    if (p.size() >= 2 && p[0] == esc && p[1] == esc) p.remove_prefix(1);
-    return p == "\x1b" || p == "\x1b[" || p == "\x1bO";
+    return pending_ == "\x1b" || pending_ == "\x1b[" || pending_ == "\x1bO";
 }
 
 }  // namespace dipcalc

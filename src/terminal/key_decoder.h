@@ -56,6 +56,8 @@ private:
     // Decodes one item from the front of pending_. Returns the bytes used, or
     // 0 when the item is incomplete (never 0 when at_end).
     std::size_t decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    std::size_t decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    std::size_t decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     void drain(bool at_end, std::vector<DecodedInput>& out);
     bool waits_for_escape() const;

@@ -1,6 +1,13 @@
 // Sees every key as it arrives, before it joins the typed-ahead queue, and
 // turns the break, pause and printer-echo keys into requests for the break
 // poll. Pure: pause mode is set from outside once the poll has taken a pause.
+//
+// Break is Ctrl+Break, Ctrl+Pause or Ctrl+Scroll Lock; Pause is the Pause key
+// or Ctrl+Num Lock; both only with Alt not held. While paused, every key but
+// Shift, Ctrl, Alt, Insert and the lock keys ends the pause and is consumed,
+// Ctrl+Break included (it ends the pause; a second one breaks). Shift, Ctrl,
+// Alt and the lock keys pressed alone, Print Screen without Ctrl, and the
+// break and pause keys with Alt are never typed input.
 #pragma once
 
 #include <optional>

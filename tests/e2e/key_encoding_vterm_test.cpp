@@ -116,7 +116,8 @@ TEST(KeyEncodingOracle, EditingKeys) {
     EXPECT_EQ(decode(kb.key(VTERM_KEY_BACKSPACE, 0)), Items{byte(8)});
     EXPECT_EQ(decode(kb.key(VTERM_KEY_BACKSPACE, VTERM_MOD_ALT)), Items{byte(8, mod_alt)});
     EXPECT_EQ(decode(kb.key(VTERM_KEY_ESCAPE, 0)), Items{byte(27)});
-    EXPECT_EQ(decode(kb.key(VTERM_KEY_ESCAPE, VTERM_MOD_ALT)), Items{byte(27, mod_alt)});
+    // Alt+Esc is Esc Esc, read as two Escs: Esc typed ahead of a key stays Esc.
+    EXPECT_EQ(decode(kb.key(VTERM_KEY_ESCAPE, VTERM_MOD_ALT)), (Items{byte(27), byte(27)}));
 }
 
 TEST(KeyEncodingOracle, LettersWithCtrlAndAlt) {

@@ -151,8 +151,6 @@ TEST(KeyDecoder, LegacyEncodingsOfCommonTerminals) {
         {"rxvt Shift+F3 Shift+F10", "\x1b[25~\x1b[34~", {k(f3, Shift), k(f10, Shift)}},
         {"rxvt-unicode Shift+Home Ctrl+Home Ctrl+Shift+Home", "\x1b[7$\x1b[7^\x1b[7@",
          {k(home, Shift), k(home, Ctrl), k(home, Ctrl | Shift)}},
-        {"rxvt Alt+Up", "\x1b\x1b[A", {k(up, Alt)}},
-        {"rxvt Alt+Ctrl+Left", "\x1b\x1bOd", {k(left, Alt | Ctrl)}},
         // The Linux console.
         {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {k(f1), k(f2), k(f3), k(f4), k(f5)}},
         {"Linux console Home End", "\x1b[1~\x1b[4~", {k(home), k(end)}},
@@ -179,8 +177,9 @@ TEST(KeyDecoder, AltAsEscapePrefix) {
         {"Alt with a character without glyph", "\x1b\xe2\x82\xac", {unmappable}},
         {"Esc before invalid UTF-8 stays a lone Esc", "\x1b\xff", {b(27), unmappable}},
         {"lone Esc at the end", "\x1b", {b(27)}},
-        {"Esc Esc is Alt+Esc", "\x1b\x1b", {b(27, Alt)}},
-        {"Esc Esc then a letter", "\x1b\x1bq", {b(27, Alt), b('q')}},
+        {"Esc Esc is two Escs", "\x1b\x1b", {b(27), b(27)}},
+        {"Esc then Alt+q", "\x1b\x1bq", {b(27), b('q', Alt)}},
+        {"Esc typed ahead of an arrow key", "\x1b\x1b[A", {b(27), k(up)}},
         {"Esc [ alone is Alt+[", "\x1b[", {b('[', Alt)}},
         {"Esc O alone is Alt+O", "\x1bO", {b('O', Alt)}},
         {"Esc [ then Enter: Alt+[ and Enter", "\x1b[\r", {b('[', Alt), b(13)}},
@@ -261,6 +260,8 @@ TEST(KeyDecoder, BracketedPaste) {
          join({{paste_begin}, text("[200~"), {paste_end}})},
         {"UTF-8 inside", begin + "\xc3\xa9\xe2\x82\xac" + end, {paste_begin, b(0x82), unmappable, paste_end}},
         {"keys decode again after the paste", begin + "x" + end + "\x1b[A\x1b", {paste_begin, b('x'), paste_end, k(up), b(27)}},
+        {"Esc typed just before a paste", "\x1b" + begin + "\x1b[A" + end,
+         join({{b(27), paste_begin}, text("[A"), {paste_end}})},
         {"a key before the paste", "\x1b[B" + begin + end, {k(down), paste_begin, paste_end}},
     });
 }
@@ -269,6 +270,7 @@ TEST(KeyDecoder, KittyRepliesAndKeys) {
     run_table({
         // Replies to the query.
         {"flags reply", "\x1b[?29u", {flags_reply(29)}},
+        {"Esc typed just before the replies", "\x1b\x1b[?0u\x1b[?62c", {b(27), flags_reply(0), device_attributes}},
         {"flags reply of zero", "\x1b[?0u", {flags_reply(0)}},
         {"flags reply and device attributes", "\x1b[?1u\x1b[?62;22c", {flags_reply(1), device_attributes}},
         {"device attributes alone", "\x1b[?64;1;2;6;22c", {device_attributes}},
@@ -331,7 +333,7 @@ TEST(KeyDecoder, EveryTableRowAndItsModifiedForms) {
     for (const KeySequence& row : legacy_key_sequences()) {
         const std::string plain = "\x1b" + std::string(row.bytes);
         expect_decodes(row.from, plain, {DecodedInput::of(row.key)});
-        expect_decodes("Alt prefix", "\x1b" + plain, {with(row.key, Alt)});
+        expect_decodes("Esc typed ahead", "\x1b" + plain, {b(27), DecodedInput::of(row.key)});
         const std::string body(row.bytes.substr(1));
         const bool tilde = row.bytes.front() == '[' && row.bytes.back() == '~';
         const bool letter = row.bytes.front() == '[' && row.bytes.size() == 2;
