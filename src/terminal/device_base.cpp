@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "terminal/printer_echo.h"
+
 namespace dipcalc {
 
 std::optional<Request> DeviceBase::take_request() {
@@ -25,7 +27,19 @@ void DeviceBase::discard_typed_ahead() {
     keys_.clear();
 }
 
-void DeviceBase::set_printer_echo(bool) {}
+void DeviceBase::set_printer_echo(bool on) {
+    if (!printer_) return;
+    const bool ok = on ? printer_->start() : printer_->stop();
+    if (!ok) raise_error(ErrorNumber::device_fault, site());
+}
+
+void DeviceBase::check_printer() {
+    if (!printer_ || ending_) return;
+    if (const auto failure = printer_->failure()) {
+        printer_->stop_quietly();
+        raise_error(*failure, site());
+    }
+}
 
 void DeviceBase::show(const TextScreen& screen) {
     remember(screen, false);

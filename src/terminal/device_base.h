@@ -42,6 +42,8 @@ public:
     void begin_ending() { ending_ = true; }
 
 protected:
+    // A printer echo that failed ends the program here, at a step boundary or a wait.
+    void check_printer();
     // Acts on the signals recorded so far: SIGINT is a break request, SIGWINCH
     // and SIGCONT redraw, SIGTSTP stops the job with the terminal given back,
     // SIGTERM and SIGHUP end the program.

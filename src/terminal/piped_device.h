@@ -16,7 +16,10 @@ public:
                 TerminalSession& session)
         : DeviceBase(sys, display, signals, session), input_fd_(input_fd) {}
 
-    void collect_input() override { take_signals(); }
+    void collect_input() override {
+        check_printer();
+        take_signals();
+    }
     void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
     bool groups_typed_ahead() const override { return false; }
     void set_pause_mode(bool) override {}

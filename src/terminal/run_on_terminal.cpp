@@ -9,9 +9,12 @@
 #include "console/console.h"
 #include "console/endings.h"
 #include "console/numeric.h"
+#include "terminal/echoed_display.h"
 #include "terminal/ending_on_terminal.h"
 #include "terminal/output_channel.h"
 #include "terminal/piped_device.h"
+#include "terminal/printer_echo.h"
+#include "terminal/screen_listeners.h"
 #include "terminal/signals.h"
 #include "terminal/system_calls.h"
 #include "terminal/terminal_device.h"
@@ -60,14 +63,18 @@ int run_on_terminal(void (*flow)(Console&)) {
     OutputChannel out(sys, STDOUT_FILENO, output_is_terminal);
     TextScreen screen;
     TranscriptWriter transcript(out.pending());
+    PrinterEcho printer;
+    ScreenListeners listeners;
     std::unique_ptr<Display> display;
     if (output_is_terminal) {
         display = std::make_unique<TerminalDisplay>(
             sys, out, color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM")));
     } else {
         display = std::make_unique<TranscriptDisplay>(out, transcript);
-        screen.set_listener(&transcript);
+        listeners.add(transcript);
     }
+    listeners.add(printer);
+    screen.set_listener(&listeners);
 
     std::unique_ptr<DeviceBase> device;
     std::function<void()> keyboard = [] {};
@@ -80,10 +87,13 @@ int run_on_terminal(void (*flow)(Console&)) {
     }
     Console console(screen, *device);
     device->attach(console);
+    device->attach_printer(printer);
 
     ProgramEnding ending = run_flow(flow, console, keyboard);
-    ending = carry_out_ending(ending, {screen, *display, *device, sys,
+    EchoedDisplay echoed(*display, printer);
+    ending = carry_out_ending(ending, {screen, echoed, *device, sys,
                                        input_is_terminal && output_is_terminal});
+    printer.stop_quietly();
     out.flush_quietly();
     session.restore();
     return exit_status(ending);

@@ -88,6 +88,7 @@ void TerminalDevice::collect_input() {
     for (int i = 0; i < 64 && pump(0); ++i) {
     }
     if (decoder_.deadline()) pump(0);
+    check_printer();
     take_signals();
 }
 
