@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "pty_session.h"
+#include "calculator_session.h"
 #include "screen_assertions.h"
 
 namespace dipcalc::e2e {
 namespace {
 
-using Keys = std::vector<std::string>;
-
-const Keys typical_pass = {"50\r", "10\r", "0.0641\r", "7.15\r"};
-
-Keys then(Keys first, const Keys& more) {
-    first.insert(first.end(), more.begin(), more.end());
-    return first;
-}
+const Keys& typical_pass = typical_entries;
 
 struct WholeScreen {
     const char* name;
@@ -54,11 +48,8 @@ TEST_P(WholeScreenTest, MatchesFixture) {
     launch.rows = w.rows;
     launch.truecolor = w.truecolor;
     PtySession session(launch);
-    ASSERT_TRUE(session.wait_for_text("LENGTH IN FEET (LESS THAN 1/2 WAVE)"));
-    for (const std::string& key : c.keys) {
-        session.type(key);
-        session.settle();
-    }
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, c.keys);
     EXPECT_TRUE(screen_matches(top_rows(load_fixture(c.fixture), w.rows), session,
                                w.truecolor ? ColorMode::truecolor : ColorMode::ansi16));
 }

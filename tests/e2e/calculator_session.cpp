@@ -1,0 +1,28 @@
+#include "calculator_session.h"
+
+namespace dipcalc::e2e {
+
+Keys then(Keys first, const Keys& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+bool wait_until_ready(PtySession& session) {
+    bool fits = session.screen().cols() >= 80 && session.screen().rows() >= 24;
+    return session.wait_for_text(fits ? first_prompt : size_notice);
+}
+
+void type_keys(PtySession& session, const Keys& keys) {
+    // In too small a window the notice stays as it is and typing shows nothing.
+    bool fits = session.screen().cols() >= 80 && session.screen().rows() >= 24;
+    for (const std::string& key : keys) {
+        session.type(key);
+        if (fits) {
+            session.settle();
+        } else {
+            session.wait_quiet();
+        }
+    }
+}
+
+}  // namespace dipcalc::e2e
