@@ -27,6 +27,12 @@ namespace dipcalc {
 
 namespace {
 
+// Determined once at the start.
+struct ConsoleFlags {
+    bool input_is_terminal;
+    bool output_is_terminal;
+};
+
 // The modes every drawing session switches, in the order they are made; the
 // restore undoes them last first, so the cursor is shown at the very end.
 void switch_output_modes(TerminalSession& session) {
@@ -35,10 +41,37 @@ void switch_output_modes(TerminalSession& session) {
     session.switch_on("", "\x1b[0m");    // the renderer sets colours
 }
 
-// The keyboard set-up already waits for the terminal, so a signal can end it too.
-ProgramEnding run_flow(void (*flow)(Console&), Console& console, const std::function<void()>& keyboard) {
+// Where the screen goes: drawn on the terminal, or written as a transcript.
+// The transcript writer listens to the screen before the printer echo.
+std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sys, OutputChannel& out,
+                                      TranscriptWriter& transcript, ScreenListeners& listeners) {
+    if (flags.output_is_terminal) {
+        const ColorMode mode = color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
+        return std::make_unique<TerminalDisplay>(sys, out, mode);
+    }
+    listeners.add(transcript);
+    return std::make_unique<TranscriptDisplay>(out, transcript);
+}
+
+struct Keyboard {
+    std::unique_ptr<DeviceBase> device;
+    std::function<void()> negotiate = [] {};  // waits for the terminal, so it runs inside the flow's try
+};
+
+Keyboard make_keyboard(const ConsoleFlags& flags, SystemCalls& sys, Display& display, SignalWatch& signals,
+                       TerminalSession& session, OutputChannel& out) {
+    if (!flags.input_is_terminal)
+        return {std::make_unique<PipedDevice>(sys, STDIN_FILENO, display, signals, session)};
+    auto device = std::make_unique<TerminalDevice>(sys, STDIN_FILENO, display, signals, session);
+    Keyboard keyboard;
+    if (flags.output_is_terminal) keyboard.negotiate = [&d = *device, &out] { d.negotiate_keyboard(out); };
+    keyboard.device = std::move(device);
+    return keyboard;
+}
+
+ProgramEnding run_flow(void (*flow)(Console&), Console& console, const std::function<void()>& negotiate) {
     try {
-        keyboard();
+        negotiate();
         flow(console);
     } catch (const ProgramEnding& ending) {
         return ending;
@@ -50,49 +83,33 @@ ProgramEnding run_flow(void (*flow)(Console&), Console& console, const std::func
 
 int run_on_terminal(void (*flow)(Console&)) {
     SystemCalls& sys = os_calls();
-    const bool input_is_terminal = sys.is_terminal(STDIN_FILENO);
-    const bool output_is_terminal = sys.is_terminal(STDOUT_FILENO);
+    const ConsoleFlags flags{sys.is_terminal(STDIN_FILENO), sys.is_terminal(STDOUT_FILENO)};
 
     SignalWatch signals;
-    TerminalSession session(sys, input_is_terminal ? STDIN_FILENO : -1,
-                            output_is_terminal ? STDOUT_FILENO : -1);
-    if (input_is_terminal) session.enter_raw_mode();
-    if (output_is_terminal) switch_output_modes(session);
+    TerminalSession session(sys, flags.input_is_terminal ? STDIN_FILENO : -1,
+                            flags.output_is_terminal ? STDOUT_FILENO : -1);
+    if (flags.input_is_terminal) session.enter_raw_mode();
+    if (flags.output_is_terminal) switch_output_modes(session);
     set_floating_point_environment();
 
-    OutputChannel out(sys, STDOUT_FILENO, output_is_terminal);
+    OutputChannel out(sys, STDOUT_FILENO, flags.output_is_terminal);
     TextScreen screen;
     TranscriptWriter transcript(out.pending());
     PrinterEcho printer;
     ScreenListeners listeners;
-    std::unique_ptr<Display> display;
-    if (output_is_terminal) {
-        display = std::make_unique<TerminalDisplay>(
-            sys, out, color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM")));
-    } else {
-        display = std::make_unique<TranscriptDisplay>(out, transcript);
-        listeners.add(transcript);
-    }
+    const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, listeners);
     listeners.add(printer);
     screen.set_listener(&listeners);
 
-    std::unique_ptr<DeviceBase> device;
-    std::function<void()> keyboard = [] {};
-    if (input_is_terminal) {
-        auto keys = std::make_unique<TerminalDevice>(sys, STDIN_FILENO, *display, signals, session);
-        if (output_is_terminal) keyboard = [&device = *keys, &out] { device.negotiate_keyboard(out); };
-        device = std::move(keys);
-    } else {
-        device = std::make_unique<PipedDevice>(sys, STDIN_FILENO, *display, signals, session);
-    }
-    Console console(screen, *device);
-    device->attach(console);
-    device->attach_printer(printer);
+    Keyboard keyboard = make_keyboard(flags, sys, *display, signals, session, out);
+    Console console(screen, *keyboard.device);
+    keyboard.device->attach(console);
+    keyboard.device->attach_printer(printer);
 
-    ProgramEnding ending = run_flow(flow, console, keyboard);
+    ProgramEnding ending = run_flow(flow, console, keyboard.negotiate);
     EchoedDisplay echoed(*display, printer);
-    ending = carry_out_ending(ending, {screen, echoed, *device, sys,
-                                       input_is_terminal && output_is_terminal});
+    const bool key_wait = flags.input_is_terminal && flags.output_is_terminal;
+    ending = carry_out_ending(ending, {screen, echoed, *keyboard.device, sys, key_wait});
     printer.stop_quietly();
     out.flush_quietly();
     session.restore();
