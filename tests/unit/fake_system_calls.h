@@ -2,7 +2,8 @@
 // EINTR, EIO, end of file), how much each write takes (short writes, EINTR,
 // EAGAIN, failures), and a clock that moves only when poll waits. A poll
 // that would wait for ever with nothing scripted fails the test instead of
-// hanging. Descriptors other than the input and output are real (the signal
+// hanging. A gap in the script is a pause in the typing: a poll that does
+// not wait sees nothing behind it. Descriptors other than the input and output are real (the signal
 // pipe) and are polled for real without waiting.
 #pragma once
 
@@ -27,7 +28,7 @@ public:
     static constexpr int output_fd = 101;
 
     struct Read {
-        enum class Kind { bytes, interrupted, io_error, end_of_file, would_block } kind;
+        enum class Kind { bytes, interrupted, io_error, end_of_file, would_block, gap } kind;
         std::string bytes;
     };
     // How a write call answers: take at most `accept` bytes, or fail with `error`.
@@ -55,6 +56,7 @@ public:
             case Read::Kind::would_block: reads.pop_front(); errno = EAGAIN; return -1;
             case Read::Kind::io_error: errno = EIO; return -1;  // a gone terminal stays gone
             case Read::Kind::end_of_file: return 0;
+            case Read::Kind::gap: throw std::runtime_error("read in a gap");
             case Read::Kind::bytes: break;
         }
         const std::size_t n = std::min(size, r.bytes.size());
@@ -83,11 +85,15 @@ public:
 
     int poll(pollfd* fds, unsigned count, int timeout_ms) override {
         ++polls;
+        if (!reads.empty() && reads.front().kind == Read::Kind::gap && timeout_ms != 0) {
+            reads.pop_front();
+            clock += 1;
+        }
         int ready = 0;
         for (unsigned i = 0; i < count; ++i) {
             fds[i].revents = 0;
             if (fds[i].fd == input_fd) {
-                if (!reads.empty()) fds[i].revents = reads.front().kind == Read::Kind::end_of_file ||
+                if (!reads.empty() && reads.front().kind != Read::Kind::gap) fds[i].revents = reads.front().kind == Read::Kind::end_of_file ||
                                                              reads.front().kind == Read::Kind::io_error
                                                          ? POLLHUP
                                                          : POLLIN;
