@@ -39,8 +39,9 @@ int Renderer::shown_rows() const {
 }
 
 void Renderer::clear_terminal(std::string& out) {
-    // Default colours first: the erase fills with the colours in force.
-    out += "\x1b[0m\x1b[?7l\x1b[H\x1b[2J";
+    // Default colours first: the erase fills with the colours in force. A
+    // scrolling region left by another program would make a line feed scroll.
+    out += "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
     sgr_.reset();
     row_ = column_ = 1;
     for (auto& row : front_) row.fill(unknown_cell);

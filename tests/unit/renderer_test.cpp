@@ -103,6 +103,7 @@ struct DrawCase {
     const char* name;
     TerminalSize size;
     std::vector<Frame> frames;
+    std::string left_over = "";  // what an earlier program left on the terminal
 };
 
 const std::string line80 = std::string(40, 'a') + std::string(40, 'b');
@@ -167,6 +168,9 @@ const DrawCase draw_cases[] = {
       {[](TextScreen& s) { s.put_char('c'); }, true}}},
     {"a larger terminal keeps the screen at the top-left", {40, 132},
      {{dipole_banner, true}, {[](TextScreen& s) { s.clear_screen(); }, false}}},
+    {"colours, a scrolling region and a wrapped line left by another program", {25, 80},
+     {{dipole_banner, true}},
+     "\x1b[44;31mleft\x1b[5;10r\x1b[?7h\x1b[10;1H" + std::string(85, 'w')},
 };
 
 TEST(RendererDraw, TerminalShowsTheScreenAfterEveryFrame) {
@@ -176,6 +180,7 @@ TEST(RendererDraw, TerminalShowsTheScreenAfterEveryFrame) {
             TextScreen screen;
             Renderer renderer(mode, c.size);
             VtermMirror vt(c.size.rows, c.size.columns);
+            vt.feed(c.left_over);
             int n = 0;
             for (const Frame& f : c.frames) {
                 f.act(screen);
@@ -231,7 +236,7 @@ TEST(RendererBytes, FullDrawSendsOneColourChangePerRunAndNoRawControls) {
             }
     EXPECT_EQ(sgr_sequences(out), runs + 1);  // and the reset before clearing
     EXPECT_TRUE(only_allowed_controls(out));
-    EXPECT_EQ(out.rfind("\x1b[0m\x1b[?7l\x1b[H\x1b[2J", 0), 0U) << "a first frame clears the terminal";
+    EXPECT_EQ(out.rfind("\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J", 0), 0U) << "a first frame clears the terminal";
 }
 
 TEST(RendererBytes, UnchangedScreenSendsNothing) {
