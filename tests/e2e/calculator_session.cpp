@@ -25,4 +25,17 @@ void type_keys(PtySession& session, const Keys& keys) {
     }
 }
 
+void type_silent_key(PtySession& session, const std::string& key) {
+    session.type(key);
+    session.wait_quiet();
+}
+
+ExitStatus press_until_end(PtySession& session, const std::string& key) {
+    for (int presses = 0; presses < 20 && !session.ended(); ++presses) {
+        session.type(key);
+        session.wait_quiet();
+    }
+    return session.wait_exit();
+}
+
 }  // namespace dipcalc::e2e

@@ -28,4 +28,15 @@ bool wait_until_ready(PtySession& session);
 // Types each key string, waiting after each until the program is quiet.
 void type_keys(PtySession& session, const Keys& keys);
 
+// Types a key that shows nothing (a mode key, a key the program ignores),
+// then waits until the program is quiet.
+void type_silent_key(PtySession& session, const std::string& key);
+
+inline const char* const key_wait_text = "Hit any key to return to system";
+
+// Presses the key, again and again while the program still runs (keys
+// pressed during the brief pause before the key wait are discarded), and
+// returns how the program ended.
+ExitStatus press_until_end(PtySession& session, const std::string& key = "x");
+
 }  // namespace dipcalc::e2e

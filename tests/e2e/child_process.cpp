@@ -26,7 +26,11 @@ std::vector<std::string> session_environment(bool truecolor, const std::vector<s
     std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin",
                                     "HOME=/tmp"};
     if (truecolor) env.push_back("COLORTERM=truecolor");
-    env.insert(env.end(), extra.begin(), extra.end());
+    for (const std::string& entry : extra) {
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+        env.push_back(entry);
+    }
     return env;
 }
 

@@ -26,7 +26,8 @@ struct ExitStatus {
 std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 // The environment of a terminal session: TERM=xterm-256color, LANG=C.UTF-8,
-// a plain PATH, COLORTERM=truecolor only when asked, then the extra entries.
+// a plain PATH, COLORTERM=truecolor only when asked, then the extra entries
+// (an extra entry replaces one of the same name).
 std::vector<std::string> session_environment(bool truecolor, const std::vector<std::string>& extra = {});
 
 struct ChildSetup {

@@ -62,6 +62,8 @@ const KnownScreen known_screens[] = {
      "text\n|ab   |\nbackground\n|.....|\nforeground\n|.....|\n", true, ""},
     {"FixtureWiderThanTheScreen", "ab", ColorMode::ansi16, "text\n|ab         |\nbackground\n|...........|\n",
      false, "11 columns wide, the screen 10"},
+    {"AnyGlyphMatchesAnything", "a1\\342\\224\\200", ColorMode::ansi16,
+     "text\n|a░░       |\nbackground\n|..........|\nforeground\n|..........|\n", true, ""},
     {"CursorElsewhere", "ab", ColorMode::ansi16,
      "cursor 1,1\ntext\n|ab        |\nbackground\n|..........|\nforeground\n|..........|\n", false,
      "cursor at 1,3, expected at 1,1"},
@@ -122,16 +124,16 @@ const Ending endings[] = {
 
 DIPCALC_E2E_PRINTS_NAME(Ending)
 
-class EndingTest : public ::testing::TestWithParam<Ending> {};
+class ProcessEndingTest : public ::testing::TestWithParam<Ending> {};
 
-TEST_P(EndingTest, StatusIsCollected) {
+TEST_P(ProcessEndingTest, StatusIsCollected) {
     const Ending& c = GetParam();
     PtySession session(shell(c.script));
     EXPECT_EQ(session.wait_exit(c.limit), c.expected);
     EXPECT_TRUE(session.ended());
 }
 
-INSTANTIATE_TEST_SUITE_P(Harness, EndingTest, ::testing::ValuesIn(endings),
+INSTANTIATE_TEST_SUITE_P(Harness, ProcessEndingTest, ::testing::ValuesIn(endings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Standard streams, environment, size, keys ----
@@ -183,6 +185,14 @@ TEST(PtySession, TruecolorIsAnnounced) {
     PtySession session(launch);
     ASSERT_EQ(session.wait_exit(), ExitStatus::exited(0));
     EXPECT_TRUE(session.screen_contains("truecolor"));
+}
+
+TEST(PtySession, ExtraEnvironmentReplacesTheUsualEntry) {
+    Launch launch = shell("echo \"[$PATH]\"");
+    launch.extra_environment = {"PATH=/opt/stub:/bin"};
+    PtySession session(launch);
+    ASSERT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    EXPECT_TRUE(session.screen_contains("[/opt/stub:/bin]"));
 }
 
 TEST(PtySession, TypedKeysReachTheProgram) {

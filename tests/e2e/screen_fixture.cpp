@@ -48,6 +48,12 @@ std::string glyph_of(char32_t c) {
 
 bool letter_matches(char expected, char actual) { return expected == '*' || expected == actual; }
 
+constexpr char32_t any_glyph = U'\u2591';
+
+bool glyph_matches(char32_t expected, const std::string& actual) {
+    return expected == any_glyph || actual == glyph_of(expected);
+}
+
 struct RowDiff {
     std::string label;
     std::string expected;
@@ -190,7 +196,7 @@ std::string compare_screen(const ScreenFixture& expected, const VtermScreen& scr
         for (int col = 1; col <= width; ++col) {
             size_t c = static_cast<size_t>(col - 1);
             Cell cell = screen.cell(row, col);
-            if (!text_diff && cell.glyph != glyph_of(expected.text[i][c])) {
+            if (!text_diff && !glyph_matches(expected.text[i][c], cell.glyph)) {
                 text_diff = RowDiff{"text", encode_utf8(expected.text[i]), actual_text, col, ""};
             }
             if (!bg_diff && !letter_matches(expected.background[i][c], actual_bg[c])) {

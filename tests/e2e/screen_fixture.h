@@ -6,7 +6,7 @@
 //   # comment
 //   cursor 10,67          (optional: row,column where the cursor must stand)
 //   text                  one row per line between bars, a glyph per column
-//   |  * * * LOADED ...  |
+//   |  * * * LOADED ...  |   (░, U+2591, stands for any glyph)
 //   background            one colour letter per column, same rows
 //   |rrrrrrrrr...rrrk|
 //   foreground            (optional; without it every cell whose expected

@@ -2,6 +2,8 @@
 // plain text, a line per row, and reads its entries from a piped input.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "piped_run.h"
 #include "screen_assertions.h"
 
@@ -42,6 +44,40 @@ TEST_P(ScriptedPassTest, WritesTheTranscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dipcalc, ScriptedPassTest, ::testing::ValuesIn(scripted_passes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without a terminal an error ends the program with its report as the last
+// line and no key wait.
+struct ScriptedError {
+    const char* name;
+    const char* input;
+    const char* message;
+};
+
+DIPCALC_E2E_PRINTS_NAME(ScriptedError)
+
+const ScriptedError scripted_errors[] = {
+    {"EndOfInput", "50\n10\n", "Input past end of file"},
+    {"NoInputAtAll", "", "Input past end of file"},
+    {"MenuAnswerOverflows", "50\n10\n0.0641\n7.15\n40000\n", "Overflow"},
+    {"MenuAnswerOutOfRange", "50\n10\n0.0641\n7.15\n-1\n", "Illegal function call"},
+};
+
+class ScriptedErrorTest : public ::testing::TestWithParam<ScriptedError> {};
+
+TEST_P(ScriptedErrorTest, ReportIsTheLastLine) {
+    const ScriptedError& c = GetParam();
+    PipedRun run = run_piped(DIPCALC_BINARY, {}, c.input);
+    EXPECT_EQ(run.status, ExitStatus::exited(1));
+    std::vector<std::string> lines = transcript_lines(run.output);
+    ASSERT_FALSE(lines.empty());
+    const std::regex report(std::string(c.message) +
+                            " in line No line number in module DIPCALC  at address [0-9A-F]{4}:[0-9A-F]{4}");
+    EXPECT_TRUE(std::regex_match(lines.back(), report)) << run.output;
+    EXPECT_EQ(run.output.find("Hit any key"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, ScriptedErrorTest, ::testing::ValuesIn(scripted_errors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

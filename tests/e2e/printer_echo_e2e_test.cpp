@@ -1,0 +1,111 @@
+// Printer echo: Ctrl+PrtSc (sent by a kitty-keyboard terminal) switches a
+// copy of the console output to the system's printer, `lp`. Stub printers on
+// PATH record what they are sent, or fail.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "calculator_session.h"
+#include "pty_session.h"
+#include "screen_assertions.h"
+
+namespace dipcalc::e2e {
+namespace {
+
+const char* const ctrl_print_screen = "\x1b[57361;5u";
+
+// A directory of its own for a stub printer, removed at the end.
+class StubDirectory {
+public:
+    StubDirectory() {
+        char name[] = "/tmp/dipcalc-e2e-XXXXXX";
+        if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = name;
+    }
+    ~StubDirectory() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+    void add_program(const std::string& name, const std::string& script) const {
+        std::filesystem::path file = path_ / name;
+        std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
+        chmod(file.c_str(), 0755);
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+Launch kitty_terminal_with_path(const std::string& path) {
+    Launch launch;
+    launch.replies = Replies::kitty;
+    launch.extra_environment = {"PATH=" + path};
+    return launch;
+}
+
+TEST(PrinterEcho, CopiesTheConsoleOutputWhileOn) {
+    StubDirectory stub;
+    stub.add_program("lp", "cat > '" + (stub.path() / "printed").string() + "'");
+    PtySession session(kitty_terminal_with_path(stub.path().string() + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    type_keys(session, {"50\r"});
+    type_silent_key(session, ctrl_print_screen);
+    type_keys(session, {"10\r", "0.0641\r", "7.15\r", "4\r"});
+    ASSERT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    EXPECT_TRUE(terminal_given_back(session));
+
+    std::string printed = stub.read("printed");
+    EXPECT_NE(printed.find("50\r\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("B = LENGTH IN FEET"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("0.0641"), std::string::npos) << "typed after echo was switched off:\n" << printed;
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos) << "no escape sequence reaches the printer";
+}
+
+struct BrokenPrinter {
+    const char* name;
+    const char* script;  // the stub lp, or nullptr for no lp on PATH at all
+};
+
+DIPCALC_E2E_PRINTS_NAME(BrokenPrinter)
+
+const BrokenPrinter broken_printers[] = {
+    {"PrinterFails", "exit 1"},
+    {"PrinterClosesItsInput", "exec 0<&-; sleep 1; exit 0"},
+    {"NoPrinterProgram", nullptr},
+};
+
+class BrokenPrinterTest : public ::testing::TestWithParam<BrokenPrinter> {};
+
+TEST_P(BrokenPrinterTest, EndsWithADeviceError) {
+    const BrokenPrinter& c = GetParam();
+    StubDirectory stub;
+    if (c.script != nullptr) stub.add_program("lp", c.script);
+    PtySession session(kitty_terminal_with_path(stub.path().string()));
+    ASSERT_TRUE(wait_until_ready(session));
+    // The failure ends the program at the next step boundary or key wait:
+    // at once, or once the echoed entry has been written.
+    type_silent_key(session, ctrl_print_screen);
+    session.type("50\r");
+    ASSERT_TRUE(session.wait_for_text(key_wait_text)) << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_TRUE(session.screen_contains("Device fault in line No line number in module DIPCALC  at address ") ||
+                session.screen_contains("Device I/O error in line No line number in module DIPCALC  at address "))
+        << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_EQ(press_until_end(session), ExitStatus::exited(1));
+    EXPECT_TRUE(terminal_given_back(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, BrokenPrinterTest, ::testing::ValuesIn(broken_printers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dipcalc::e2e
