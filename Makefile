@@ -2,14 +2,25 @@
 BUILD      := build/main
 ASAN_BUILD := build/asan
 BENCH_BUILD := build/bench
+FUZZ_BUILD := build/fuzz
+DEB_BUILD  := build/deb
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 RUN_PACKAGES  := cmake g++ make pkg-config
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev
 BENCH_PACKAGES := $(TEST_PACKAGES)
+FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
+DEB_PACKAGES  := $(RUN_PACKAGES) dpkg-dev file groff-base
 
-.PHONY: run test bench build clean deps-run deps-test
+# make fuzz: each fuzz target runs this long; make test runs each briefly.
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS := 5
+# make install: where to, and an optional staging root.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: run test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb
 
 run: deps-run build
 	@$(BUILD)/dipcalc
@@ -25,11 +36,29 @@ test: deps-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDIPCALC_SANITIZE=ON -DDIPCALC_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+	$(MAKE) --no-print-directory deb
+	tests/packaging/check-package $(DEB_BUILD)
 
 bench: deps-test
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDIPCALC_TESTS=OFF -DDIPCALC_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+# libFuzzer targets, built by clang in a build of their own, run from the
+# committed seeds; what they find stays in $(FUZZ_BUILD)/fuzz-runs.
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DDIPCALC_TESTS=OFF -DDIPCALC_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: deps-deb
+	cmake -S . -B $(DEB_BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target dipcalc
+	cd $(DEB_BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build
@@ -39,3 +68,9 @@ deps-run:
 
 deps-test:
 	@tools/ensure-packages $(TEST_PACKAGES)
+
+deps-fuzz:
+	@tools/ensure-packages $(FUZZ_PACKAGES)
+
+deps-deb:
+	@tools/ensure-packages $(DEB_PACKAGES)
