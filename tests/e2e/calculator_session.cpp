@@ -1,5 +1,7 @@
 #include "calculator_session.h"
 
+#include <regex>
+
 namespace dipcalc::e2e {
 
 Keys then(Keys first, const Keys& more) {
@@ -28,6 +30,16 @@ void type_keys(PtySession& session, const Keys& keys) {
 void type_silent_key(PtySession& session, const std::string& key) {
     session.type(key);
     session.wait_quiet();
+}
+
+bool shows_report(const VtermScreen& screen, const std::string& message) {
+    const std::regex report(message + " in line No line number in module DIPCALC  at address [0-9A-F]{4}:[0-9A-F]{4} *");
+    for (int row = 1; row <= screen.rows(); ++row) {
+        std::string text = screen.row_text(row);
+        if (row < screen.rows() && text.back() != ' ') text += screen.row_text(row + 1);
+        if (std::regex_match(text, report)) return true;
+    }
+    return false;
 }
 
 ExitStatus press_until_end(PtySession& session, const std::string& key) {

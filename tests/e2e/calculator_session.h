@@ -32,6 +32,11 @@ void type_keys(PtySession& session, const Keys& keys);
 // then waits until the program is quiet.
 void type_silent_key(PtySession& session, const std::string& key);
 
+// Whether the screen shows the run-time error report of the message from the
+// start of a row: "<message> in line No line number in module DIPCALC  at
+// address XXXX:XXXX" in upper-case hex, wrapped onto the next row when long.
+bool shows_report(const VtermScreen& screen, const std::string& message);
+
 inline const char* const key_wait_text = "Hit any key to return to system";
 
 // Presses the key, again and again while the program still runs (keys

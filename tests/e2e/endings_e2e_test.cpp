@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <regex>
 
 #include "calculator_session.h"
 #include "pty_session.h"
@@ -162,18 +161,34 @@ TEST_P(EndingTest, EndsAsDesigned) {
 INSTANTIATE_TEST_SUITE_P(Dipcalc, EndingTest, ::testing::ValuesIn(endings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal that goes away while the program waits for a key ends it at
+// once, as SIGHUP does; it never spins on a dead terminal.
+TEST(Endings, LostTerminalEndsAsHangUp) {
+    PtySession session(Launch{});
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, {"12"});
+    session.hang_up();
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(128 + SIGHUP));
+}
+
+TEST(Endings, LostTerminalEndsTheKeyWait) {
+    PtySession session(Launch{});
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, then(typical_entries, {"40000\r"}));
+    ASSERT_TRUE(session.wait_for_text(key_wait_text));
+    session.wait_quiet(Millis{600});  // past the brief pause: waiting for the key now
+    session.hang_up();
+    ExitStatus status = session.wait_exit();
+    EXPECT_TRUE(status == ExitStatus::exited(1) || status == ExitStatus::exited(128 + SIGHUP)) << status;
+}
+
 // The failing step's address is two groups of four upper-case hex digits.
 TEST(Endings, ReportNamesTheAddressInHex) {
     PtySession session(Launch{});
     ASSERT_TRUE(wait_until_ready(session));
     type_keys(session, then(typical_entries, {"40000\r"}));
     ASSERT_TRUE(session.wait_for_text(key_wait_text));
-    const std::regex report(std::string(overflow_report) + "[0-9A-F]{4}:[0-9A-F]{4} *");
-    bool found = false;
-    for (int row = 1; row <= session.screen().rows(); ++row) {
-        found = found || std::regex_match(session.screen().row_text(row), report);
-    }
-    EXPECT_TRUE(found) << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_TRUE(shows_report(session.screen(), "Overflow")) << screen_as_fixture(session.screen(), ColorMode::ansi16);
     press_until_end(session);
 }
 

@@ -110,6 +110,13 @@ void PtySession::send_signal(int sig) {
     if (!ended_) kill(pid_, sig);
 }
 
+void PtySession::hang_up() {
+    drain();
+    close(master_);
+    close(slave_);
+    master_ = slave_ = -1;
+}
+
 termios PtySession::termios_now() const {
     termios now{};
     if (tcgetattr(slave_, &now) < 0) fail("tcgetattr");

@@ -59,6 +59,9 @@ public:
     // the program with SIGWINCH; one more is sent, as a window system may).
     void resize(int rows, int cols);
     void send_signal(int sig);
+    // The terminal goes away, as when its window is closed: both sides of
+    // the pty are closed here (no termios to compare after this).
+    void hang_up();
     // Changes the emulator's screen behind the program's back, as a terminal
     // that lost its content does: only a full redraw puts it right again.
     void disturb_screen(std::string_view bytes) { screen_.feed(bytes); }
