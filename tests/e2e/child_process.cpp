@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,10 @@ namespace {
     if (in < 0 || out < 0 || err < 0) _exit(127);
     if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
     close_range(3, ~0U, 0);
+
+    // Fatal signals are part of the tests: no core files.
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
 
     sigset_t none;
     sigemptyset(&none);
