@@ -30,6 +30,19 @@ const WholeScreen whole_screens[] = {
     {"RefusedMenuAnswerScrolls", then(typical_pass, {"x\r"}), "redo_main_menu.screen"},
     {"RefusedPressEnterScrollsTwoRows", then(typical_pass, {"3\r", "x\r"}), "redo_wire_table.screen"},
     {"KeyLabelLine", then(typical_pass, {"\x14"}), "key_labels.screen"},
+    {"OneSecondChance", {"\r", "50\r", "10\r", "0.0641\r", "7.15\r", "4"}, "one_second_chance.screen"},
+    {"ThreeSecondChancesScroll", {"\r", "50\r", "10\r", "\r", "0.0641\r", "\r", "7.15\r", "4"},
+     "three_second_chances.screen"},
+    {"SecondZeroRestarts", {"\r", "\r"}, "dipole_start.screen"},
+    {"SecondZeroForDRestarts", {"50\r", "10\r", "\r", "\r"}, "dipole_start.screen"},
+    {"MainMenuOneStartsAgain", then(typical_pass, {"1\r"}), "dipole_start.screen"},
+    {"MainMenuDefaultStartsAgain", then(typical_pass, {"\r"}), "dipole_start.screen"},
+    {"CoilSecondChancesScroll", then(typical_pass, {"2\r", "\r", "64.1\r", "\r", "2\r", "20\r", "4"}),
+     "coil_second_chances.screen"},
+    {"HashOneIsNotTheWireTable", then(typical_pass, {"2\r", "#1\r"}), "coil_hash_one.screen"},
+    {"LeavingTheWireTableOpensTheCoilScreen", then(typical_pass, {"3\r", "\r"}), "coil_start.screen"},
+    {"CoilMenuOneStartsTheCoilScreenAgain", then(typical_pass, {"2\r", "64.1\r", "2\r", "20\r", "1\r"}),
+     "coil_start.screen"},
 };
 
 struct Window {
