@@ -30,6 +30,8 @@ const WholeScreen whole_screens[] = {
     {"RefusedMenuAnswerScrolls", then(typical_pass, {"x\r"}), "redo_main_menu.screen"},
     {"RefusedPressEnterScrollsTwoRows", then(typical_pass, {"3\r", "x\r"}), "redo_wire_table.screen"},
     {"KeyLabelLine", then(typical_pass, {"\x14"}), "key_labels.screen"},
+    {"NumberEntryOverflowIsTypedAgain", {"1E39\r"}, "number_entry_overflow.screen"},
+    {"WireEntryOverflowIsTypedAgain", then(typical_pass, {"2\r", "1E39\r"}), "wire_entry_overflow.screen"},
     {"OneSecondChance", {"\r", "50\r", "10\r", "0.0641\r", "7.15\r", "4"}, "one_second_chance.screen"},
     {"ThreeSecondChancesScroll", {"\r", "50\r", "10\r", "\r", "0.0641\r", "\r", "7.15\r", "4"},
      "three_second_chances.screen"},
@@ -65,6 +67,8 @@ TEST_P(WholeScreenTest, MatchesFixture) {
     type_keys(session, c.keys);
     EXPECT_TRUE(screen_matches(top_rows(load_fixture(c.fixture), w.rows), session,
                                w.truecolor ? ColorMode::truecolor : ColorMode::ansi16));
+    // Every one of these screens waits for an entry, or has ended: the cursor shows.
+    EXPECT_TRUE(session.screen().cursor_visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dipcalc, WholeScreenTest,
