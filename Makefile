@@ -74,3 +74,15 @@ deps-fuzz:
 
 deps-deb:
 	@tools/ensure-packages $(DEB_PACKAGES)
+
+# Seeded random sessions against the sanitizer build on a pseudo-terminal:
+# `make soak SOAK_SESSIONS=100 SOAK_SEED=7`; a finding prints its seed and plan.
+SOAK_SESSIONS ?= 1000
+SOAK_SEED ?= 1
+SOAK_JOBS ?= 8
+.PHONY: soak
+soak: deps-test
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDIPCALC_SANITIZE=ON -DDIPCALC_TESTS=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target dipcalc soak_sessions
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(ASAN_BUILD)/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)

@@ -1,0 +1,49 @@
+// One soak session, drawn from its seed alone: the terminal it starts on,
+// what the terminal answers, the actions (keys typed whole or byte by byte,
+// pauses, resizes, SIGWINCH storms) and how the session is ended. The same
+// seed gives the same plan, so a finding is reproduced from its seed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dipcalc::soak {
+
+enum class Replies { none, emulator, kitty };
+
+struct Action {
+    enum class Kind { type, pause, wait_quiet, resize, winch_storm };
+    Kind kind = Kind::type;
+    std::string bytes;   // type: the bytes
+    bool split = false;  // type: one write per byte, with the output read between
+    int millis = 0;      // pause; for a split type, the pause between the pieces
+    int rows = 0;        // resize
+    int cols = 0;
+    int count = 0;       // winch_storm: this many SIGWINCH, the size changed among them
+};
+
+enum class Ending {
+    typed_quit,    // "4" and Enter typed until the program ends (through any screen)
+    hangup_signal, // SIGHUP sent
+    pty_closed,    // the terminal's other side closed: the program reads end of file
+};
+
+struct SessionPlan {
+    std::uint64_t seed = 0;
+    int rows = 25;
+    int cols = 80;
+    Replies replies = Replies::none;
+    std::vector<std::string> environment;  // beyond TERM, LANG, PATH, HOME
+    std::vector<Action> actions;
+    Ending ending = Ending::typed_quit;
+};
+
+SessionPlan plan_session(std::uint64_t seed);
+
+const char* name_of(Replies replies);
+const char* name_of(Ending ending);
+// The plan written out, one action a line, bytes escaped: the reproducer.
+std::string describe(const SessionPlan& plan);
+
+}  // namespace dipcalc::soak
