@@ -62,7 +62,7 @@ int main() {
             give_back();
             return 129;
         }
-        if (fault == "crash") raise(SIGSEGV);
+        if (fault == "crash") std::abort();  // not SIGSEGV: a sanitizer build would report that itself
         if (key == '4') break;
         if (key >= 0x20 && key < 0x7F) say(std::string_view(&key, 1));
     }

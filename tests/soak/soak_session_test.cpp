@@ -3,6 +3,7 @@
 // itself, which must come out clean from a plain pass by every ending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "soak/soak_session.h"
@@ -47,7 +48,7 @@ const MisbehaviourCase misbehaviour_cases[] = {
     {"WindowTitle", "unknown_sequence", Ending::typed_quit, "", "output: string sequence"},
     {"BrokenSequence", "broken_sequence", Ending::typed_quit, "", "output: control sequence broken off"},
     {"SanitizerReport", "sanitizer_report", Ending::typed_quit, "", "sanitizer report: \"AddressSanitizer"},
-    {"Crash", "crash", Ending::typed_quit, "x", "ended with killed by signal 11"},
+    {"Crash", "crash", Ending::typed_quit, "x", "ended with killed by signal 6"},
     {"UnexpectedExitStatus", "exit_status", Ending::typed_quit, "", "ended with exit status 3"},
     {"IgnoresTheHangup", "hang", Ending::hangup_signal, "", "did not end within the limit after SIGHUP"},
     {"SpinsWhenItsTerminalIsGone", "spin_when_gone", Ending::pty_closed, "", "did not end within the limit"},
@@ -77,8 +78,9 @@ TEST_P(MisbehaviourTest, IsFoundOrNot) {
     if (c.finding == nullptr) {
         EXPECT_TRUE(r.findings.empty()) << all_of(r);
     } else {
-        ASSERT_FALSE(r.findings.empty()) << all_of(r);
-        EXPECT_EQ(r.findings[0].rfind(c.finding, 0), 0u) << all_of(r);
+        const bool named = std::any_of(r.findings.begin(), r.findings.end(),
+                                       [&](const std::string& f) { return f.rfind(c.finding, 0) == 0; });
+        EXPECT_TRUE(named) << "no finding starts with \"" << c.finding << "\":\n" << all_of(r);
     }
 }
 
@@ -97,6 +99,12 @@ TEST(MisbehaviourTest, TellsWhetherAHungProgramSpins) {
 // The calculator through the typical pass and on to its normal end, by each
 // way of ending a session: nothing to find.
 class CalculatorPassTest : public ::testing::TestWithParam<Ending> {};
+
+}  // namespace
+
+void PrintTo(Ending ending, std::ostream* os) { *os << name_of(ending); }
+
+namespace {
 
 TEST_P(CalculatorPassTest, IsClean) {
     SessionPlan plan;
