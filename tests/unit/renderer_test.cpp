@@ -399,3 +399,33 @@ TEST(RendererPark, PlainOutputContinuesAtTheScreensCursor) {
 
 }  // namespace
 }  // namespace dipcalc
+
+namespace dipcalc {
+namespace {
+
+// A window too narrow for the notice on one row still shows all of it,
+// broken at blanks, and never scrolls the window.
+TEST(RendererSize, NoticeWrapsInANarrowWindow) {
+    struct Case { int rows, columns; std::vector<std::u32string> expected; };
+    const Case cases[] = {
+        {10, 30, {U"dipcalc needs a window of at", U"least 80x24 (this one is", U"30x10)"}},
+        {2, 20, {U"dipcalc needs a", U"window of at least"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        TextScreen screen;
+        Renderer renderer(ColorMode::ansi16, {c.rows, c.columns});
+        VtermMirror vt(c.rows, c.columns);
+        std::string out;
+        renderer.frame(screen, false, out);
+        vt.feed(out);
+        for (std::size_t r = 0; r < c.expected.size(); ++r) {
+            std::u32string row = vt.row_text(static_cast<int>(r) + 1);
+            while (!row.empty() && row.back() == U' ') row.pop_back();
+            EXPECT_EQ(row, c.expected[r]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dipcalc
