@@ -12,7 +12,9 @@
 #include "terminal/echoed_display.h"
 #include "terminal/ending_on_terminal.h"
 #include "terminal/output_channel.h"
+#include "terminal/output_mode.h"
 #include "terminal/piped_device.h"
+#include "terminal/plain_terminal_display.h"
 #include "terminal/printer_echo.h"
 #include "terminal/screen_listeners.h"
 #include "terminal/signals.h"
@@ -31,7 +33,13 @@ namespace {
 struct ConsoleFlags {
     bool input_is_terminal;
     bool output_is_terminal;
+    OutputMode output;
 };
+
+ConsoleFlags console_flags(SystemCalls& sys) {
+    const bool output_is_terminal = sys.is_terminal(STDOUT_FILENO);
+    return {sys.is_terminal(STDIN_FILENO), output_is_terminal, output_mode(output_is_terminal, std::getenv("TERM"))};
+}
 
 // The modes every drawing session switches, in the order they are made; the
 // restore undoes them last first, so the cursor is shown at the very end.
@@ -41,13 +49,24 @@ void switch_output_modes(TerminalSession& session) {
     session.switch_on("", "\x1b[0m");    // the renderer sets colours
 }
 
-// Where the screen goes: drawn on the terminal, or written as a transcript.
-// The transcript writer listens to the screen before the printer echo.
+// Where the screen goes: drawn on the terminal, written as plain text on a
+// terminal that cannot address the cursor, or written as a transcript. The
+// transcript writer (behind the plain display) listens to the screen before
+// the printer echo.
 std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sys, OutputChannel& out,
-                                      TranscriptWriter& transcript, ScreenListeners& listeners) {
-    if (flags.output_is_terminal) {
-        const ColorMode mode = color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
-        return std::make_unique<TerminalDisplay>(sys, out, mode);
+                                      TranscriptWriter& transcript, const TextScreen& screen,
+                                      ScreenListeners& listeners) {
+    switch (flags.output) {
+        case OutputMode::drawn: {
+            const ColorMode mode = color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
+            return std::make_unique<TerminalDisplay>(sys, out, mode);
+        }
+        case OutputMode::plain_terminal: {
+            auto display = std::make_unique<PlainTerminalDisplay>(out, transcript, screen);
+            listeners.add(*display);
+            return display;
+        }
+        case OutputMode::transcript: break;
     }
     listeners.add(transcript);
     return std::make_unique<TranscriptDisplay>(out, transcript);
@@ -64,7 +83,8 @@ Keyboard make_keyboard(const ConsoleFlags& flags, SystemCalls& sys, Display& dis
         return {std::make_unique<PipedDevice>(sys, STDIN_FILENO, display, signals, session)};
     auto device = std::make_unique<TerminalDevice>(sys, STDIN_FILENO, display, signals, session);
     Keyboard keyboard;
-    if (flags.output_is_terminal) keyboard.negotiate = [&d = *device, &out] { d.negotiate_keyboard(out); };
+    // Bracketed paste and the kitty query are escape sequences: only for a terminal that draws.
+    if (flags.output == OutputMode::drawn) keyboard.negotiate = [&d = *device, &out] { d.negotiate_keyboard(out); };
     keyboard.device = std::move(device);
     return keyboard;
 }
@@ -83,21 +103,23 @@ ProgramEnding run_flow(void (*flow)(Console&), Console& console, const std::func
 
 int run_on_terminal(void (*flow)(Console&)) {
     SystemCalls& sys = os_calls();
-    const ConsoleFlags flags{sys.is_terminal(STDIN_FILENO), sys.is_terminal(STDOUT_FILENO)};
+    const ConsoleFlags flags = console_flags(sys);
+    const bool draws = flags.output == OutputMode::drawn;
 
     SignalWatch signals;
-    TerminalSession session(sys, flags.input_is_terminal ? STDIN_FILENO : -1,
-                            flags.output_is_terminal ? STDOUT_FILENO : -1);
+    TerminalSession session(sys, flags.input_is_terminal ? STDIN_FILENO : -1, draws ? STDOUT_FILENO : -1);
     if (flags.input_is_terminal) session.enter_raw_mode();
-    if (flags.output_is_terminal) switch_output_modes(session);
+    if (draws) switch_output_modes(session);
     set_floating_point_environment();
 
     OutputChannel out(sys, STDOUT_FILENO, flags.output_is_terminal);
     TextScreen screen;
-    TranscriptWriter transcript(out.pending());
+    // Raw mode switches off the output processing that would add the CR.
+    const bool raw_terminal = flags.output_is_terminal && session.raw();
+    TranscriptWriter transcript(out.pending(), raw_terminal ? "\r\n" : "\n");
     PrinterEcho printer;
     ScreenListeners listeners;
-    const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, listeners);
+    const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, screen, listeners);
     listeners.add(printer);
     screen.set_listener(&listeners);
 

@@ -18,7 +18,7 @@ void TranscriptWriter::on_char(std::uint8_t ch) {
 void TranscriptWriter::on_line_end() {
     blanks_ = 0;
     row_has_text_ = false;
-    out_ += '\n';
+    out_ += line_end_;
 }
 
 void TranscriptWriter::end_open_row() {
@@ -44,5 +44,12 @@ void TranscriptWriter::write_plain(std::string_view text) {
 }
 
 void TranscriptWriter::finish() { end_open_row(); }
+
+void TranscriptWriter::write_held_blanks() {
+    if (blanks_ == 0) return;
+    out_.append(blanks_, ' ');
+    blanks_ = 0;
+    row_has_text_ = true;  // the row is no longer empty on the terminal
+}
 
 }  // namespace dipcalc

@@ -79,3 +79,43 @@ TEST(TranscriptWriter, ScreenOperationsBecomePlainText) {
 
 }  // namespace
 }  // namespace dipcalc
+
+namespace dipcalc {
+namespace {
+
+// On a terminal in raw mode the writer ends lines with CR LF itself.
+const TranscriptCase raw_terminal_cases[] = {
+    {"line ends, wraps and the report's line ends are CR LF",
+     [](TextScreen& s, TranscriptWriter& t) {
+         s.print_text(line80);
+         s.print_line("y");
+         t.write_plain("\r\nOverflow\r\n");
+     },
+     line80 + "\r\ny\r\n\r\nOverflow\r\n"},
+    {"a clear is a form feed after the open row's line end",
+     [](TextScreen& s, TranscriptWriter&) { s.print_text("menu? 4"); s.clear_screen(); },
+     "menu? 4\r\n\f"},
+    {"blanks held back are written when asked, and the row then counts as begun",
+     [](TextScreen& s, TranscriptWriter& t) {
+         s.print_text("   ");
+         t.write_held_blanks();
+         t.write_held_blanks();
+         t.finish();
+     },
+     "   \r\n"},
+};
+
+TEST(TranscriptWriter, OnARawTerminalLinesEndInCrLf) {
+    for (const TranscriptCase& c : raw_terminal_cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        TranscriptWriter writer(out, "\r\n");
+        TextScreen screen;
+        screen.set_listener(&writer);
+        c.act(screen, writer);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace dipcalc

@@ -1,0 +1,45 @@
+// An entry shown as it is typed on a terminal that cannot address the
+// cursor: the bytes of the line are written after its prompt, rows ending
+// with CR LF where the screen's rows end. When the line changes, the
+// terminal backs up with backspaces to the first byte that differs, writes
+// the rest, and blanks out what is left over. A backspace cannot reach into
+// the row above, nor leave column 80 reliably (terminals disagree about
+// where the cursor stands after the last column), so such a change shows the
+// whole line again on a fresh row, set in to the column where it starts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dipcalc {
+
+class EntryEcho {
+public:
+    // A new entry whose first byte goes to `start_column` (81: the row after).
+    void begin(int start_column);
+    // Brings the terminal from what it shows of the entry to `line` (code
+    // page 437 bytes), appending the bytes that do so to `out`.
+    void show(std::string_view line, std::string& out);
+
+    std::string_view shown() const { return shown_; }
+    // A row of the screen ends before this byte of the line.
+    bool wraps_before(std::size_t index) const;
+    // The line ends in column 80 and the terminal's cursor already stands at
+    // the start of the next row (a byte typed there was taken back): the line
+    // end after the entry is made.
+    bool row_ended() const { return after_wrap_ && wraps_before(shown_.size()); }
+
+private:
+    int column_of(std::size_t index) const;
+    std::size_t row_of(std::size_t index) const;
+    bool can_back_up_to(std::size_t index) const;
+    void start_again(std::string& out);
+    void write_from(std::string_view line, std::size_t index, std::string& out);
+
+    int start_column_ = 1;
+    std::string shown_;
+    bool after_wrap_ = false;  // the cursor stands at the start of the row of byte shown_.size()
+};
+
+}  // namespace dipcalc
