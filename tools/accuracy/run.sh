@@ -1,0 +1,17 @@
+#!/bin/sh
+# Reruns the loading-coil accuracy measurement from the top of the worktree:
+# installs nec2c when missing, builds the calculator, measures the grid and
+# writes results.csv, summary.txt and model_checks.txt next to this script.
+set -e
+here=$(dirname "$0")
+top=$(cd "$here/../.." && pwd)
+cd "$top"
+sh tools/ensure-packages nec2c
+if [ ! -x build/main/dipcalc ]; then
+  cmake -S . -B build/main -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build build/main --target dipcalc
+jobs=${JOBS:-6}
+python3 tools/accuracy/measure.py --binary build/main/dipcalc --jobs "$jobs"
+python3 tools/accuracy/summarize.py
+python3 tools/accuracy/model_checks.py --jobs "$jobs"
