@@ -1,6 +1,7 @@
-// Where the text screen is shown: drawn on a terminal, or written as a
-// transcript when standard output is not a terminal. The endings' plain
-// output (the report, "*Break*", the key wait) goes the same way.
+// Where the text screen is shown: drawn on a terminal, written as plain text
+// on a terminal that cannot address the cursor, or written as a transcript
+// when standard output is not a terminal. The endings' plain output (the
+// report, "*Break*", the key wait) goes the same way.
 #pragma once
 
 #include <string_view>
