@@ -143,31 +143,12 @@ void check_characters(std::string_view text) {
             [&] { return escaped(text) + "\n  typed: " + shown(typed) + "\n  pasted: " + shown(pasted); });
 }
 
-// A sequence whose parameters run past the length limit is decoded one way
-// when it arrives whole and another when it arrives in pieces (whole, a
-// breaking byte after the limit lets the rest out as keys; in pieces
-// everything up to the final byte is dropped). Reported with a fix; until it
-// lands such streams are left out of the split comparison only.
-bool has_overlong_sequence(std::string_view bytes) {
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        if (bytes[i] != '\x1b' || (bytes[i + 1] != '[' && bytes[i + 1] != 'O')) continue;
-        std::size_t run = 0;
-        for (std::size_t j = i + 2; j < bytes.size(); ++j, ++run) {
-            const auto b = static_cast<std::uint8_t>(bytes[j]);
-            if (b < 0x20 || b > 0x3F) break;
-        }
-        if (run > max_sequence_length - 2) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::as_text(data, size);
     decode_over_time(bytes);
     check_characters(characters_only(bytes));
-    if (has_overlong_sequence(bytes)) return 0;
 
     const Items whole = decode(bytes, {});
     std::vector<std::size_t> every_byte;

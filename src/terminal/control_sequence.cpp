@@ -65,9 +65,15 @@ SequenceScan scan_control_sequence(char introducer, std::string_view body) {
             ++i;
         }
     }
+    // Too long is decided on the bytes scanned, never on where a read ended,
+    // so a long sequence decodes the same whole or in pieces.
+    if (i > max_sequence_length) {
+        scan.status = SequenceScan::Status::too_long;
+        scan.length = i;
+        return scan;
+    }
     if (i >= body.size()) {
         scan.length = i;
-        if (i > max_sequence_length) scan.status = SequenceScan::Status::too_long;
         return scan;
     }
     if (!rxvt_shift && !is_final(at(i))) {

@@ -48,8 +48,8 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
     };
     switch (scan.status) {
         case Status::too_long:
-            too_long = true;
-            return bytes.size();
+            too_long = true;  // the rest of its parameters are skipped as they come
+            return 2 + scan.length;
         case Status::incomplete:
             if (!at_end) return 0;
             // Esc [ or Esc O alone is Alt with that key; any longer fragment is dropped.
