@@ -53,7 +53,12 @@ Action random_action(Rng& rng) {
         int weight;
         Action (*make)(Rng&);
     };
-    static constexpr std::array<Kind, 23> kinds = {{
+    static constexpr std::array<Kind, 24> kinds = {{
+        {1, [](Rng& r) {
+             Action a = pause(pick(r, 0, 100));
+             a.kind = Action::Kind::stop_continue;
+             return a;
+         }},
         {1, [](Rng& r) { return typed(ending_input(r), r); }},
         {20, [](Rng& r) { return typed(printable_character(r), r); }},
         {14, [](Rng& r) { return typed(number_entry(r), r); }},
@@ -151,6 +156,9 @@ std::string describe(const SessionPlan& plan) {
             case Action::Kind::winch_storm:
                 out += "  " + std::to_string(a.count) + " SIGWINCH, ending at " + std::to_string(a.cols) + "x" +
                        std::to_string(a.rows);
+                break;
+            case Action::Kind::stop_continue:
+                out += "  SIGTSTP, then SIGCONT " + std::to_string(a.millis) + " ms later";
                 break;
         }
         out += "\n";

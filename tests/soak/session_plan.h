@@ -1,6 +1,7 @@
 // One soak session, drawn from its seed alone: the terminal it starts on,
 // what the terminal answers, the actions (keys typed whole or byte by byte,
-// pauses, resizes, SIGWINCH storms) and how the session is ended. The same
+// pauses, resizes, SIGWINCH storms, a job stopped and continued) and how the
+// session is ended. The same
 // seed gives the same plan, so a finding is reproduced from its seed.
 #pragma once
 
@@ -13,11 +14,12 @@ namespace dipcalc::soak {
 enum class Replies { none, emulator, kitty };
 
 struct Action {
-    enum class Kind { type, pause, wait_quiet, resize, winch_storm };
+    // stop_continue: SIGTSTP from outside, then SIGCONT `millis` later.
+    enum class Kind { type, pause, wait_quiet, resize, winch_storm, stop_continue };
     Kind kind = Kind::type;
     std::string bytes;   // type: the bytes
     bool split = false;  // type: one write per byte, with the output read between
-    int millis = 0;      // pause; for a split type, the pause between the pieces
+    int millis = 0;      // pause, stop_continue; for a split type, the pause between the pieces
     int rows = 0;        // resize
     int cols = 0;
     int count = 0;       // winch_storm: this many SIGWINCH, the size changed among them

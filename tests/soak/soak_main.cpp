@@ -68,6 +68,7 @@ struct Tally {
     std::size_t sequences = 0;
     double longest = 0;
     std::map<std::string, long> endings;
+    std::map<std::string, long> reached;
 };
 
 void report(const Options& o, const SessionPlan& plan, const SessionResult& r, Tally& tally) {
@@ -77,6 +78,7 @@ void report(const Options& o, const SessionPlan& plan, const SessionResult& r, T
     tally.sequences += r.sequences;
     tally.longest = std::max(tally.longest, r.seconds);
     ++tally.endings[std::string(name_of(plan.ending)) + " -> " + r.ending];
+    for (const std::string& what : r.reached) ++tally.reached[what];
     if (!r.findings.empty()) {
         ++tally.with_findings;
         std::printf("FINDING in session with seed %llu (%.1f s, %s):\n", static_cast<unsigned long long>(r.seed),
@@ -128,6 +130,9 @@ int main(int argc, char** argv) {
 
     std::printf("soak: %ld sessions in %.0f s (longest %.1f s), %ld with findings; %zu output bytes, %zu sequences\n",
                 tally.done, seconds, tally.longest, tally.with_findings, tally.output_bytes, tally.sequences);
+    std::printf("sessions by the ending asked for -> how they ended:\n");
     for (const auto& [ending, count] : tally.endings) std::printf("  %5ld  %s\n", count, ending.c_str());
+    std::printf("sessions whose output showed:\n");
+    for (const auto& [what, count] : tally.reached) std::printf("  %5ld  %s\n", count, what.c_str());
     return tally.with_findings == 0 ? 0 : 1;
 }

@@ -62,6 +62,11 @@ void perform(SoakTerminal& term, const Action& a, Millis input_limit) {
         case Action::Kind::wait_quiet: term.wait_quiet(quiet, quiet_limit); return;
         case Action::Kind::resize: term.resize(a.rows, a.cols); return;
         case Action::Kind::winch_storm: storm(term, a); return;
+        case Action::Kind::stop_continue:
+            term.send_signal(SIGTSTP);
+            term.read_for(Millis{a.millis});
+            term.send_signal(SIGCONT);
+            return;
     }
 }
 
@@ -151,6 +156,41 @@ void judge_ending(SessionResult& result, SoakTerminal& term, const SessionPlan& 
     for (const std::string& left : term.modes().leftovers()) result.findings.push_back("left behind: " + left);
 }
 
+// The printed text without control sequences and blanks: the renderer may
+// skip a blank with a cursor move, so words are found by their letters.
+std::string letters_of(std::string_view output) {
+    std::string text;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        const auto b = static_cast<unsigned char>(output[i]);
+        if (b == 0x1B && i + 1 < output.size() && output[i + 1] == '[') {
+            for (i += 2; i < output.size() && !(output[i] >= 0x40 && output[i] <= 0x7E); ++i) {
+            }
+        } else if (b > 0x20 && b != 0x1B) {
+            text += output[i];
+        }
+    }
+    return text;
+}
+
+// How far the session went, to tell what the soak reaches.
+std::vector<std::string> reached_in(std::string_view output) {
+    struct Mark {
+        const char* name;
+        const char* letters;
+    };
+    static constexpr Mark marks[] = {
+        {"coil screen", "DESIGNACLOSEWOUNDCOIL"},   {"wire table", "(BARE)(COATED)"},
+        {"closing screen", "PROGRAMCOMPLETED"},     {"redo from start", "Redofromstart"},
+        {"key wait after a report or break", "Hitanykeytoreturntosystem"}, {"break", "*Break*"},
+        {"run-time error report", "inlineNolinenumberinmodule"}, {"too-small notice", "dipcalcneedsawindow"},
+    };
+    const std::string text = letters_of(output);
+    std::vector<std::string> out;
+    for (const Mark& m : marks)
+        if (text.find(m.letters) != std::string::npos) out.push_back(m.name);
+    return out;
+}
+
 void judge_output(SessionResult& result, SoakTerminal& term, bool cut_off_allowed) {
     if (!cut_off_allowed) term.grammar().finish();
     for (const StreamFault& f : term.grammar().faults()) {
@@ -169,6 +209,7 @@ void judge_output(SessionResult& result, SoakTerminal& term, bool cut_off_allowe
     }
     result.output_bytes = term.output().size();
     result.output = term.output();
+    result.reached = reached_in(term.output());
     result.sequences = term.grammar().sequences();
 }
 

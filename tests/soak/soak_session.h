@@ -27,6 +27,7 @@ struct SessionResult {
     std::string ending;                 // how it ended, readably
     std::vector<std::string> findings;  // empty when the session was clean
     std::vector<std::string> notes;     // worth knowing, but no fault
+    std::vector<std::string> reached;   // the screens and endings the output showed
     std::string output;                 // every byte the program wrote
     std::size_t output_bytes = 0;
     std::size_t sequences = 0;

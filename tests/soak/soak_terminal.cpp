@@ -43,7 +43,14 @@ SoakTerminal::SoakTerminal(const std::string& program, int rows, int cols, Repli
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
     e2e::make_nonblocking(master_);
-    if (tcgetattr(slave_, &termios_at_start_) < 0) fail("tcgetattr");
+    // A terminal with its echo off, as after `stty -echo`: otherwise the
+    // terminal's own echo of keys that arrive while the program gives the
+    // terminal back (its handover lags behind the write) would be taken for
+    // the program's output. Every other setting is as a terminal starts.
+    termios start{};
+    if (tcgetattr(slave_, &start) < 0) fail("tcgetattr");
+    start.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    if (tcsetattr(slave_, TCSANOW, &start) < 0 || tcgetattr(slave_, &termios_at_start_) < 0) fail("tcsetattr");
 
     e2e::ChildSetup setup;
     setup.program = program;
@@ -71,10 +78,20 @@ bool SoakTerminal::ended() {
     return true;
 }
 
+bool SoakTerminal::raw_again() {
+    const auto deadline = Clock::now() + Millis{300};
+    for (;;) {
+        const auto now = termios_now();
+        if (!now || (now->c_lflag & ICANON) == 0) return true;
+        if (ended() || Clock::now() >= deadline) return false;
+        pump(Millis{10});
+    }
+}
+
 bool SoakTerminal::type(std::string_view bytes, Millis limit) {
     auto deadline = Clock::now() + limit;
     while (!bytes.empty()) {
-        if (master_ < 0 || ended()) return false;
+        if (master_ < 0 || ended() || !raw_again()) return false;
         const ssize_t n = write(master_, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));

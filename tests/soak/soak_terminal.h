@@ -2,7 +2,8 @@
 // and every byte it writes back is read at once (a program blocked on a full
 // terminal must never look like a hang) and judged by the stream grammar and
 // the emulator. The terminal answers queries as the plan says; the other side
-// can be closed, as when a terminal window goes away.
+// can be closed, as when a terminal window goes away. The terminal starts
+// with its echo off, so everything read back is the program's own output.
 #pragma once
 
 #include <sys/types.h>
@@ -35,7 +36,9 @@ public:
 
     // Writes the bytes, reading the output while the terminal is full. False
     // when the program ended, the terminal was closed, or the program took
-    // no input for `limit` (then input_stuck is set).
+    // no input for `limit` (then input_stuck is set). Nothing is written
+    // while the terminal is not in raw mode (the program gave it back, to end
+    // or while stopped).
     bool type(std::string_view bytes, Millis limit = Millis{5000});
     bool input_stuck() const { return input_stuck_; }
     // A new window size, then SIGWINCH (the kernel sends one too).
@@ -65,6 +68,9 @@ public:
 private:
     // Takes what is there within `timeout`; true when a byte came.
     bool pump(Millis timeout);
+    // Waits a little for the program to take the terminal back into raw
+    // mode; false when it is still in line mode.
+    bool raw_again();
     void take_output(std::string_view bytes);
 
     Replies replies_;
