@@ -53,7 +53,13 @@ Action random_action(Rng& rng) {
         int weight;
         Action (*make)(Rng&);
     };
-    static constexpr std::array<Kind, 24> kinds = {{
+    static constexpr std::array<Kind, 25> kinds = {{
+        {20, [](Rng& r) {
+             Action a;
+             a.kind = Action::Kind::answer;
+             a.count = pick(r, 1, 3);
+             return a;
+         }},
         {1, [](Rng& r) {
              Action a = pause(pick(r, 0, 100));
              a.kind = Action::Kind::stop_continue;
@@ -61,7 +67,7 @@ Action random_action(Rng& rng) {
          }},
         {1, [](Rng& r) { return typed(ending_input(r), r); }},
         {20, [](Rng& r) { return typed(printable_character(r), r); }},
-        {14, [](Rng& r) { return typed(number_entry(r), r); }},
+        {6, [](Rng& r) { return typed(number_entry(r), r); }},
         {4, [](Rng& r) { return typed(garbage_entry(r), r); }},
         {12, [](Rng& r) { return typed(menu_answer(r), r); }},
         {3, [](Rng& r) { return typed(std::string(chance(r, 80) ? "#\r" : "\"#\"\r"), r); }},
@@ -130,7 +136,7 @@ const char* name_of(Replies replies) {
 
 const char* name_of(Ending ending) {
     switch (ending) {
-        case Ending::typed_quit: return "4 (or 1) and Enter typed until the end";
+        case Ending::typed_quit: return "entries answered and 4 at a menu";
         case Ending::hangup_signal: return "SIGHUP";
         case Ending::pty_closed: return "the terminal closed (end of file)";
     }
@@ -156,6 +162,9 @@ std::string describe(const SessionPlan& plan) {
             case Action::Kind::winch_storm:
                 out += "  " + std::to_string(a.count) + " SIGWINCH, ending at " + std::to_string(a.cols) + "x" +
                        std::to_string(a.rows);
+                break;
+            case Action::Kind::answer:
+                out += "  answer what is asked (" + std::to_string(a.count) + " at a menu)";
                 break;
             case Action::Kind::stop_continue:
                 out += "  SIGTSTP, then SIGCONT " + std::to_string(a.millis) + " ms later";

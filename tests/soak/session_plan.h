@@ -15,18 +15,20 @@ enum class Replies { none, emulator, kitty };
 
 struct Action {
     // stop_continue: SIGTSTP from outside, then SIGCONT `millis` later.
-    enum class Kind { type, pause, wait_quiet, resize, winch_storm, stop_continue };
+    // answer: what the screen asks answered sensibly, `count` at a menu.
+    enum class Kind { type, pause, wait_quiet, resize, winch_storm, stop_continue, answer };
     Kind kind = Kind::type;
     std::string bytes;   // type: the bytes
     bool split = false;  // type: one write per byte, with the output read between
     int millis = 0;      // pause, stop_continue; for a split type, the pause between the pieces
     int rows = 0;        // resize
     int cols = 0;
-    int count = 0;       // winch_storm: this many SIGWINCH, the size changed among them
+    int count = 0;       // winch_storm: this many SIGWINCH, the size changed among them;
+                         // answer: the menu answer
 };
 
 enum class Ending {
-    typed_quit,    // "4" and Enter typed until the program ends (through any screen)
+    typed_quit,    // each entry answered, 4 at a menu, until the program ends
     hangup_signal, // SIGHUP sent
     pty_closed,    // the terminal's other side closed: the program reads end of file
 };

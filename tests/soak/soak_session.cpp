@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "e2e/pty_session.h"
+#include "soak/prompt_answers.h"
 #include "soak/soak_terminal.h"
 
 namespace dipcalc::soak {
@@ -19,9 +20,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr Millis quiet{30};
 constexpr Millis quiet_limit{2000};
-// Rounds of answers: through the deepest path (a wire table, then the coil
-// screen's three entries and its menu) and a key wait, with room to spare.
-constexpr int quit_rounds = 12;
+// Rounds of answers: through the deepest path (the dipole screen's entries
+// with second chances, or a wire table and the coil screen) and a key wait,
+// with room to spare.
+constexpr int quit_rounds = 16;
 
 // The sanitizers' settings of this run reach the program under soak.
 std::vector<std::string> environment_of(const SessionPlan& plan) {
@@ -62,6 +64,10 @@ void perform(SoakTerminal& term, const Action& a, Millis input_limit) {
         case Action::Kind::wait_quiet: term.wait_quiet(quiet, quiet_limit); return;
         case Action::Kind::resize: term.resize(a.rows, a.cols); return;
         case Action::Kind::winch_storm: storm(term, a); return;
+        case Action::Kind::answer:
+            term.wait_quiet(quiet, quiet_limit);
+            term.type(sensible_answer(term.cursor_row(), a.count, ""), input_limit);
+            return;
         case Action::Kind::stop_continue:
             term.send_signal(SIGTSTP);
             term.read_for(Millis{a.millis});
@@ -70,22 +76,23 @@ void perform(SoakTerminal& term, const Action& a, Millis input_limit) {
     }
 }
 
-// Types the answers until the program ends. A program that takes them all
-// and still does not end (it may be waiting for keys the answers never give)
-// is then hung up: what counts is that it still ends when told.
-// True when the typed answers ended it.
+// Answers what the screen asks, 4 at the menus, until the program ends. A
+// program that takes the answers and still does not end (it may be waiting
+// for keys the answers never give) is then hung up: what counts is that it
+// still ends when told. True when the answers ended it.
 bool type_until_quit(SoakTerminal& term) {
     // A paste left open or a lone Esc is resolved before the answers come.
     term.wait_quiet(Millis{300}, Millis{3000});
     for (int round = 0; round < quit_rounds && !term.ended() && !term.input_stuck(); ++round) {
         const std::size_t seen = term.output().size();
-        term.type("\x15");  // Ctrl+U: whatever was typed on the line goes
-        // 4 answers a menu; a 1 now and then keeps A and B apart on the
-        // dipole screen, where A = B makes the formula fail.
-        term.type(round % 5 == 1 ? "1\r" : "4\r");
+        term.type(sensible_answer(term.cursor_row(), 4, "\x15" "4\r"));
         term.wait_quiet(Millis{60}, Millis{3000});
-        // The key wait after a report takes only keys typed after its pause.
-        if (term.output().find("Hit any key", seen) != std::string::npos) term.read_for(Millis{500});
+        // The key wait after a report takes only keys typed after its pause;
+        // the round that brought it on does not count.
+        if (term.output().find("Hit any key", seen) != std::string::npos) {
+            term.read_for(Millis{500});
+            --round;
+        }
     }
     term.wait_quiet(Millis{300}, Millis{3000});
     if (term.ended()) return true;

@@ -36,7 +36,7 @@ winsize window(int rows, int cols) {
 
 SoakTerminal::SoakTerminal(const std::string& program, int rows, int cols, Replies replies,
                            const std::vector<std::string>& environment)
-    : replies_(replies), emulator_(rows, cols) {
+    : replies_(replies), emulator_(rows, cols), screen_(rows, cols) {
     emulator_.answer_kitty_queries(replies == Replies::kitty);
     winsize size = window(rows, cols);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0) fail("openpty");
@@ -114,6 +114,7 @@ void SoakTerminal::resize(int rows, int cols) {
     if (master_ < 0) return;
     winsize size = window(rows, cols);
     emulator_.resize(rows, cols);
+    screen_.resize(rows, cols);
     if (ioctl(master_, TIOCSWINSZ, &size) < 0) fail("TIOCSWINSZ");
     send_signal(SIGWINCH);
 }
@@ -157,12 +158,16 @@ void SoakTerminal::take_output(std::string_view bytes) {
     grammar_.feed(bytes);
     for (char c : bytes) modes_.feed(c);
     emulator_.feed(bytes);
+    screen_.feed(bytes);
+    screen_.take_replies();  // answered by the emulator check
     const std::string replies = emulator_.take_replies();
     if (replies_ == Replies::none || replies.empty() || status_) return;
     // Replies are short; a terminal too full to take them is as good as one
     // that does not answer.
     if (write(master_, replies.data(), replies.size()) < 0 && errno != EAGAIN) fail("write a reply");
 }
+
+std::string SoakTerminal::cursor_row() { return screen_.row_text(screen_.cursor().row); }
 
 void SoakTerminal::read_for(Millis time) {
     const auto deadline = Clock::now() + time;

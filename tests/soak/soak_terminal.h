@@ -17,6 +17,7 @@
 
 #include "e2e/child_process.h"
 #include "e2e/terminal_modes.h"
+#include "e2e/vterm_screen.h"
 #include "soak/emulator_check.h"
 #include "soak/session_plan.h"
 #include "soak/stream_grammar.h"
@@ -60,6 +61,8 @@ public:
     const std::string& output() const { return output_; }
     StreamGrammar& grammar() { return grammar_; }
     const EmulatorCheck& emulator() const { return emulator_; }
+    // The text of the row the cursor stands on, as a terminal shows it.
+    std::string cursor_row();
     const e2e::TerminalModes& modes() const { return modes_; }
     const termios& termios_at_start() const { return termios_at_start_; }
     // The terminal's settings now, if they can still be read.
@@ -75,6 +78,7 @@ private:
 
     Replies replies_;
     EmulatorCheck emulator_;
+    e2e::VtermScreen screen_;
     StreamGrammar grammar_;
     e2e::TerminalModes modes_;
     int master_ = -1;
