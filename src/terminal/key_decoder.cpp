@@ -17,23 +17,12 @@ KeyEvent single_byte_key(std::uint8_t b, std::uint8_t mods) {
     return KeyEvent::of_byte(b == 0x7F ? 8 : b, mods);
 }
 
-void push_character(char32_t ch, std::uint8_t mods, std::vector<DecodedInput>& out) {
-    if (const auto byte = cp437_from_unicode(ch))
-        out.push_back(DecodedInput::of(KeyEvent::of_byte(*byte, mods)));
-    else
-        out.push_back(DecodedInput::of(DecodedInput::Kind::unmappable_character));
-}
-
-void push_unmappable(std::vector<DecodedInput>& out) {
-    out.push_back(DecodedInput::of(DecodedInput::Kind::unmappable_character));
-}
-
 // One character from UTF-8 input: returns the bytes used, 0 if incomplete.
 std::size_t decode_character(std::string_view bytes, bool at_end, std::uint8_t mods, std::vector<DecodedInput>& out) {
     const Utf8Step step = decode_utf8(bytes, at_end);
     if (step.length == 0) return 0;
-    if (step.ch) push_character(*step.ch, mods, out);
-    else push_unmappable(out);
+    out.push_back(step.ch ? DecodedInput::of_character(*step.ch, mods)
+                          : DecodedInput::of(DecodedInput::Kind::unmappable_character));
     return step.length;
 }
 
@@ -65,6 +54,11 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
 bool is_introducer(char c) { return c == '[' || c == 'O'; }
 
 }  // namespace
+
+DecodedInput DecodedInput::of_character(char32_t ch, std::uint8_t mods) {
+    if (const auto byte = cp437_from_unicode(ch)) return of(KeyEvent::of_byte(*byte, mods));
+    return of(Kind::unmappable_character);
+}
 
 KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout)
     : escape_timeout_(escape_timeout), stale_timeout_(stale_timeout) {}
@@ -109,7 +103,7 @@ std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::
         out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
         return 1;
     }
-    push_character(*step.ch, mod_alt, out);
+    out.push_back(DecodedInput::of_character(*step.ch, mod_alt));
     return 1 + step.length;
 }
 

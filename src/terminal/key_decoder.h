@@ -32,6 +32,8 @@ struct DecodedInput {
 
     static DecodedInput of(KeyEvent k) { return DecodedInput{Kind::key, k, 0}; }
     static DecodedInput of(Kind kind, int value = 0) { return DecodedInput{kind, KeyEvent{}, value}; }
+    // A typed character: the key of its code page 437 byte, or unmappable.
+    static DecodedInput of_character(char32_t ch, std::uint8_t mods);
     bool operator==(const DecodedInput&) const = default;
 };
 

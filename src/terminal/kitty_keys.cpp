@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "terminal/cp437.h"
 #include "terminal/key_decoder.h"
 
 namespace dipcalc {
@@ -59,13 +58,6 @@ char32_t flip_case(char32_t ch) {
     return ch;
 }
 
-void push_character(char32_t ch, std::uint8_t mods, std::vector<DecodedInput>& out) {
-    if (const auto byte = cp437_from_unicode(ch))
-        out.push_back(DecodedInput::of(KeyEvent::of_byte(*byte, mods)));
-    else
-        out.push_back(DecodedInput::of(DecodedInput::Kind::unmappable_character));
-}
-
 void push_byte(std::uint8_t byte, std::uint8_t mods, std::vector<DecodedInput>& out) {
     out.push_back(DecodedInput::of(KeyEvent::of_byte(byte, mods)));
 }
@@ -79,13 +71,13 @@ void decode_text_key(const KittyKeyReport& r, char32_t key, std::uint8_t mods, b
         const char32_t us_key = key < 0x80 ? key : static_cast<char32_t>(r.base);
         if (const auto byte = control_byte(us_key)) { push_byte(*byte, alt, out); return; }
     } else if (!r.text.empty()) {
-        for (const char32_t ch : r.text) push_character(ch, alt, out);
+        for (const char32_t ch : r.text) out.push_back(DecodedInput::of_character(ch, alt));
         return;
     }
     char32_t ch = key;
     if (mods & mod_shift) ch = r.shifted > 0 ? static_cast<char32_t>(r.shifted) : us_shifted(key);
     if (caps) ch = flip_case(ch);
-    push_character(ch, mods & (mod_alt | mod_ctrl), out);
+    out.push_back(DecodedInput::of_character(ch, mods & (mod_alt | mod_ctrl)));
 }
 
 }  // namespace
