@@ -8,7 +8,6 @@ namespace dipcalc {
 
 namespace {
 
-constexpr int release_event = 3;
 constexpr int caps_lock_bit = 64;
 
 // Keypad keys that type a character (Num Lock on, or the operator keys).
@@ -82,6 +81,10 @@ void decode_text_key(const KittyKeyReport& r, char32_t key, std::uint8_t mods, b
 
 }  // namespace
 
+std::uint8_t modifier_bits(int param) {
+    return param > 1 ? static_cast<std::uint8_t>((param - 1) & (mod_shift | mod_alt | mod_ctrl)) : std::uint8_t{mod_none};
+}
+
 NamedKey kitty_named_key(int code) {
     switch (code) {
         case 57358: return NamedKey::caps_lock;
@@ -107,9 +110,9 @@ NamedKey kitty_named_key(int code) {
 }
 
 void decode_kitty_key(const KittyKeyReport& r, std::vector<DecodedInput>& out) {
-    if (r.event == release_event || r.code <= 0) return;
-    const int bits = r.mods > 1 ? r.mods - 1 : 0;
-    const auto mods = static_cast<std::uint8_t>(bits & (mod_shift | mod_alt | mod_ctrl));
+    if (r.event == key_release_event || r.code <= 0) return;
+    const std::uint8_t mods = modifier_bits(r.mods);
+    const bool caps = r.mods > 1 && ((r.mods - 1) & caps_lock_bit) != 0;
     const std::uint8_t alt = mods & mod_alt;
     switch (r.code) {
         case 27: push_byte(27, alt, out); return;
@@ -134,7 +137,7 @@ void decode_kitty_key(const KittyKeyReport& r, std::vector<DecodedInput>& out) {
         out.push_back(DecodedInput::of(KeyEvent::of_key(key, mods)));
         return;
     }
-    decode_text_key(r, static_cast<char32_t>(r.code), mods, (bits & caps_lock_bit) != 0, out);
+    decode_text_key(r, static_cast<char32_t>(r.code), mods, caps, out);
 }
 
 }  // namespace dipcalc

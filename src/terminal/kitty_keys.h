@@ -30,6 +30,14 @@ inline constexpr std::string_view kitty_pop = "\x1b[<u";
 inline constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
 inline constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
 
+// The event field of a report that a key was let go (1 press, 2 repeat).
+inline constexpr int key_release_event = 3;
+
+// A modifier parameter, in kitty reports and xterm's modified keys alike, is
+// 1 + a bit set: shift 1, alt 2, ctrl 4 (the same bits as Modifier); the
+// higher bits (super, hyper, meta, the locks) are dropped.
+std::uint8_t modifier_bits(int param);
+
 // One key report as the terminal sent it; absent fields are 0 (codes) or 1 (mods, event).
 struct KittyKeyReport {
     int code = 0;

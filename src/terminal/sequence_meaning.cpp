@@ -10,14 +10,6 @@ namespace dipcalc {
 
 namespace {
 
-constexpr int release_event = 3;
-
-// A modifier parameter is 1 + a bit set: shift 1, alt 2, ctrl 4 (the same
-// bits as Modifier); higher bits (super, hyper, meta, the locks) are dropped.
-std::uint8_t modifier_bits(int param) {
-    return param > 1 ? static_cast<std::uint8_t>((param - 1) & (mod_shift | mod_alt | mod_ctrl)) : std::uint8_t{mod_none};
-}
-
 void push_key(std::optional<KeyEvent> key, std::uint8_t mods, std::vector<DecodedInput>& out) {
     if (!key) return;
     key->mods |= mods;
@@ -57,7 +49,7 @@ void interpret_tilde(const ControlSequence& seq, std::vector<DecodedInput>& out)
             decode_kitty_key(report, out);
             return;
         }
-        if (seq.param(1, 1, 1) == release_event) return;
+        if (seq.param(1, 1, 1) == key_release_event) return;
         push_key(legacy_key("[" + std::to_string(n) + "~"), modifier_bits(seq.param(1, 0, 1)), out);
         return;
     }
@@ -71,7 +63,7 @@ void interpret_letter(const ControlSequence& seq, std::vector<DecodedInput>& out
     int mods = 1;
     if (seq.count >= 2) {
         if (seq.param(0, 0, 1) != 1) return;
-        if (seq.param(1, 1, 1) == release_event) return;
+        if (seq.param(1, 1, 1) == key_release_event) return;
         mods = seq.param(1, 0, 1);
     } else if (seq.count == 1) {
         mods = seq.param(0, 0, 1);
