@@ -9,25 +9,24 @@
 
 namespace dipcalc {
 
-void OutputChannel::flush() {
+IoResult OutputChannel::send() noexcept {
     if (broken_) pending_.clear();
-    if (pending_.empty()) return;
+    if (pending_.empty()) return {};
     const IoResult r = write_all(sys_, fd_, pending_, termination_pending);
     pending_.clear();
+    if (r.status != IoStatus::ok) broken_ = true;
+    return r;
+}
+
+void OutputChannel::flush() {
+    const IoResult r = send();
     if (r.status == IoStatus::ok) return;
-    broken_ = true;
     if (r.error == EINTR) throw_pending_termination();
     if (r.error == EPIPE) throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGPIPE};
     if (is_terminal_) throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGHUP};
     throw ProgramEnding{EndingKind::run_time_error, ErrorNumber::device_io_error, {}, 0};
 }
 
-void OutputChannel::flush_quietly() noexcept {
-    if (broken_) pending_.clear();
-    if (pending_.empty()) return;
-    const IoResult r = write_all(sys_, fd_, pending_, termination_pending);
-    pending_.clear();
-    if (r.status != IoStatus::ok) broken_ = true;
-}
+void OutputChannel::flush_quietly() noexcept { send(); }
 
 }  // namespace dipcalc

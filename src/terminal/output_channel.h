@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/fd_io.h"
 #include "terminal/system_calls.h"
 
 namespace dipcalc {
@@ -30,6 +31,9 @@ public:
     int fd() const { return fd_; }
 
 private:
+    // Writes what is buffered, or drops it on a broken channel; a failure breaks the channel.
+    IoResult send() noexcept;
+
     SystemCalls& sys_;
     int fd_;
     bool is_terminal_;
