@@ -95,13 +95,42 @@ struct Watched {
     void type_lines(const std::vector<std::string>& lines) {
         for (const std::string& l : lines) type(l);
     }
-    std::size_t redraw() {
+    // The bytes of a full redraw, forced by SIGWINCH at the same size.
+    std::string redraw() {
         const std::size_t before = program.output().size();
         program.resize(rows, cols);
         settle();
-        return program.output().size() - before;
+        return program.output().substr(before);
     }
 };
+
+// Where a draw's bytes go: control sequences, line ends, blanks, glyphs.
+struct Breakdown {
+    std::size_t sequences = 0;
+    std::size_t line_ends = 0;
+    std::size_t blanks = 0;
+    std::size_t glyphs = 0;
+};
+
+Breakdown breakdown_of(std::string_view bytes) {
+    Breakdown b;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            const std::size_t start = i;
+            for (i += 2; i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E); ++i) {
+            }
+            b.sequences += i - start + 1;
+        } else if (c == '\r' || c == '\n') {
+            ++b.line_ends;
+        } else if (c == ' ') {
+            ++b.blanks;
+        } else {
+            ++b.glyphs;
+        }
+    }
+    return b;
+}
 
 struct ScreenFigure {
     const char* name;
@@ -109,7 +138,16 @@ struct ScreenFigure {
     std::size_t least = 0;
     std::size_t every_cell = 0;
     std::size_t as_typed = 0;  // from the screen's start to its last wait, entries and echo included
+    Breakdown parts;           // of the full draw
 };
+
+void take_redraw(ScreenFigure& f, Watched& w) {
+    const std::string drawn = w.redraw();
+    f.drawn = drawn.size();
+    f.parts = breakdown_of(drawn);
+    f.least = least_bytes(w.screen);
+    f.every_cell = least_bytes(w.screen, true);
+}
 
 void measure(const char* mode_name, const std::vector<std::string>& env) {
     Watched w(env);
@@ -117,25 +155,19 @@ void measure(const char* mode_name, const std::vector<std::string>& env) {
     w.settle();
     const std::size_t echo_at_entry = w.type("5");
     w.type_lines({"0\r", "10\r", "0.0641\r", "7.15\r"});
-    figures.push_back({"dipole", 0, 0, 0, w.program.output().size()});
-    figures.back().drawn = w.redraw();
-    figures.back().least = least_bytes(w.screen);
-    figures.back().every_cell = least_bytes(w.screen, true);
+    figures.push_back({"dipole", 0, 0, 0, w.program.output().size(), {}});
+    take_redraw(figures.back(), w);
 
     const std::size_t echo_at_menu = w.type("2");
     std::size_t start = w.program.output().size();
     w.type_lines({"\r", "18\r", "2\r", "20\r"});
-    figures.push_back({"coil", 0, 0, 0, w.program.output().size() - start});
-    figures.back().drawn = w.redraw();
-    figures.back().least = least_bytes(w.screen);
-    figures.back().every_cell = least_bytes(w.screen, true);
+    figures.push_back({"coil", 0, 0, 0, w.program.output().size() - start, {}});
+    take_redraw(figures.back(), w);
 
     start = w.program.output().size();
     w.type("2\r");
-    figures.push_back({"wire table", 0, 0, 0, w.program.output().size() - start});
-    figures.back().drawn = w.redraw();
-    figures.back().least = least_bytes(w.screen);
-    figures.back().every_cell = least_bytes(w.screen, true);
+    figures.push_back({"wire table", 0, 0, 0, w.program.output().size() - start, {}});
+    take_redraw(figures.back(), w);
 
     w.type_lines({"\r", "18\r", "2\r", "20\r", "4"});
     start = w.program.output().size();
@@ -144,7 +176,8 @@ void measure(const char* mode_name, const std::vector<std::string>& env) {
     w.settle();
     const std::string_view closing = std::string_view(w.program.output()).substr(start);
     const std::size_t drawing = end_of_drawing(closing);
-    figures.push_back({"closing", drawing, least_bytes(w.screen), least_bytes(w.screen, true), closing.size()});
+    figures.push_back({"closing", drawing, least_bytes(w.screen), least_bytes(w.screen, true), closing.size(),
+                       breakdown_of(closing.substr(0, drawing))});
 
     std::printf("bytes written per screen at 80x25, %s (least: visible glyphs + one SGR per colour run):\n",
                 mode_name);
@@ -158,6 +191,11 @@ void measure(const char* mode_name, const std::vector<std::string>& env) {
                     f.as_typed);
     }
     std::printf("  screens (goal: within 1.2x of least): %s\n", verdict(met));
+    std::printf("  where the full draws' bytes go (control sequences / CR LF / blanks / other glyph bytes):\n");
+    for (const ScreenFigure& f : figures) {
+        std::printf("    %-11s %5zu / %4zu / %5zu / %5zu\n", f.name, f.parts.sequences, f.parts.line_ends,
+                    f.parts.blanks, f.parts.glyphs);
+    }
     std::printf("  (every cell: the same count with all 2,000 cells sent, blanks on black included)\n");
     std::printf("  closing screen: %zu more bytes give the terminal back; exit status %d\n", closing.size() - drawing,
                 status ? WEXITSTATUS(*status) : -1);

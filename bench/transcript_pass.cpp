@@ -99,6 +99,9 @@ int main() {
         std::printf("  %-40s median %7.0f us   p90 %7.0f us\n", "dipcalc --version (start and end only):",
                     percentile(start_only, 50), percentile(start_only, 90));
         std::printf("  ratio: median %.2fx (goal: within 1.5x): %s\n", ratio, verdict(ratio <= 1.5));
+        std::printf("  where the time goes: starting and ending dipcalc %.2fx cat's whole run; the pass itself %.0f us\n",
+                    percentile(start_only, 50) / percentile(copy, 50),
+                    percentile(calculator, 50) - percentile(start_only, 50));
     } catch (const std::exception& e) {
         std::printf("transcript pass: could not be measured: %s\n", e.what());
         return 1;
