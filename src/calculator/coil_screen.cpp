@@ -3,6 +3,7 @@
 #include <array>
 
 #include "calculator/close_wound_coil.h"
+#include "calculator/second_chance.h"
 #include "calculator/step_runner.h"
 #include "console/formatted_numbers.h"
 #include "console/line_input.h"
@@ -89,16 +90,10 @@ constexpr std::array coil_script{
     }),
     // The second chance takes a number only; the wire entry keeps the first text.
     /* 16 */ S::act([](CoilPass& p) -> StepResult {
-        if (is_zero(p.wire_diameter)) {
-            p.console.screen.tab_to(second_chance_column);
-            p.wire_diameter = input_number(p.console, non_zero_prompt);
-        }
+        second_chance(p.console, p.wire_diameter, second_chance_column, non_zero_prompt);
         return std::nullopt;
     }),
-    /* 17 */ S::act([](CoilPass& p) -> StepResult {
-        if (is_zero(p.wire_diameter)) return ScreenOutcome::of(ScreenOutcome::Kind::restart);
-        return std::nullopt;
-    }),
+    /* 17 */ S::act([](CoilPass& p) { return restart_if_zero(p.wire_diameter); }),
     /* 18 */ S::line(""),
     /* 19 */ S::act([](CoilPass& p) -> StepResult {
         p.form_diameter = input_number(p.console, "                   THE DIAMETER OF THE COIL FORM IN INCHES   =");
@@ -106,10 +101,7 @@ constexpr std::array coil_script{
     }),
     // Whatever the second chance gives, zero included, is used.
     /* 20 */ S::act([](CoilPass& p) -> StepResult {
-        if (is_zero(p.form_diameter)) {
-            p.console.screen.tab_to(second_chance_column);
-            p.form_diameter = input_number(p.console, non_zero_prompt);
-        }
+        second_chance(p.console, p.form_diameter, second_chance_column, non_zero_prompt);
         return std::nullopt;
     }),
     /* 21 */ S::line(""),

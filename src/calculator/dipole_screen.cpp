@@ -3,10 +3,10 @@
 #include <array>
 
 #include "calculator/loading_coil_inductance.h"
+#include "calculator/second_chance.h"
 #include "calculator/step_runner.h"
 #include "console/formatted_numbers.h"
 #include "console/line_input.h"
-#include "console/numeric.h"
 
 namespace dipcalc {
 
@@ -24,21 +24,8 @@ struct DipolePass {
 
 using S = Step<DipolePass>;
 
-constexpr ScreenOutcome restart = ScreenOutcome::of(ScreenOutcome::Kind::restart);
-
-// A zero gets one second chance, prompted so that it ends in column 64 as the
+// A zero's second chance is prompted so that it ends in column 64 as the
 // first prompt did.
-void second_chance(DipolePass& p, float& value, int column, std::string_view prompt) {
-    if (!is_zero(value)) return;
-    p.console.screen.tab_to(column);
-    value = input_number(p.console, prompt);
-}
-
-StepResult restart_if_zero(float value) {
-    if (is_zero(value)) return restart;
-    return std::nullopt;
-}
-
 constexpr std::array dipole_script{
     /* 1 */ S::color(15, 0),
     /* 2 */ S::clear(),
@@ -60,7 +47,7 @@ constexpr std::array dipole_script{
         return std::nullopt;
     }),
     /* 16 */ S::act([](DipolePass& p) -> StepResult {
-        second_chance(p, p.A, 38, "LENGTH  MUST BE NON-ZERO = ");
+        second_chance(p.console, p.A, 38, "LENGTH  MUST BE NON-ZERO = ");
         return std::nullopt;
     }),
     /* 17 */ S::act([](DipolePass& p) { return restart_if_zero(p.A); }),
@@ -73,7 +60,7 @@ constexpr std::array dipole_script{
         return std::nullopt;
     }),
     /* 20 */ S::act([](DipolePass& p) -> StepResult {
-        second_chance(p, p.D, 37, "DIAMETER MUST BE NON-ZERO = ");
+        second_chance(p.console, p.D, 37, "DIAMETER MUST BE NON-ZERO = ");
         return std::nullopt;
     }),
     /* 21 */ S::act([](DipolePass& p) { return restart_if_zero(p.D); }),
@@ -82,7 +69,7 @@ constexpr std::array dipole_script{
         return std::nullopt;
     }),
     /* 23 */ S::act([](DipolePass& p) -> StepResult {
-        second_chance(p, p.F, 36, "FREQUENCY MUST BE NON-ZERO = ");
+        second_chance(p.console, p.F, 36, "FREQUENCY MUST BE NON-ZERO = ");
         return std::nullopt;
     }),
     /* 24 */ S::act([](DipolePass& p) { return restart_if_zero(p.F); }),
