@@ -29,17 +29,6 @@ constexpr std::string_view wire_prompt = "           ENTER:  THE WIRE DIAMETER I
 constexpr std::string_view non_zero_prompt = "DIAMETER MUST BE NON-ZERO =";
 constexpr int second_chance_column = 36;
 
-// A number in the wire entry that cannot be converted or stored is answered
-// as any badly typed number is: the message, "Redo from start" and the
-// entry again, rather than ending the program.
-void refuse_wire_entry(TextScreen& screen, ErrorNumber error) {
-    screen.end_line();
-    screen.print_text(error_message(error));
-    screen.end_line();
-    screen.print_text("Redo from start");
-    screen.end_line();
-}
-
 ErrorNumber convert_wire_entry(CoilPass& p) {
     const TextValue number = text_value(p.values.wire_entry);
     if (number.error != ErrorNumber::none) return number.error;
@@ -48,11 +37,14 @@ ErrorNumber convert_wire_entry(CoilPass& p) {
     return stored.error;
 }
 
+// A number in the wire entry that cannot be converted or stored is answered
+// as any badly typed number is: the message, "Redo from start" and the
+// entry again, rather than ending the program.
 void read_wire_diameter(CoilPass& p) {
     for (;;) {
         const ErrorNumber error = convert_wire_entry(p);
         if (error == ErrorNumber::none) return;
-        refuse_wire_entry(p.console.screen, error);
+        refuse_entry(p.console.screen, error);
         p.values.wire_entry = input_text(p.console, wire_prompt);
     }
 }

@@ -17,18 +17,6 @@ void show_prompt(TextScreen& screen, std::string_view prompt) {
     screen.put_char(' ');
 }
 
-// The refused line stays; an empty row, the message if any, "Redo from
-// start", and the prompt again on the next row.
-void refuse_entry(TextScreen& screen, ErrorNumber error) {
-    if (error != ErrorNumber::none) {
-        screen.end_line();
-        screen.print_text(error_message(error));
-    }
-    screen.end_line();
-    screen.print_text("Redo from start");
-    screen.end_line();
-}
-
 bool only_blanks_from(std::string_view line, std::size_t position) {
     return skip_blanks(line, position) == line.size();
 }
@@ -42,6 +30,16 @@ std::string read_entry_line(Console& console, std::string_view prompt) {
 }
 
 }  // namespace
+
+void refuse_entry(TextScreen& screen, ErrorNumber error) {
+    if (error != ErrorNumber::none) {
+        screen.end_line();
+        screen.print_text(error_message(error));
+    }
+    screen.end_line();
+    screen.print_text("Redo from start");
+    screen.end_line();
+}
 
 float input_number(Console& console, std::string_view prompt) {
     for (;;) {

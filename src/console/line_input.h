@@ -16,6 +16,11 @@ float input_number(Console& console, std::string_view prompt);
 // Reads one text: a byte string of code page 437, 0 to 255 bytes.
 std::string input_text(Console& console, std::string_view prompt);
 
+// The answer to a refused line, which stays on the screen: an empty row, the
+// message if any, "Redo from start", and the cursor on the next row for the
+// prompt again.
+void refuse_entry(TextScreen& screen, ErrorNumber error);
+
 // The number at the start of a text (0 when there is none), whatever follows
 // it. "Overflow" and "Type mismatch" come back as values: the caller decides.
 struct TextValue {
