@@ -16,6 +16,16 @@ struct TranscriptCase {
 
 const std::string line80(80, 'x');
 
+// What the writer makes of the case's screen operations.
+std::string transcript_of(const TranscriptCase& c, std::string_view line_end) {
+    std::string out;
+    TranscriptWriter writer(out, line_end);
+    TextScreen screen;
+    screen.set_listener(&writer);
+    c.act(screen, writer);
+    return out;
+}
+
 const TranscriptCase cases[] = {
     {"clear is a form feed, an empty line a bare line end",
      [](TextScreen& s, TranscriptWriter&) { s.clear_screen(); s.print_line(""); s.print_line("AB"); },
@@ -68,20 +78,9 @@ const TranscriptCase cases[] = {
 TEST(TranscriptWriter, ScreenOperationsBecomePlainText) {
     for (const TranscriptCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string out;
-        TranscriptWriter writer(out);
-        TextScreen screen;
-        screen.set_listener(&writer);
-        c.act(screen, writer);
-        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(transcript_of(c, "\n"), c.expected);
     }
 }
-
-}  // namespace
-}  // namespace dipcalc
-
-namespace dipcalc {
-namespace {
 
 // On a terminal in raw mode the writer ends lines with CR LF itself.
 const TranscriptCase raw_terminal_cases[] = {
@@ -108,12 +107,7 @@ const TranscriptCase raw_terminal_cases[] = {
 TEST(TranscriptWriter, OnARawTerminalLinesEndInCrLf) {
     for (const TranscriptCase& c : raw_terminal_cases) {
         SCOPED_TRACE(c.name);
-        std::string out;
-        TranscriptWriter writer(out, "\r\n");
-        TextScreen screen;
-        screen.set_listener(&writer);
-        c.act(screen, writer);
-        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(transcript_of(c, "\r\n"), c.expected);
     }
 }
 
