@@ -60,8 +60,8 @@ DecodedInput DecodedInput::of_character(char32_t ch, std::uint8_t mods) {
     return of(Kind::unmappable_character);
 }
 
-KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout)
-    : escape_timeout_(escape_timeout), stale_timeout_(stale_timeout) {}
+KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout, Millis paste_timeout)
+    : escape_timeout_(escape_timeout), stale_timeout_(stale_timeout), paste_timeout_(paste_timeout) {}
 
 std::size_t KeyDecoder::decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
     if (skipping_sequence_) {
@@ -173,16 +173,24 @@ void KeyDecoder::feed(std::string_view bytes, Millis now, std::vector<DecodedInp
     drain(false, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;
     if (!pending_.empty() && tail_is_new) pending_since_ = now;
+    last_feed_ = now;
 }
 
 void KeyDecoder::tick(Millis now, std::vector<DecodedInput>& out) {
-    const auto due = deadline();
-    if (due && now >= *due) drain(true, out);
+    if (!pending_.empty()) {
+        const Millis due = pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+        if (now >= due) drain(true, out);
+    }
+    if (in_paste_ && pending_.empty() && now >= last_feed_ + paste_timeout_) {
+        in_paste_ = false;
+        out.push_back(DecodedInput::of(DecodedInput::Kind::paste_end));
+    }
 }
 
 std::optional<Millis> KeyDecoder::deadline() const {
-    if (pending_.empty()) return std::nullopt;
-    return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+    if (!pending_.empty()) return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+    if (in_paste_) return last_feed_ + paste_timeout_;
+    return std::nullopt;
 }
 
 // Esc, Esc [ and Esc O may be a key of their own (Esc, Alt+[, Alt+O) or

@@ -42,7 +42,9 @@ public:
     // escape_timeout: how long a lone Esc (or Esc [ / Esc O) waits for the
     // rest of a sequence. stale_timeout: how long any longer incomplete item
     // (a sequence cut short, half a UTF-8 character) waits before it is dropped.
-    explicit KeyDecoder(Millis escape_timeout = 25, Millis stale_timeout = 500);
+    // paste_timeout: a paste whose end marker never comes ends after this
+    // long without a byte, so the keys after it are keys again.
+    explicit KeyDecoder(Millis escape_timeout = 25, Millis stale_timeout = 500, Millis paste_timeout = 1000);
 
     // Bytes as read from the terminal at time `now`; appends every complete
     // item, keeps an incomplete tail.
@@ -66,6 +68,8 @@ private:
 
     Millis escape_timeout_;
     Millis stale_timeout_;
+    Millis paste_timeout_;
+    Millis last_feed_ = 0;
     std::string pending_;
     Millis pending_since_ = 0;
     bool in_paste_ = false;

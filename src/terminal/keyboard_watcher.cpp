@@ -27,15 +27,16 @@ Role role_of(const KeyEvent& key) {
 
 }  // namespace
 
-KeyboardWatcher::Seen KeyboardWatcher::see(const KeyEvent& key) const {
+KeyboardWatcher::Seen KeyboardWatcher::see(const KeyEvent& key) {
     using enum Verdict;
     if (key.kind == KeyEvent::Kind::end_of_input) return {pass_on, std::nullopt};
     const Role role = role_of(key);
-    if (pause_mode_) {
+    if (pause_mode_ && !pause_ending_) {
         // A paused program stands still until a key other than a shift or
         // lock key (or Insert, a shift state on a PC); that key only ends the
         // pause. Ctrl+Break too: it ends the pause, and a second one breaks.
         if (role == Role::modifier || role == Role::lock || role == Role::insert) return {consumed, std::nullopt};
+        pause_ending_ = true;
         return {consumed, Request::pause_toggle};
     }
     const bool alt = key.mods & mod_alt;

@@ -26,12 +26,19 @@ public:
         bool operator==(const Seen&) const = default;
     };
 
-    Seen see(const KeyEvent& key) const;
-    void set_pause_mode(bool on) { pause_mode_ = on; }
+    Seen see(const KeyEvent& key);
+    void set_pause_mode(bool on) {
+        pause_mode_ = on;
+        pause_ending_ = false;
+    }
     bool pause_mode() const { return pause_mode_; }
 
 private:
     bool pause_mode_ = false;
+    // The key that ends a pause has been seen: keys that arrive with it, before
+    // the break poll takes the request, are typed input as on a PC keyboard,
+    // where the program takes the request between two key presses.
+    bool pause_ending_ = false;
 };
 
 }  // namespace dipcalc

@@ -397,6 +397,13 @@ TEST(KeyDecoder, LoneEscapeTimeout) {
         {"half a UTF-8 character waits longer", {{0, "\xc3"}, {100, ""}}, {}, 500},
         {"half a UTF-8 character completed late", {{0, "\xc3"}, {100, "\xa9"}}, {b(0x82)}, std::nullopt},
         {"a pending end marker inside a paste waits longer", {{0, "\x1b[200~\x1b[20"}, {25, ""}}, {paste_begin}, 500},
+        {"a paste without its end marker stays open for a quiet second", {{0, "\x1b[200~12"}, {999, ""}},
+         {paste_begin, b('1'), b('2')}, 1000},
+        {"a paste going on stays open", {{0, "\x1b[200~1"}, {900, "2"}, {1800, ""}}, {paste_begin, b('1'), b('2')},
+         1900},
+        {"a paste without its end marker ends, and keys are keys again",
+         {{0, "\x1b[200~12"}, {1000, ""}, {1001, "\x1b[D\x03"}},
+         {paste_begin, b('1'), b('2'), paste_end, k(left), b(3)}, std::nullopt},
         {"nothing pending, no deadline", {{0, "abc"}}, text("abc"), std::nullopt},
         {"an over-long sequence is not held while it goes on", {{0, "\x1b[" + std::string(1000, '1')}}, {}, std::nullopt},
     };

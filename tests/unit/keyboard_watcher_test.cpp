@@ -91,5 +91,20 @@ TEST(KeyboardWatcher, PauseModeFollowsTheBreakPoll) {
     EXPECT_EQ(watcher.see(byte('a')), passed);
 }
 
+// Keys read together with the one that ends a pause are typed, as on a PC
+// keyboard where the program takes the request between two key presses: a
+// burst must not toggle the pause once per key.
+TEST(KeyboardWatcher, OnlyTheFirstKeyOfABurstEndsThePause) {
+    KeyboardWatcher watcher;
+    watcher.set_pause_mode(true);
+    EXPECT_EQ(watcher.see(byte('a')), pauses);
+    EXPECT_EQ(watcher.see(byte('b')), passed);
+    EXPECT_EQ(watcher.see(byte(3)), passed);
+    watcher.set_pause_mode(false);
+    EXPECT_EQ(watcher.see(named(NamedKey::pause)), pauses);
+    watcher.set_pause_mode(true);
+    EXPECT_EQ(watcher.see(byte('c')), pauses) << "a new pause waits for its own key";
+}
+
 }  // namespace
 }  // namespace dipcalc
