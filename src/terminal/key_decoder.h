@@ -43,8 +43,9 @@ public:
     // rest of a sequence. stale_timeout: how long any longer incomplete item
     // (a sequence cut short, half a UTF-8 character) waits before it is dropped.
     // paste_timeout: a paste whose end marker never comes ends after this
-    // long without a byte, so the keys after it are keys again.
-    explicit KeyDecoder(Millis escape_timeout = 25, Millis stale_timeout = 500, Millis paste_timeout = 1000);
+    // long without a byte (a terminal sends a paste in one burst), so the
+    // keys typed after it are keys again.
+    explicit KeyDecoder(Millis escape_timeout = 25, Millis stale_timeout = 500, Millis paste_timeout = 200);
 
     // Bytes as read from the terminal at time `now`; appends every complete
     // item, keeps an incomplete tail.
