@@ -1,7 +1,8 @@
 // Bytes and time of drawing the dipole screen on a terminal: the screen as
 // the calculator leaves it at the main menu after the typical entries, drawn
 // whole by the renderer, against the least any renderer must send (every
-// visible glyph once plus one colour change per run of colour), and the time
+// visible glyph once plus one colour change per run of colour; blanks on
+// black at the ends of a row are not visible), and the time
 // of one full redraw. Also the bytes of echoing one typed character.
 #include <chrono>
 #include <cstdio>
@@ -67,16 +68,30 @@ TextScreen dipole_screen_at_menu() {
     return device.shown;
 }
 
-// Every visible glyph once, one colour change per run, in drawing order.
+// Every visible glyph once, one colour change per run, in drawing order. A
+// row counts from its first cell that shows (a glyph, or a background that is
+// not black) to its last, the blanks between included; a blank changes only
+// the background.
 std::size_t least_bytes(const TextScreen& screen, ColorMode mode, int rows) {
+    const auto shows = [](const Cell& cell) { return cell.ch != ' ' || (cell.attr & 0x70) != 0; };
     std::string glyphs;
     std::string colours;
     std::optional<std::uint8_t> last;
     for (int r = 1; r <= rows; ++r) {
+        int first = 0;
+        int final = 0;
         for (int c = 1; c <= TextScreen::columns; ++c) {
+            if (!shows(screen.cell(r, c))) continue;
+            if (first == 0) first = c;
+            final = c;
+        }
+        for (int c = first; first > 0 && c <= final; ++c) {
             const Cell& cell = screen.cell(r, c);
-            append_sgr(colours, mode, last, cell.attr);
-            last = cell.attr;
+            const bool blank_alike = last && cell.ch == ' ' && (cell.attr & 0x70) == (*last & 0x70);
+            if (!blank_alike) {
+                append_sgr(colours, mode, last, cell.attr);
+                last = cell.attr;
+            }
             append_cp437_utf8(glyphs, cell.ch);
         }
     }

@@ -18,6 +18,17 @@ void append_csi(std::string& out, int n, char final_byte) {
 // the terminal's column is not trusted.
 bool width_is_certain(std::uint8_t ch) { return ch >= 0x20 && ch != 0x7F; }
 
+// A blank shows only its background: its foreground colour is not seen.
+bool looks_alike(const Cell& shown, const Cell& wanted) {
+    if (shown == wanted) return true;
+    return shown.ch == ' ' && wanted.ch == ' ' && (shown.attr & 0x70) == (wanted.attr & 0x70) &&
+           (shown.attr & 0x80) == 0;
+}
+
+// A run of blanks at least this long is erased (ECH, then a cursor move past
+// it) rather than written out: the two sequences cost about this many bytes.
+constexpr int erase_run_minimum = 8;
+
 }  // namespace
 
 void Renderer::resize(TerminalSize size) {
@@ -142,6 +153,31 @@ bool Renderer::bridge_gap(const TextScreen& screen, int row, int column, std::st
     return true;
 }
 
+// The blanks of one background from `column` on. Reverse video (no colour)
+// is not erased: an erase fills with the background colour only.
+int Renderer::blank_run(const TextScreen& screen, int row, int column) const {
+    const Cell& first = screen.cell(row, column);
+    if (first.ch != ' ' || (mode_ == ColorMode::monochrome && (first.attr & 0x70) != 0)) return 0;
+    int run = 0;
+    while (column + run <= TextScreen::columns) {
+        const Cell& cell = screen.cell(row, column + run);
+        if (cell.ch != ' ' || (cell.attr & 0x70) != (first.attr & 0x70)) break;
+        ++run;
+    }
+    return run;
+}
+
+// Erases characters in the colours in force and leaves the cursor where it
+// stands.
+void Renderer::erase_run(const TextScreen& screen, int row, int column, int run, std::string& out) {
+    move_to(row, column, out);
+    const std::uint8_t attr = screen.cell(row, column).attr;
+    append_sgr(out, mode_, sgr_, attr);
+    sgr_ = attr;
+    append_csi(out, run, 'X');
+    for (int k = 0; k < run; ++k) front_[row - 1][column - 1 + k] = screen.cell(row, column + k);
+}
+
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
     append_sgr(out, mode_, sgr_, cell.attr);
@@ -162,8 +198,13 @@ void Renderer::frame(const TextScreen& screen, bool cursor_visible, std::string&
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= TextScreen::columns; ++c) {
             const Cell& want = screen.cell(r, c);
-            if (front_[r - 1][c - 1] == want) continue;
+            if (looks_alike(front_[r - 1][c - 1], want)) continue;
             set_cursor_shown(false, out);
+            if (const int run = blank_run(screen, r, c); run >= erase_run_minimum) {
+                erase_run(screen, r, c, run, out);
+                c += run - 1;
+                continue;
+            }
             bridge_gap(screen, r, c, out);
             put_cell(r, c, want, out);
         }

@@ -60,6 +60,8 @@ private:
     // again when that is shorter than a cursor move.
     bool bridge_gap(const TextScreen& screen, int row, int column, std::string& out);
     void put_cell(int row, int column, const Cell& cell, std::string& out);
+    int blank_run(const TextScreen& screen, int row, int column) const;
+    void erase_run(const TextScreen& screen, int row, int column, int run, std::string& out);
     void set_cursor_shown(bool shown, std::string& out);
 
     ColorMode mode_;

@@ -239,6 +239,31 @@ TEST(RendererBytes, FullDrawSendsOneColourChangePerRunAndNoRawControls) {
     EXPECT_EQ(out.rfind("\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J", 0), 0U) << "a first frame clears the terminal";
 }
 
+// A bar of blanks is erased in its colour rather than written out, and the
+// emulator shows it coloured across; a blank whose foreground alone changes
+// is not sent again, as nothing of it shows.
+TEST(RendererBytes, RunsOfBlanksAreErasedAndBlankForegroundsAreNotSent) {
+    TextScreen screen;
+    fresh(screen);
+    screen.set_color(15, 1);
+    screen.print_line(std::string(80, ' '));
+    Renderer renderer(ColorMode::ansi16);
+    VtermMirror vt(25, 80);
+    std::string out;
+    renderer.frame(screen, false, out);
+    vt.feed(out);
+    EXPECT_NE(out.find("\x1b[80X"), std::string::npos);
+    EXPECT_LT(out.size(), 400U) << "25 rows of blanks cost a few bytes a row, not 80";
+    expect_terminal_shows(vt, screen, 25, ColorMode::ansi16, false, "bar");
+
+    screen.move_cursor(1, 1);
+    screen.set_color(7, 1);
+    screen.put_char(' ');
+    out.clear();
+    renderer.frame(screen, false, out);
+    EXPECT_EQ(out, "");
+}
+
 TEST(RendererBytes, UnchangedScreenSendsNothing) {
     TextScreen screen;
     dipole_banner(screen);
