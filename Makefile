@@ -11,7 +11,7 @@ RUN_PACKAGES  := cmake g++ make pkg-config
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev
 BENCH_PACKAGES := $(TEST_PACKAGES)
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
-DEB_PACKAGES  := $(RUN_PACKAGES) dpkg-dev file groff-base
+DEB_PACKAGES  := $(RUN_PACKAGES) dpkg-dev file groff-base binutils
 
 # make fuzz: each fuzz target runs this long; make test runs each briefly.
 FUZZ_SECONDS ?= 60

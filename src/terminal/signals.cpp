@@ -16,6 +16,9 @@ namespace {
 int pipe_read = -1;
 int pipe_write = -1;
 volatile std::sig_atomic_t pending_termination = 0;
+// Set with every byte written to the pipe: the break poll asks before every
+// step, and most of the time nothing came, so it need not read the pipe.
+volatile std::sig_atomic_t signal_arrived = 0;
 
 // Recorded for the main loop.
 constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP};
@@ -48,6 +51,7 @@ void record(int signal) {
         if (pending_termination != 0) die_of(signal);
         pending_termination = signal;
     }
+    signal_arrived = 1;
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = write(pipe_write, &byte, 1);
     errno = saved_errno;
@@ -72,6 +76,7 @@ SignalWatch::SignalWatch() {
         pipe_write = fds[1];
     }
     pending_termination = 0;
+    signal_arrived = 0;
     for (std::size_t i = 0; i < sizeof watched / sizeof *watched; ++i)
         install(watched[i], record, 0, &saved_watched[i]);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
@@ -95,7 +100,10 @@ int SignalWatch::fd() const { return pipe_read; }
 SignalSet SignalWatch::take() {
     SignalSet seen;
     unsigned char bytes[64];
-    for (;;) {
+    // Cleared before the pipe is read: a signal after the read sets it again.
+    const bool arrived = signal_arrived != 0;
+    signal_arrived = 0;
+    for (; arrived;) {
         const ssize_t n = read(pipe_read, bytes, sizeof bytes);
         if (n > 0) {
             for (ssize_t i = 0; i < n; ++i)
