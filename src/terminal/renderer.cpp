@@ -21,8 +21,7 @@ bool width_is_certain(std::uint8_t ch) { return ch >= 0x20 && ch != 0x7F; }
 // A blank shows only its background: its foreground colour is not seen.
 bool looks_alike(const Cell& shown, const Cell& wanted) {
     if (shown == wanted) return true;
-    return shown.ch == ' ' && wanted.ch == ' ' && (shown.attr & 0x70) == (wanted.attr & 0x70) &&
-           (shown.attr & 0x80) == 0;
+    return shown.ch == ' ' && wanted.ch == ' ' && (shown.attr & 0x70) == (wanted.attr & 0x70);
 }
 
 // A run of blanks at least this long is erased (ECH, then a cursor move past
