@@ -177,10 +177,7 @@ void KeyDecoder::feed(std::string_view bytes, Millis now, std::vector<DecodedInp
 }
 
 void KeyDecoder::tick(Millis now, std::vector<DecodedInput>& out) {
-    if (!pending_.empty()) {
-        const Millis due = pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
-        if (now >= due) drain(true, out);
-    }
+    if (!pending_.empty() && now >= pending_deadline()) drain(true, out);
     if (in_paste_ && pending_.empty() && now >= last_feed_ + paste_timeout_) {
         in_paste_ = false;
         out.push_back(DecodedInput::of(DecodedInput::Kind::paste_end));
@@ -188,9 +185,13 @@ void KeyDecoder::tick(Millis now, std::vector<DecodedInput>& out) {
 }
 
 std::optional<Millis> KeyDecoder::deadline() const {
-    if (!pending_.empty()) return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+    if (!pending_.empty()) return pending_deadline();
     if (in_paste_) return last_feed_ + paste_timeout_;
     return std::nullopt;
+}
+
+Millis KeyDecoder::pending_deadline() const {
+    return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
 }
 
 // Esc, Esc [ and Esc O may be a key of their own (Esc, Alt+[, Alt+O) or

@@ -66,6 +66,7 @@ private:
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     void drain(bool at_end, std::vector<DecodedInput>& out);
     bool waits_for_escape() const;
+    Millis pending_deadline() const;  // when the incomplete tail is resolved
 
     Millis escape_timeout_;
     Millis stale_timeout_;
