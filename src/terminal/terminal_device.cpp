@@ -15,8 +15,6 @@ namespace {
 // A terminal that answers at all answers within a few milliseconds; one that
 // answers nothing must not hold up the start for long.
 constexpr int query_wait_ms = 200;
-// A paste whose end marker does not come is handed over after this pause.
-constexpr int paste_quiet_ms = 200;
 
 }  // namespace
 
@@ -97,11 +95,12 @@ void TerminalDevice::wait_for_input(const TextScreen& screen, bool cursor_visibl
     display_.show(screen, cursor_visible);
     const std::size_t keys_before = keys_.size();
     const std::size_t requests_before = requests_.size();
+    // A paste is handed over whole: at its end marker, or when the decoder
+    // ends a paste whose marker never comes.
     for (;;) {
         const bool arrived = keys_.size() != keys_before || requests_.size() != requests_before;
         if (arrived && !decoder_.in_paste()) return;
-        const bool read = pump(decoder_.in_paste() ? paste_quiet_ms : -1);
-        if (!read && decoder_.in_paste() && arrived) return;
+        pump(-1);
     }
 }
 

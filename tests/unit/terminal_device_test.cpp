@@ -43,6 +43,7 @@ const WaitCase wait_cases[] = {
     {"keys of one read arrive together", {"ab\r"}, {byte('a'), byte('b'), byte('\r')}},
     {"a paste split over reads is handed over whole", {"\x1b[200~ab", "c\x1b[2", "01~"},
      {byte('a'), byte('b'), byte('c')}},
+    {"a paste whose end marker never comes is handed over", {"\x1b[200~ab"}, {byte('a'), byte('b')}},
     {"a lone Esc becomes the Esc key after its timeout", {"\x1b"}, {byte('\x1b')}},
     {"an arrow split over reads", {"\x1b[", "D"}, {KeyEvent::of_key(NamedKey::left)}},
     {"Ctrl+C is a key for the line editor", {"\x03"}, {byte('\x03')}},
@@ -86,6 +87,16 @@ TEST(TerminalDevice, WatcherRequestsArriveWhileTheProgramDraws) {
         EXPECT_EQ(f.queued(), c.keys);
         EXPECT_EQ(f.display.shows, 0) << "collecting input draws nothing";
     }
+}
+
+TEST(TerminalDevice, KeysAfterAPasteWithoutItsEndMarkerAreKeys) {
+    TerminalFixture f;
+    f.sys.type("\x1b[200~1");
+    f.device.wait_for_input(f.screen, true);
+    EXPECT_EQ(f.queued(), std::vector<KeyEvent>{byte('1')});
+    f.sys.type("\x1b[D\x03");
+    f.device.wait_for_input(f.screen, true);
+    EXPECT_EQ(f.queued(), (std::vector<KeyEvent>{KeyEvent::of_key(NamedKey::left), byte('\x03')}));
 }
 
 TEST(TerminalDevice, CollectInputNeverBlocks) {
