@@ -12,9 +12,8 @@
 
 #include "calculator/program_flow.h"
 #include "console/console.h"
-#include "terminal/cp437.h"
-#include "terminal/palette.h"
-#include "terminal/renderer.h"
+#include "console/cp437.h"
+#include "terminal/output/renderer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "terminal/control_sequence.h"
-#include "terminal/key_decoder.h"
+#include "terminal/keys/control_sequence.h"
+#include "terminal/keys/key_decoder.h"
 
 using namespace dipcalc;
 using fuzz::escaped;

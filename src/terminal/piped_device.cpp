@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "terminal/fd_io.h"
+#include "terminal/os/system_calls.h"
 
 namespace dipcalc {
 

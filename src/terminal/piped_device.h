@@ -6,15 +6,15 @@
 // is KeyEvent::end_of_input. SIGINT still arrives as a break request.
 #pragma once
 
-#include "terminal/device_base.h"
+#include "terminal/device.h"
 
 namespace dipcalc {
 
-class PipedDevice final : public DeviceBase {
+class PipedDevice final : public Device {
 public:
     PipedDevice(SystemCalls& sys, int input_fd, Display& display, SignalWatch& signals,
                 TerminalSession& session)
-        : DeviceBase(sys, display, signals, session), input_fd_(input_fd) {}
+        : Device(sys, display, signals, session), input_fd_(input_fd) {}
 
     void collect_input() override {
         check_printer();

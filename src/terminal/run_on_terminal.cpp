@@ -1,29 +1,27 @@
 #include "terminal/run_on_terminal.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
 
 #include "console/console.h"
 #include "console/endings.h"
 #include "console/numeric.h"
-#include "terminal/echoed_display.h"
-#include "terminal/ending_on_terminal.h"
-#include "terminal/output_channel.h"
-#include "terminal/output_mode.h"
+#include "terminal/device.h"
+#include "terminal/run_on_terminal.h"
+#include "terminal/os/signals.h"
+#include "terminal/os/system_calls.h"
+#include "terminal/os/terminal_session.h"
+#include "terminal/output/displays.h"
+#include "terminal/output/output_channel.h"
+#include "terminal/output/dumb_terminal_display.h"
+#include "terminal/output/printer_echo.h"
+#include "terminal/output/transcript_writer.h"
 #include "terminal/piped_device.h"
-#include "terminal/plain_terminal_display.h"
-#include "terminal/printer_echo.h"
-#include "terminal/screen_listeners.h"
-#include "terminal/signals.h"
-#include "terminal/system_calls.h"
 #include "terminal/terminal_device.h"
-#include "terminal/terminal_display.h"
-#include "terminal/terminal_session.h"
-#include "terminal/transcript_display.h"
-#include "terminal/transcript_writer.h"
 
 namespace dipcalc {
 
@@ -62,7 +60,7 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
             return std::make_unique<TerminalDisplay>(sys, out, mode);
         }
         case OutputMode::plain_terminal: {
-            auto display = std::make_unique<PlainTerminalDisplay>(out, transcript, screen);
+            auto display = std::make_unique<DumbTerminalDisplay>(out, transcript, screen);
             listeners.add(*display);
             return display;
         }
@@ -73,7 +71,7 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
 }
 
 struct Keyboard {
-    std::unique_ptr<DeviceBase> device;
+    std::unique_ptr<Device> device;
     std::function<void()> negotiate = [] {};  // waits for the terminal, so it runs inside the flow's try
 };
 
@@ -136,6 +134,75 @@ int run_on_terminal(void (*flow)(Console&)) {
     out.flush_quietly();
     session.restore();
     return exit_status(ending);
+}
+
+namespace {
+
+bool waits_for_a_key(EndingKind kind) {
+    return kind == EndingKind::run_time_error || kind == EndingKind::break_key;
+}
+
+}  // namespace
+
+ProgramEnding carry_out_ending(const ProgramEnding& ending, const EndingStage& stage) {
+    stage.device.begin_ending();
+    try {
+        stage.display.begin_plain(stage.screen);
+        if (ending.kind == EndingKind::run_time_error) {
+            set_floating_point_environment();
+            write_error_report(stage.display, ending.number, ending.site);
+        } else if (ending.kind == EndingKind::break_key) {
+            stage.device.discard_typed_ahead();
+            write_break(stage.display);
+        }
+        if (waits_for_a_key(ending.kind) && stage.key_wait_allowed)
+            key_wait(stage.display, stage.device, stage.sys);
+        stage.display.finish();
+    } catch (const ProgramEnding& later) {
+        return later;
+    }
+    return ending;
+}
+
+void write_error_report(Display& display, ErrorNumber number, ErrorSite site) {
+    display.write_plain("\r\n" + error_report_line(number, site) + "\r\n");
+}
+
+void write_break(Display& display) { display.write_plain("*Break*"); }
+
+void key_wait(Display& display, Device& device, SystemCalls& sys) {
+    // Long enough that a key pressed with the one that ended the program
+    // does not also end the wait.
+    constexpr int brief_pause_ms = 250;
+    display.write_plain("\r\n");
+    display.write_plain("Hit any key to return to system");
+    sys.sleep_ms(brief_pause_ms);
+    device.discard_typed_ahead();
+    device.wait_for_key_press();
+    display.write_plain("\r\n");
+}
+
+namespace {
+
+constexpr std::string_view without_cursor_addressing[] = {
+    "dumb", "unknown", "dialup", "network", "lpr", "printer", "glasstty",
+};
+
+}  // namespace
+
+bool addresses_cursor(const char* term) {
+    if (term == nullptr) return false;
+    const std::string_view name(term);
+    if (name.empty() || name.starts_with("dumb-")) return false;
+    for (const std::string_view plain : without_cursor_addressing) {
+        if (name == plain) return false;
+    }
+    return true;
+}
+
+OutputMode output_mode(bool output_is_terminal, const char* term) {
+    if (!output_is_terminal) return OutputMode::transcript;
+    return addresses_cursor(term) ? OutputMode::drawn : OutputMode::plain_terminal;
 }
 
 }  // namespace dipcalc

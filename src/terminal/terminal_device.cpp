@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "terminal/fd_io.h"
+#include "terminal/os/system_calls.h"
 
 namespace dipcalc {
 

@@ -9,18 +9,18 @@
 
 #include <vector>
 
-#include "terminal/device_base.h"
-#include "terminal/key_decoder.h"
-#include "terminal/keyboard_watcher.h"
-#include "terminal/output_channel.h"
+#include "terminal/device.h"
+#include "terminal/keys/key_decoder.h"
+#include "terminal/keys/keyboard_watcher.h"
+#include "terminal/output/output_channel.h"
 
 namespace dipcalc {
 
-class TerminalDevice final : public DeviceBase {
+class TerminalDevice final : public Device {
 public:
     TerminalDevice(SystemCalls& sys, int input_fd, Display& display, SignalWatch& signals,
                    TerminalSession& session)
-        : DeviceBase(sys, display, signals, session), input_fd_(input_fd) {}
+        : Device(sys, display, signals, session), input_fd_(input_fd) {}
 
     // With standard output on the same terminal: bracketed paste on, and the
     // kitty keyboard protocol when the terminal answers its query (the

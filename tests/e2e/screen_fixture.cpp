@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace dipcalc::e2e {
 

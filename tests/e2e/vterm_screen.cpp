@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace dipcalc::e2e {
 

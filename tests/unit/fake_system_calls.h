@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/system_calls.h"
+#include "terminal/os/system_calls.h"
 
 namespace dipcalc::testing {
 

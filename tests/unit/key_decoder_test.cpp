@@ -1,4 +1,4 @@
-#include "terminal/key_decoder.h"
+#include "terminal/keys/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/key_sequences.h"
+#include "terminal/keys/key_sequences.h"
 
 namespace dipcalc {
 

@@ -1,4 +1,4 @@
-#include "terminal/keyboard_watcher.h"
+#include "terminal/keys/keyboard_watcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/printer_echo.h"
+#include "terminal/output/printer_echo.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "terminal/display.h"
+#include "terminal/output/displays.h"
 
 namespace dipcalc::testing {
 

@@ -1,4 +1,4 @@
-#include "terminal/renderer.h"
+#include "terminal/output/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 #include "vterm_mirror.h"
 
 namespace dipcalc {

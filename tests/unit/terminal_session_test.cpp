@@ -1,4 +1,4 @@
-#include "terminal/terminal_session.h"
+#include "terminal/os/terminal_session.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fake_system_calls.h"
-#include "terminal/signals.h"
+#include "terminal/os/signals.h"
 
 namespace dipcalc {
 namespace {

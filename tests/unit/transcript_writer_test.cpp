@@ -1,4 +1,4 @@
-#include "terminal/transcript_writer.h"
+#include "terminal/output/transcript_writer.h"
 
 #include <gtest/gtest.h>
 

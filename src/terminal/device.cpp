@@ -1,0 +1,84 @@
+#include "terminal/device.h"
+
+#include <csignal>
+
+#include "terminal/output/printer_echo.h"
+
+namespace dipcalc {
+
+std::optional<Request> Device::take_request() {
+    if (requests_.empty()) return std::nullopt;
+    const Request r = requests_.front();
+    requests_.pop_front();
+    return r;
+}
+
+const KeyEvent* Device::peek_key() { return keys_.empty() ? nullptr : &keys_.front(); }
+
+std::optional<KeyEvent> Device::take_key() {
+    if (keys_.empty()) return std::nullopt;
+    const KeyEvent k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+void Device::discard_typed_ahead() {
+    collect_input();  // keys still on their way count as typed ahead too
+    keys_.clear();
+}
+
+void Device::set_printer_echo(bool on) {
+    if (!printer_) return;
+    const bool ok = on ? printer_->start() : printer_->stop();
+    if (!ok) raise_error(ErrorNumber::device_fault, site());
+}
+
+void Device::check_printer() {
+    if (!printer_ || ending_) return;
+    if (const auto failure = printer_->failure()) {
+        printer_->stop_quietly();
+        raise_error(*failure, site());
+    }
+}
+
+void Device::show(const TextScreen& screen) {
+    remember(screen, false);
+    display_.show(screen, false);
+}
+
+void Device::redraw() {
+    if (ending_) return;
+    display_.refresh_size();
+    if (screen_) display_.show(*screen_, cursor_visible_);
+}
+
+void Device::stop_job() {
+    // The shell's message goes right after the last output.
+    if (screen_ && !ending_) display_.begin_plain(*screen_);
+    session_.suspend();
+    signals_.stop_for_job_control();
+    session_.resume();
+    own_stop_continued_ = true;
+}
+
+void Device::take_signals() {
+    const SignalSet seen = signals_.take();
+    if (seen.empty()) return;
+    if (seen.has(SIGTERM) || seen.has(SIGHUP)) throw_pending_termination();
+    if (seen.has(SIGINT)) requests_.push_back(Request::break_key);
+    bool must_redraw = seen.has(SIGWINCH);
+    if (seen.has(SIGCONT)) {
+        if (!own_stop_continued_) {
+            session_.reapply_raw();
+            must_redraw = true;
+        }
+        own_stop_continued_ = false;
+    }
+    if (seen.has(SIGTSTP)) {
+        stop_job();
+        must_redraw = true;
+    }
+    if (must_redraw) redraw();
+}
+
+}  // namespace dipcalc

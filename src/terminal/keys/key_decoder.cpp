@@ -1,0 +1,204 @@
+#include "terminal/keys/key_decoder.h"
+
+#include "terminal/keys/control_sequence.h"
+#include "console/cp437.h"
+#include "terminal/keys/key_sequences.h"
+#include "terminal/keys/utf8_input.h"
+
+namespace dipcalc {
+
+namespace {
+
+constexpr char esc = '\x1b';
+constexpr std::string_view paste_end_marker = "\x1b[201~";
+
+// Backspace arrives as DEL (0x7F) or BS (0x08); both are Backspace, byte 8.
+KeyEvent single_byte_key(std::uint8_t b, std::uint8_t mods) {
+    return KeyEvent::of_byte(b == 0x7F ? 8 : b, mods);
+}
+
+// One character from UTF-8 input: returns the bytes used, 0 if incomplete.
+std::size_t decode_character(std::string_view bytes, bool at_end, std::uint8_t mods, std::vector<DecodedInput>& out) {
+    const Utf8Step step = decode_utf8(bytes, at_end);
+    if (step.length == 0) return 0;
+    out.push_back(step.ch ? DecodedInput::of_character(*step.ch, mods)
+                          : DecodedInput::of(DecodedInput::Kind::unmappable_character));
+    return step.length;
+}
+
+// A sequence starting at bytes[0] == Esc, bytes[1] == '[' or 'O'.
+std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long) {
+    const char introducer = bytes[1];
+    const SequenceScan scan = scan_control_sequence(introducer, bytes.substr(2));
+    using Status = SequenceScan::Status;
+    const auto alt_introducer = [&] {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(static_cast<std::uint8_t>(introducer), mod_alt)));
+        return std::size_t{2};
+    };
+    switch (scan.status) {
+        case Status::too_long:
+            too_long = true;  // the rest of its parameters are skipped as they come
+            return 2 + scan.length;
+        case Status::incomplete:
+            if (!at_end) return 0;
+            // Esc [ or Esc O alone is Alt with that key; any longer fragment is dropped.
+            return scan.length == 0 && scan.sequence.marker == 0 ? alt_introducer() : bytes.size();
+        case Status::broken:
+            return scan.length == 0 ? alt_introducer() : 2 + scan.length;
+        case Status::complete: break;
+    }
+    interpret_sequence(scan.sequence, out);
+    return 2 + scan.length;
+}
+
+bool is_introducer(char c) { return c == '[' || c == 'O'; }
+
+}  // namespace
+
+DecodedInput DecodedInput::of_character(char32_t ch, std::uint8_t mods) {
+    if (const auto byte = cp437_from_unicode(ch)) return of(KeyEvent::of_byte(*byte, mods));
+    return of(Kind::unmappable_character);
+}
+
+KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout, Millis paste_timeout)
+    : escape_timeout_(escape_timeout), stale_timeout_(stale_timeout), paste_timeout_(paste_timeout) {}
+
+std::size_t KeyDecoder::decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    if (skipping_sequence_) {
+        const auto b = static_cast<std::uint8_t>(bytes[0]);
+        if (b >= 0x20 && b <= 0x3F) return 1;
+        skipping_sequence_ = false;
+        if (b >= 0x40 && b <= 0x7E) return 1;
+    }
+    if (in_paste_) return decode_paste(bytes, at_end, out);
+    const auto b = static_cast<std::uint8_t>(bytes[0]);
+    if (b >= 0x80) return decode_character(bytes, at_end, mod_none, out);
+    if (b == esc) return decode_escape(bytes, at_end, out);
+    out.push_back(DecodedInput::of(single_byte_key(b, mod_none)));
+    return 1;
+}
+
+std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    if (bytes.size() == 1) {
+        if (!at_end) return 0;
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        return 1;
+    }
+    const auto next = static_cast<std::uint8_t>(bytes[1]);
+    if (is_introducer(bytes[1])) return decode_control_sequence(bytes, at_end, out);
+    if (next == esc) {
+        // Esc before Esc is a key of its own: Esc typed ahead of an arrow key
+        // or a paste must not vanish into an Alt modifier.
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        return 1;
+    }
+    if (next < 0x80) {
+        out.push_back(DecodedInput::of(single_byte_key(next, mod_alt)));
+        return 2;
+    }
+    // Alt with a non-ASCII character; Esc before invalid UTF-8 is a lone Esc.
+    const Utf8Step step = decode_utf8(bytes.substr(1), at_end);
+    if (step.length == 0) return 0;
+    if (!step.ch) {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        return 1;
+    }
+    out.push_back(DecodedInput::of_character(*step.ch, mod_alt));
+    return 1 + step.length;
+}
+
+std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    bool too_long = false;
+    const std::size_t first_item = out.size();
+    const std::size_t used = decode_sequence(bytes, at_end, out, too_long);
+    if (too_long) skipping_sequence_ = true;
+    if (out.size() > first_item && out.back().kind == DecodedInput::Kind::paste_begin) {
+        in_paste_ = true;
+        paste_after_cr_ = false;
+    }
+    return used;
+}
+
+std::size_t KeyDecoder::decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    const auto b = static_cast<std::uint8_t>(bytes[0]);
+    if (b == esc) {
+        const std::size_t n = std::min(bytes.size(), paste_end_marker.size());
+        if (bytes.substr(0, n) == paste_end_marker.substr(0, n)) {
+            if (n == paste_end_marker.size()) {
+                in_paste_ = false;
+                out.push_back(DecodedInput::of(DecodedInput::Kind::paste_end));
+                return n;
+            }
+            if (!at_end) return 0;
+        }
+        paste_after_cr_ = false;
+        return 1;  // a control inside a paste is dropped
+    }
+    const bool after_cr = paste_after_cr_;
+    paste_after_cr_ = b == '\r';
+    // Every line end of the pasted text (CR, LF or CR LF) is one Enter.
+    if (b == '\r' || (b == '\n' && !after_cr)) {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(13)));
+        return 1;
+    }
+    if (b == '\t') {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(9)));
+        return 1;
+    }
+    if (b < 0x20 || b == 0x7F) return 1;
+    if (b < 0x80) {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(b)));
+        return 1;
+    }
+    const std::size_t used = decode_character(bytes, at_end, mod_none, out);
+    if (used == 0) paste_after_cr_ = after_cr;
+    return used;
+}
+
+void KeyDecoder::drain(bool at_end, std::vector<DecodedInput>& out) {
+    std::size_t start = 0;
+    while (start < pending_.size()) {
+        const std::size_t used = decode_one(std::string_view{pending_}.substr(start), at_end, out);
+        if (used == 0) break;
+        start += used;
+    }
+    pending_.erase(0, start);
+}
+
+void KeyDecoder::feed(std::string_view bytes, Millis now, std::vector<DecodedInput>& out) {
+    tick(now, out);
+    const std::size_t held = pending_.size();
+    pending_.append(bytes);
+    const std::size_t before = pending_.size();
+    drain(false, out);
+    const bool tail_is_new = held == 0 || pending_.size() < before;
+    if (!pending_.empty() && tail_is_new) pending_since_ = now;
+    last_feed_ = now;
+}
+
+void KeyDecoder::tick(Millis now, std::vector<DecodedInput>& out) {
+    if (!pending_.empty() && now >= pending_deadline()) drain(true, out);
+    if (in_paste_ && pending_.empty() && now >= last_feed_ + paste_timeout_) {
+        in_paste_ = false;
+        out.push_back(DecodedInput::of(DecodedInput::Kind::paste_end));
+    }
+}
+
+std::optional<Millis> KeyDecoder::deadline() const {
+    if (!pending_.empty()) return pending_deadline();
+    if (in_paste_) return last_feed_ + paste_timeout_;
+    return std::nullopt;
+}
+
+Millis KeyDecoder::pending_deadline() const {
+    return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+}
+
+// Esc, Esc [ and Esc O may be a key of their own (Esc, Alt+[, Alt+O) or
+// the start of a sequence: these wait only briefly.
+bool KeyDecoder::waits_for_escape() const {
+    if (in_paste_) return false;
+    return pending_ == "\x1b" || pending_ == "\x1b[" || pending_ == "\x1bO";
+}
+
+}  // namespace dipcalc

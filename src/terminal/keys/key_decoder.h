@@ -1,0 +1,82 @@
+// Turns the bytes a terminal sends into keys: legacy escape sequences of the
+// common terminals, the kitty keyboard protocol, bracketed paste and UTF-8.
+// A pure state machine: time comes in as an argument, so a lone Esc is told
+// from the start of a sequence by a timeout, never by where a read ended.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_event.h"
+#include "terminal/keys/kitty_keys.h"
+
+namespace dipcalc {
+
+using Millis = std::int64_t;  // injected clock, milliseconds
+
+struct DecodedInput {
+    enum class Kind : std::uint8_t {
+        key,
+        unmappable_character,  // a character without a CP437 glyph, or invalid UTF-8: the device beeps
+        paste_begin,
+        paste_end,
+        kitty_flags_reply,        // the answer to the kitty flags query
+        device_attributes_reply,  // the answer to the primary device attributes request
+    };
+    Kind kind = Kind::key;
+    KeyEvent key{};  // for Kind::key
+    int value = 0;   // for kitty_flags_reply: the flags the terminal reported
+
+    static DecodedInput of(KeyEvent k) { return DecodedInput{Kind::key, k, 0}; }
+    static DecodedInput of(Kind kind, int value = 0) { return DecodedInput{kind, KeyEvent{}, value}; }
+    // A typed character: the key of its code page 437 byte, or unmappable.
+    static DecodedInput of_character(char32_t ch, std::uint8_t mods);
+    bool operator==(const DecodedInput&) const = default;
+};
+
+class KeyDecoder {
+public:
+    // escape_timeout: how long a lone Esc (or Esc [ / Esc O) waits for the
+    // rest of a sequence. stale_timeout: how long any longer incomplete item
+    // (a sequence cut short, half a UTF-8 character) waits before it is dropped.
+    // paste_timeout: a paste whose end marker never comes ends after this
+    // long without a byte (a terminal sends a paste in one burst), so the
+    // keys typed after it are keys again.
+    explicit KeyDecoder(Millis escape_timeout = 25, Millis stale_timeout = 500, Millis paste_timeout = 200);
+
+    // Bytes as read from the terminal at time `now`; appends every complete
+    // item, keeps an incomplete tail.
+    void feed(std::string_view bytes, Millis now, std::vector<DecodedInput>& out);
+    // Resolves a pending lone Esc (or a stale incomplete sequence) once its timeout has passed.
+    void tick(Millis now, std::vector<DecodedInput>& out);
+    // When tick must run next, if something is pending.
+    std::optional<Millis> deadline() const;
+
+    bool in_paste() const { return in_paste_; }
+
+private:
+    // Decodes one item from the front of pending_. Returns the bytes used, or
+    // 0 when the item is incomplete (never 0 when at_end).
+    std::size_t decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    std::size_t decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    std::size_t decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    void drain(bool at_end, std::vector<DecodedInput>& out);
+    bool waits_for_escape() const;
+    Millis pending_deadline() const;  // when the incomplete tail is resolved
+
+    Millis escape_timeout_;
+    Millis stale_timeout_;
+    Millis paste_timeout_;
+    Millis last_feed_ = 0;
+    std::string pending_;
+    Millis pending_since_ = 0;
+    bool in_paste_ = false;
+    bool paste_after_cr_ = false;
+    bool skipping_sequence_ = false;  // the rest of an over-long sequence is being dropped
+};
+
+}  // namespace dipcalc

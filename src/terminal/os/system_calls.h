@@ -1,0 +1,56 @@
+// The operating-system calls the terminal layer makes, behind one seam: a
+// test puts a fake in their place that returns EINTR, EIO, end of file or
+// short writes, to prove that every caller copes. Each call keeps the POSIX
+// contract: -1 with errno set on failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct pollfd;
+struct termios;
+struct winsize;
+
+namespace dipcalc {
+
+class SystemCalls {
+public:
+    virtual ~SystemCalls() = default;
+    virtual long read(int fd, void* buffer, std::size_t size) = 0;
+    virtual long write(int fd, const void* bytes, std::size_t size) = 0;
+    virtual int poll(pollfd* fds, unsigned count, int timeout_ms) = 0;
+    virtual int get_attributes(int fd, termios* attributes) = 0;
+    virtual int set_attributes(int fd, const termios* attributes) = 0;  // after output drains; typed-ahead input is kept
+    virtual int window_size(int fd, winsize* size) = 0;
+    virtual bool is_terminal(int fd) = 0;
+    virtual void sleep_ms(int ms) = 0;
+    virtual long long now_ms() = 0;  // a monotonic clock
+};
+
+// The real calls of this process.
+SystemCalls& os_calls();
+
+// Reading and writing a file descriptor with every result classified: a
+// caller sees data, end of file or a failure with its errno, never EINTR.
+enum class IoStatus : std::uint8_t { ok, end_of_file, failed };
+
+struct IoResult {
+    IoStatus status = IoStatus::ok;
+    std::size_t count = 0;  // bytes read
+    int error = 0;          // errno of a failure
+};
+
+// One read of at most `size` bytes; EINTR and EAGAIN are retried after a
+// wait for the descriptor. A terminal that hung up answers EIO, which is a
+// failure like any other.
+IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size);
+
+// Writes every byte: short writes continue, EINTR retries unless
+// `give_up` says the program is being ended, EAGAIN waits for room.
+IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give_up)() = nullptr);
+
+// Waits until the descriptor can be read (or has hung up); false on failure.
+bool wait_readable(SystemCalls& sys, int fd, int timeout_ms);
+
+}  // namespace dipcalc

@@ -1,0 +1,146 @@
+#include "terminal/os/terminal_session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "terminal/os/system_calls.h"
+
+namespace dipcalc {
+
+namespace {
+
+// What the signal path needs, copied before every change so a handler never
+// looks at a half-updated session.
+struct EmergencyData {
+    char restore[512];
+    std::size_t restore_size;
+    termios saved;
+    int input_fd;
+    int output_fd;
+    bool raw;
+};
+
+EmergencyData emergency{};
+volatile std::sig_atomic_t emergency_armed = 0;
+TerminalSession* live_session = nullptr;
+
+void restore_at_exit() {
+    if (live_session) live_session->restore();
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(SystemCalls& sys, int input_fd, int output_fd)
+    : sys_(sys), input_fd_(input_fd), output_fd_(output_fd) {
+    static bool registered = false;
+    if (!registered) {
+        std::atexit(restore_at_exit);
+        registered = true;
+    }
+    live_session = this;
+}
+
+TerminalSession::~TerminalSession() {
+    restore();
+    if (live_session == this) live_session = nullptr;
+}
+
+void TerminalSession::apply_raw() {
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    sys_.set_attributes(input_fd_, &raw);
+}
+
+bool TerminalSession::enter_raw_mode() {
+    if (input_fd_ < 0 || raw_) return raw_;
+    if (sys_.get_attributes(input_fd_, &saved_) != 0) return false;
+    raw_ = true;
+    publish_emergency_data();
+    apply_raw();
+    return true;
+}
+
+void TerminalSession::switch_on(std::string_view on, std::string_view off) {
+    if (output_fd_ < 0) return;
+    switches_.push_back({std::string(on), std::string(off)});
+    publish_emergency_data();
+    if (live_) write_all(sys_, output_fd_, on);
+}
+
+std::string TerminalSession::restore_string() const {
+    std::string bytes;
+    for (auto it = switches_.rbegin(); it != switches_.rend(); ++it) bytes += it->off;
+    return bytes;
+}
+
+void TerminalSession::suspend() noexcept {
+    if (!live_) return;
+    live_ = false;
+    emergency_armed = 0;
+    if (output_fd_ >= 0 && !switches_.empty()) write_all(sys_, output_fd_, restore_string());
+    if (raw_) sys_.set_attributes(input_fd_, &saved_);
+}
+
+void TerminalSession::resume() {
+    if (live_ || ended_) return;
+    live_ = true;
+    publish_emergency_data();
+    if (raw_) apply_raw();
+    std::string on;
+    for (const auto& s : switches_) on += s.on;
+    if (output_fd_ >= 0 && !on.empty()) write_all(sys_, output_fd_, on);
+}
+
+void TerminalSession::reapply_raw() {
+    if (live_ && raw_) apply_raw();
+}
+
+void TerminalSession::restore() noexcept {
+    suspend();
+    ended_ = true;
+}
+
+void TerminalSession::publish_emergency_data() const {
+    emergency_armed = 0;
+    const std::string bytes = restore_string();
+    emergency.restore_size = std::min(bytes.size(), sizeof emergency.restore);
+    std::memcpy(emergency.restore, bytes.data(), emergency.restore_size);
+    emergency.saved = saved_;
+    emergency.input_fd = input_fd_;
+    emergency.output_fd = output_fd_;
+    emergency.raw = raw_;
+    emergency_armed = 1;
+}
+
+void emergency_restore_terminal() noexcept {
+    if (!emergency_armed) return;
+    emergency_armed = 0;
+    if (emergency.output_fd >= 0) {
+        const char* p = emergency.restore;
+        std::size_t left = emergency.restore_size;
+        while (left > 0) {
+            const ssize_t n = write(emergency.output_fd, p, left);
+            if (n > 0) {
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+    }
+    if (emergency.raw) tcsetattr(emergency.input_fd, TCSADRAIN, &emergency.saved);
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,71 @@
+// The one owner of every change made to the terminal: raw mode and each mode
+// switched on by a control sequence (cursor hidden, autowrap off, bracketed
+// paste, kitty keyboard flags, colours). Changes are undone in reverse order;
+// restoring twice does nothing the second time. The destructor, atexit and
+// the fatal-signal path all run the same list; the signal path uses a
+// precomputed string and the saved termios only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <termios.h>
+
+#include "terminal/os/system_calls.h"
+
+namespace dipcalc {
+
+class TerminalSession {
+public:
+    // A descriptor of -1 is not a terminal: nothing is changed on it.
+    TerminalSession(SystemCalls& sys, int input_fd, int output_fd);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Raw mode on the input terminal: no echo, no line editing, no signal
+    // keys, no flow control, no CR to LF, no output processing. False when
+    // the settings cannot be read or set; nothing is then changed.
+    bool enter_raw_mode();
+    // Sends `on` to the output terminal and remembers `off` for the restore.
+    void switch_on(std::string_view on, std::string_view off);
+
+    // Every change undone, the last first. Output errors are ignored: a
+    // terminal that went away cannot be given back.
+    void restore() noexcept;
+    // As restore, but the changes are kept to be made again by resume (a
+    // stopped job gives the terminal back while it is stopped).
+    void suspend() noexcept;
+    void resume();
+    // Raw mode set again while the session is live: a job stopped and
+    // continued by someone else may come back with the shell's settings.
+    void reapply_raw();
+
+    bool raw() const { return raw_ && live_; }
+    // The bytes restore sends, last change first.
+    std::string restore_string() const;
+
+private:
+    struct Switch {
+        std::string on;
+        std::string off;
+    };
+    void apply_raw();
+    void publish_emergency_data() const;
+
+    SystemCalls& sys_;
+    int input_fd_;
+    int output_fd_;
+    termios saved_{};
+    bool raw_ = false;
+    bool live_ = true;  // the changes are in force on the terminal
+    bool ended_ = false;
+    std::vector<Switch> switches_;
+};
+
+// Async-signal-safe: writes the restore string of the live session and sets
+// its saved termios again. Does nothing when no session is live.
+void emergency_restore_terminal() noexcept;
+
+}  // namespace dipcalc

@@ -1,0 +1,48 @@
+#include "terminal/output/displays.h"
+
+#include <sys/ioctl.h>
+
+namespace dipcalc {
+
+TerminalDisplay::TerminalDisplay(SystemCalls& sys, OutputChannel& out, ColorMode mode)
+    : sys_(sys), out_(out), size_(query_size()), renderer_(mode, size_) {}
+
+TerminalSize TerminalDisplay::query_size() {
+    winsize ws{};
+    if (sys_.window_size(out_.fd(), &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        // A terminal that does not know its size: assume the common default,
+        // which never draws below its last row.
+        return {24, 80};
+    }
+    return {ws.ws_row, ws.ws_col};
+}
+
+void TerminalDisplay::show(const TextScreen& screen, bool cursor_visible) {
+    renderer_.frame(screen, cursor_visible, out_.pending());
+    out_.flush();
+}
+
+void TerminalDisplay::refresh_size() {
+    size_ = query_size();
+    renderer_.resize(size_);
+}
+
+void TerminalDisplay::begin_plain(const TextScreen& screen) {
+    renderer_.frame(screen, false, out_.pending());
+    renderer_.park(screen, out_.pending());
+    out_.flush();
+}
+
+void TerminalDisplay::write_plain(std::string_view text) {
+    out_.append(text);
+    out_.flush();
+}
+
+void TerminalDisplay::beep() {
+    out_.append("\a");
+    out_.flush();
+}
+
+void TerminalDisplay::finish() { out_.flush(); }
+
+}  // namespace dipcalc

@@ -1,0 +1,163 @@
+#include "terminal/output/dumb_terminal_display.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "console/text_screen.h"
+#include "terminal/output/dumb_terminal_display.h"
+
+namespace dipcalc {
+
+// Only an entry waits with the cursor shown.
+void DumbTerminalDisplay::show(const TextScreen& screen, bool cursor_visible) {
+    if (cursor_visible && !entry_open_) open_entry();
+    if (entry_open_) {
+        if (const auto line = entry_on_screen(screen, next_output_, true)) echo_.show(*line, out_.pending());
+    }
+    out_.flush();
+}
+
+void DumbTerminalDisplay::open_entry() {
+    entry_open_ = true;
+    shown_events_.clear();
+    echo_.begin(next_output_.column);
+    writer_.write_held_blanks();  // the prompt's "? " ends in one
+}
+
+// The first output after an entry (the finished line, the line end after it,
+// or an ending) closes it: the echo is made to show the accepted line exactly.
+void DumbTerminalDisplay::settle_entry() {
+    if (!entry_open_) return;
+    entry_open_ = false;
+    if (const auto line = entry_on_screen(screen_, next_output_, false)) echo_.show(*line, out_.pending());
+    const std::string_view shown = echo_.shown();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (echo_.wraps_before(i)) shown_events_.push_back(line_end);
+        shown_events_.push_back(static_cast<std::uint8_t>(shown[i]));
+    }
+    if (echo_.row_ended()) shown_events_.push_back(line_end);
+}
+
+// The finished line arrives first after the entry; once an event differs
+// from it, whatever comes is new output.
+bool DumbTerminalDisplay::already_shown(int event) {
+    if (!shown_events_.empty() && shown_events_.front() == event) {
+        shown_events_.pop_front();
+        return true;
+    }
+    shown_events_.clear();
+    return false;
+}
+
+void DumbTerminalDisplay::on_char(std::uint8_t ch) {
+    settle_entry();
+    if (!already_shown(ch)) writer_.on_char(ch);
+    next_output_ = ScreenPlace::of_cursor(screen_);
+}
+
+void DumbTerminalDisplay::on_line_end() {
+    settle_entry();
+    if (!already_shown(line_end)) writer_.on_line_end();
+    next_output_ = ScreenPlace::of_cursor(screen_);
+}
+
+void DumbTerminalDisplay::on_clear() {
+    settle_entry();
+    shown_events_.clear();
+    writer_.on_clear();
+    next_output_ = ScreenPlace::of_cursor(screen_);
+}
+
+void DumbTerminalDisplay::write_plain(std::string_view text) {
+    settle_entry();
+    shown_events_.clear();
+    writer_.write_plain(text);
+    out_.flush();
+}
+
+void DumbTerminalDisplay::beep() {
+    out_.append("\a");
+    out_.flush();
+}
+
+void DumbTerminalDisplay::finish() {
+    settle_entry();
+    writer_.finish();
+    out_.flush();
+}
+
+namespace {
+
+constexpr int columns = TextScreen::columns;
+constexpr const char* row_end = "\r\n";  // raw mode: no output processing adds the CR
+
+std::size_t common_prefix(std::string_view a, std::string_view b) {
+    const auto first_difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first;
+    return static_cast<std::size_t>(first_difference - a.begin());
+}
+
+}  // namespace
+
+void EntryEcho::begin(int start_column) {
+    start_column_ = start_column;
+    shown_.clear();
+    after_wrap_ = false;
+}
+
+std::size_t EntryEcho::row_of(std::size_t index) const {
+    return (static_cast<std::size_t>(start_column_ - 1) + index) / columns;
+}
+
+int EntryEcho::column_of(std::size_t index) const {
+    return static_cast<int>((static_cast<std::size_t>(start_column_ - 1) + index) % columns) + 1;
+}
+
+bool EntryEcho::wraps_before(std::size_t index) const {
+    const std::size_t linear = static_cast<std::size_t>(start_column_ - 1) + index;
+    return linear > 0 && linear % columns == 0;
+}
+
+// The cursor stands right after the last byte shown, on its row.
+bool EntryEcho::can_back_up_to(std::size_t index) const {
+    const std::size_t last = shown_.size() - 1;
+    return !after_wrap_ && row_of(index) == row_of(last) && column_of(last) < columns;
+}
+
+// A fresh row, set in to the start column; at column 81 the first byte's own
+// wrap makes the row.
+void EntryEcho::start_again(std::string& out) {
+    if (start_column_ <= columns) {
+        out += row_end;
+        out.append(static_cast<std::size_t>(start_column_ - 1), ' ');
+    }
+    after_wrap_ = false;
+}
+
+void EntryEcho::write_from(std::string_view line, std::size_t index, std::string& out) {
+    for (std::size_t i = index; i < line.size(); ++i) {
+        if (wraps_before(i) && !(i == index && after_wrap_)) out += row_end;
+        append_cp437_utf8(out, static_cast<std::uint8_t>(line[i]));
+    }
+    if (line.size() > index) after_wrap_ = false;
+}
+
+void EntryEcho::show(std::string_view line, std::string& out) {
+    std::size_t same = common_prefix(shown_, line);
+    std::size_t left_over = 0;  // bytes shown beyond the new line's end, all on the cursor's row
+    if (same < shown_.size()) {
+        if (can_back_up_to(same)) {
+            out.append(shown_.size() - same, '\b');
+            after_wrap_ = wraps_before(same);
+            if (line.size() < shown_.size()) left_over = shown_.size() - line.size();
+        } else {
+            start_again(out);
+            same = 0;
+        }
+    }
+    write_from(line, same, out);
+    out.append(left_over, ' ');
+    out.append(left_over, '\b');
+    shown_.assign(line);
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,43 @@
+// Standard output as the program writes it: bytes gather in one buffer and go
+// out in as few writes as possible. A write that fails ends the program once;
+// after that the channel drops what it is given, so an ending can still try
+// to say goodbye without failing again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "terminal/os/system_calls.h"
+
+namespace dipcalc {
+
+class OutputChannel {
+public:
+    OutputChannel(SystemCalls& sys, int fd, bool is_terminal)
+        : sys_(sys), fd_(fd), is_terminal_(is_terminal) {}
+
+    void append(std::string_view bytes) { if (!broken_) pending_ += bytes; }
+    std::string& pending() { return pending_; }
+
+    // Sends what is buffered. A terminal that is gone ends the program as a
+    // hang-up does, a pipe without a reader as SIGPIPE would, any other
+    // failure with "Device I/O error".
+    void flush();
+    // For the restore path: sends what it can and never throws.
+    void flush_quietly() noexcept;
+
+    bool broken() const { return broken_; }
+    int fd() const { return fd_; }
+
+private:
+    // Writes what is buffered, or drops it on a broken channel; a failure breaks the channel.
+    IoResult send() noexcept;
+
+    SystemCalls& sys_;
+    int fd_;
+    bool is_terminal_;
+    bool broken_ = false;
+    std::string pending_;
+};
+
+}  // namespace dipcalc

@@ -1,0 +1,146 @@
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "fake_system_calls.h"
+#include "recording_display.h"
+#include "terminal/run_on_terminal.h"
+#include "terminal/terminal_device.h"
+
+namespace dipcalc {
+
+namespace {
+
+using testing::FakeSystemCalls;
+using testing::RecordingDisplay;
+using ReadKind = FakeSystemCalls::Read::Kind;
+
+const ErrorSite site{0x1A2B, 0x03F5};
+const std::string report = "\r\nDivision by zero in line No line number in module DIPCALC  at address 1A2B:03F5\r\n";
+const std::string key_wait = "\r\nHit any key to return to system\r\n";
+
+struct EndingCase {
+    const char* name;
+    ProgramEnding ending;
+    bool key_wait_allowed;
+    std::vector<std::string> reads;  // what the terminal sends during the ending; "" is a pause
+    bool terminal_gone;              // and then it hangs up
+    std::string plain;
+    int status;
+};
+
+const ProgramEnding division{EndingKind::run_time_error, ErrorNumber::division_by_zero, site, 0};
+const ProgramEnding on_break{EndingKind::break_key, ErrorNumber::none, {}, 0};
+const ProgramEnding normal{};
+const ProgramEnding terminated{EndingKind::signal, ErrorNumber::none, {}, SIGTERM};
+
+const EndingCase ending_cases[] = {
+    {"error on a console: report, then the key wait", division, true, {"", "k"}, false, report + key_wait, 1},
+    {"error with redirected input or output: no key wait", division, false, {}, false, report, 1},
+    {"break: *Break* at the cursor, then the key wait", on_break, true, {"", "k"}, false, "*Break*" + key_wait,
+     130},
+    {"break without a console: *Break* alone", on_break, false, {}, false, "*Break*", 130},
+    {"keys typed ahead and bare modifiers do not end the wait", division, true,
+     {"typed ahead", "", "\x1b[57441u", "", "k"}, false, report + key_wait, 1},
+    {"normal end writes nothing and does not wait", normal, true, {}, false, "", 0},
+    {"a signal ending writes nothing and does not wait", terminated, true, {}, false, "", 128 + SIGTERM},
+    {"terminal gone during the key wait: the end of a hang-up", division, true, {}, true,
+     report + "\r\nHit any key to return to system", 128 + SIGHUP},
+};
+
+TEST(EndingOnTerminal, EachEndingWritesItsTextAndWaitsOnlyOnAConsole) {
+    for (const EndingCase& c : ending_cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls sys;
+        RecordingDisplay display;
+        SignalWatch signals;
+        TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
+        TerminalDevice device(sys, FakeSystemCalls::input_fd, display, signals, session);
+        TextScreen screen;
+        for (const std::string& r : c.reads) {
+            if (r.empty()) {
+                sys.then(ReadKind::gap);
+            } else {
+                sys.type(r);
+            }
+        }
+        if (c.terminal_gone) sys.then(ReadKind::io_error);
+        const long long start = sys.clock;
+
+        const ProgramEnding done = carry_out_ending(c.ending, {screen, display, device, sys, c.key_wait_allowed});
+
+        EXPECT_EQ(display.plain, c.plain);
+        EXPECT_EQ(exit_status(done), c.status);
+        EXPECT_EQ(display.plain_begins, 1) << "the last screen is drawn first";
+        EXPECT_TRUE(sys.reads.empty() || c.terminal_gone) << "the wait read every key it was sent";
+        if (c.plain.find("Hit any key") != std::string::npos) {
+            EXPECT_GE(sys.clock - start, 100) << "a brief pause";
+        }
+    }
+}
+
+TEST(EndingOnTerminal, BreakDiscardsKeysTypedAhead) {
+    FakeSystemCalls sys;
+    RecordingDisplay display;
+    SignalWatch signals;
+    TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
+    TerminalDevice device(sys, FakeSystemCalls::input_fd, display, signals, session);
+    TextScreen screen;
+    sys.type("queued");
+    device.collect_input();
+    sys.type("on the way");
+    carry_out_ending(on_break, {screen, display, device, sys, false});
+    EXPECT_EQ(device.peek_key(), nullptr);
+    EXPECT_TRUE(sys.reads.empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct TermCase {
+    const char* term;  // null: TERM unset
+    OutputMode on_a_terminal;
+};
+
+const TermCase term_cases[] = {
+    {nullptr, OutputMode::plain_terminal},
+    {"", OutputMode::plain_terminal},
+    {"dumb", OutputMode::plain_terminal},
+    {"dumb-emacs-ansi", OutputMode::plain_terminal},
+    {"unknown", OutputMode::plain_terminal},
+    {"dialup", OutputMode::plain_terminal},
+    {"network", OutputMode::plain_terminal},
+    {"lpr", OutputMode::plain_terminal},
+    {"printer", OutputMode::plain_terminal},
+    {"glasstty", OutputMode::plain_terminal},
+    {"xterm-256color", OutputMode::drawn},
+    {"xterm", OutputMode::drawn},
+    {"linux", OutputMode::drawn},
+    {"screen", OutputMode::drawn},
+    {"tmux-256color", OutputMode::drawn},
+    {"vt100", OutputMode::drawn},
+    {"xterm-kitty", OutputMode::drawn},
+    {"dumbbell", OutputMode::drawn},  // only "dumb" itself and its "dumb-" variants
+    {"DUMB", OutputMode::drawn},      // terminal names are lower case
+};
+
+TEST(OutputMode, FromTermOnATerminal) {
+    for (const TermCase& c : term_cases) {
+        SCOPED_TRACE(c.term ? c.term : "(unset)");
+        EXPECT_EQ(output_mode(true, c.term), c.on_a_terminal);
+        EXPECT_EQ(addresses_cursor(c.term), c.on_a_terminal == OutputMode::drawn);
+    }
+}
+
+TEST(OutputMode, WithoutATerminalAlwaysATranscript) {
+    for (const TermCase& c : term_cases) {
+        SCOPED_TRACE(c.term ? c.term : "(unset)");
+        EXPECT_EQ(output_mode(false, c.term), OutputMode::transcript);
+    }
+}
+
+}  // namespace
+
+}  // namespace dipcalc

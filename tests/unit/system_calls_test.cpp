@@ -1,0 +1,124 @@
+#include "terminal/os/system_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "console/endings.h"
+#include "fake_system_calls.h"
+#include "terminal/output/output_channel.h"
+
+namespace dipcalc {
+namespace {
+
+using testing::FakeSystemCalls;
+using Write = FakeSystemCalls::Write;
+using ReadKind = FakeSystemCalls::Read::Kind;
+
+constexpr int out_fd = FakeSystemCalls::output_fd;
+constexpr int in_fd = FakeSystemCalls::input_fd;
+
+bool always_give_up() { return true; }
+
+struct WriteCase {
+    const char* name;
+    std::vector<Write> script;
+    bool (*give_up)();
+    IoStatus status;
+    int error;
+    std::string written;
+};
+
+const WriteCase write_cases[] = {
+    {"short writes continue where they stopped", {{3}, {1}, {2}}, nullptr, IoStatus::ok, 0, "abcdefghij"},
+    {"EINTR retries", {{1 << 30, EINTR}, {4}}, nullptr, IoStatus::ok, 0, "abcdefghij"},
+    {"EAGAIN waits for room and retries", {{2}, {1 << 30, EAGAIN}}, nullptr, IoStatus::ok, 0, "abcdefghij"},
+    {"EIO fails with what went out before", {{4}, {1 << 30, EIO}}, nullptr, IoStatus::failed, EIO, "abcd"},
+    {"a write that takes nothing fails instead of spinning", {{0}}, nullptr, IoStatus::failed, EIO, ""},
+    {"EINTR while the program is being ended gives up", {{1 << 30, EINTR}}, always_give_up, IoStatus::failed,
+     EINTR, ""},
+};
+
+TEST(WriteAll, EveryByteOrAClassifiedFailure) {
+    for (const WriteCase& c : write_cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls sys;
+        sys.writes.assign(c.script.begin(), c.script.end());
+        const IoResult r = write_all(sys, out_fd, "abcdefghij", c.give_up);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(sys.written, c.written);
+    }
+}
+
+struct ReadCase {
+    const char* name;
+    std::vector<FakeSystemCalls::Read> script;
+    IoStatus status;
+    int error;
+    std::string bytes;
+};
+
+const ReadCase read_cases[] = {
+    {"bytes", {{ReadKind::bytes, "xy"}}, IoStatus::ok, 0, "xy"},
+    {"EINTR is retried, never an empty read", {{ReadKind::interrupted, ""}, {ReadKind::bytes, "z"}}, IoStatus::ok,
+     0, "z"},
+    {"EAGAIN waits and retries", {{ReadKind::would_block, ""}, {ReadKind::bytes, "q"}}, IoStatus::ok, 0, "q"},
+    {"end of file", {{ReadKind::end_of_file, ""}}, IoStatus::end_of_file, 0, ""},
+    {"EIO of a terminal that hung up", {{ReadKind::io_error, ""}}, IoStatus::failed, EIO, ""},
+};
+
+TEST(ReadSome, ResultIsClassified) {
+    for (const ReadCase& c : read_cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls sys;
+        sys.reads.assign(c.script.begin(), c.script.end());
+        char buffer[16];
+        const IoResult r = read_some(sys, in_fd, buffer, sizeof buffer);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(std::string(buffer, r.count), c.bytes);
+    }
+}
+
+struct ChannelCase {
+    const char* name;
+    int error;
+    bool is_terminal;
+    ProgramEnding ending;
+};
+
+const ChannelCase channel_cases[] = {
+    {"a pipe without a reader ends as SIGPIPE would", EPIPE, false,
+     {EndingKind::signal, ErrorNumber::none, {}, SIGPIPE}},
+    {"a terminal that went away ends as a hang-up", EIO, true, {EndingKind::signal, ErrorNumber::none, {}, SIGHUP}},
+    {"a full disk is a device I/O error", ENOSPC, false,
+     {EndingKind::run_time_error, ErrorNumber::device_io_error, {}, 0}},
+};
+
+TEST(OutputChannel, AFailedWriteEndsTheProgramOnceThenDropsOutput) {
+    for (const ChannelCase& c : channel_cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls sys;
+        sys.writes.push_back({1 << 30, c.error});
+        OutputChannel out(sys, out_fd, c.is_terminal);
+        out.append("frame");
+        try {
+            out.flush();
+            ADD_FAILURE() << "no ending";
+        } catch (const ProgramEnding& e) {
+            EXPECT_EQ(e.kind, c.ending.kind);
+            EXPECT_EQ(e.number, c.ending.number);
+            EXPECT_EQ(e.signal_number, c.ending.signal_number);
+        }
+        out.append("goodbye");
+        EXPECT_NO_THROW(out.flush());
+        out.flush_quietly();
+        EXPECT_EQ(sys.written, "");
+        EXPECT_EQ(sys.write_calls, 1);
+    }
+}
+
+}  // namespace
+}  // namespace dipcalc
