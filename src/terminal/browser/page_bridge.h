@@ -1,0 +1,30 @@
+// The only calls between the program and the page that runs it. The page
+// (web/src/program_page.js) owns the input queue, the terminal and the print
+// jobs; the program asks it for bytes, hands it bytes to draw, and waits for
+// input by giving the browser its event loop back (the wait is an awaited
+// promise, so a waiting program costs no CPU).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace dipcalc::page {
+
+// Bytes for the terminal: the renderer's UTF-8 output.
+void write(std::string_view bytes);
+// Takes up to `capacity` bytes of the input that has arrived, without
+// waiting; returns how many.
+std::size_t take_input(char* buffer, std::size_t capacity);
+// Returns when input is waiting or, with a timeout of 0 or more, after
+// that many milliseconds.
+void wait_for_input(int timeout_ms);
+// Gives the browser its event loop for this long.
+void sleep(int ms);
+// A monotonic clock in milliseconds.
+long long now_ms();
+// A finished print job, offered to the user as a text file to save.
+void offer_print_job(std::string_view text);
+// The program has ended with this exit status.
+void ended(int status);
+
+}  // namespace dipcalc::page

@@ -1,0 +1,77 @@
+#include "terminal/browser/run_in_page.h"
+
+#include "console/console.h"
+#include "console/endings.h"
+#include "console/numeric.h"
+#include "terminal/browser/page_bridge.h"
+#include "terminal/browser/page_device.h"
+#include "terminal/browser/page_display.h"
+#include "terminal/browser/print_job.h"
+#include "terminal/kitty_keys.h"
+
+namespace dipcalc {
+
+namespace {
+
+// Long enough that a key pressed with the one that ended the program does
+// not also end the key wait.
+constexpr int brief_pause_ms = 250;
+
+// What the renderer changes and a terminal gets back at the end: colours,
+// autowrap, the cursor.
+constexpr std::string_view modes_given_back = "\x1b[0m\x1b[?7h\x1b[?25h";
+
+ProgramEnding run_flow(void (*flow)(Console&), Console& console) {
+    try {
+        flow(console);
+    } catch (const ProgramEnding& ending) {
+        return ending;
+    }
+    return ProgramEnding{};
+}
+
+void key_wait(PageDisplay& display, PageDevice& device) {
+    display.write_plain("\r\nHit any key to return to system");
+    page::sleep(brief_pause_ms);
+    device.discard_typed_ahead();
+    device.wait_for_key_press();
+    display.write_plain("\r\n");
+}
+
+void carry_out_ending(const ProgramEnding& ending, const TextScreen& screen, PageDisplay& display,
+                      PageDevice& device) {
+    display.begin_plain(screen);
+    if (ending.kind == EndingKind::run_time_error) {
+        set_floating_point_environment();
+        display.write_plain("\r\n" + error_report_line(ending.number, ending.site) + "\r\n");
+    } else if (ending.kind == EndingKind::break_key) {
+        device.discard_typed_ahead();
+        display.write_plain("*Break*");
+    }
+    if (ending.kind == EndingKind::run_time_error || ending.kind == EndingKind::break_key) key_wait(display, device);
+    display.finish();
+}
+
+}  // namespace
+
+int run_in_page(void (*flow)(Console&)) {
+    set_floating_point_environment();
+    PrintJob printer;
+    PageDisplay display(printer);
+    TextScreen screen;
+    screen.set_listener(&printer);
+    PageDevice device(display, printer);
+    Console console(screen, device);
+
+    display.send(bracketed_paste_on);
+    const ProgramEnding ending = run_flow(flow, console);
+    carry_out_ending(ending, screen, display, device);
+    printer.stop();
+    display.send(bracketed_paste_off);
+    display.send(modes_given_back);
+    const int status = exit_status(ending);
+    page::ended(status);
+    return status;
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,123 @@
+// The calculator page: an 80x25 xterm.js terminal, the program (WebAssembly,
+// built by emscripten as createDipcalc) drawing on it, one fresh run after
+// another. window.dipcalc = {terminal, status}: status is null while the
+// program runs, then its exit status.
+import { Terminal } from '@xterm/xterm';
+
+import { ringBell } from './bell.js';
+import { fitFont } from './grid_fit.js';
+import { InputQueue } from './input_queue.js';
+import { PcKeys, pcKeyReport } from './pc_keys.js';
+import { PrintJobs } from './print_jobs.js';
+import { vgaTheme } from './vga_theme.js';
+
+const encoder = new TextEncoder();
+const frame = document.getElementById('screen');
+const statusLine = document.getElementById('status');
+const againButton = document.getElementById('again');
+const printJobs = new PrintJobs(document.getElementById('print-jobs'));
+
+const terminal = new Terminal({
+  cols: 80,
+  rows: 25,
+  scrollback: 0,
+  cursorBlink: false,
+  fontFamily: '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", monospace',
+  fontSize: 16,
+  lineHeight: 1,
+  letterSpacing: 0,
+  theme: vgaTheme,
+});
+const dipcalc = { terminal, status: null };
+window.dipcalc = dipcalc;
+
+let input = new InputQueue();
+let running = false;
+let wasm = null; // compiled once, instantiated afresh for every run
+
+const send = (text) => {
+  if (running) input.push(encoder.encode(text));
+};
+const pcKeys = new PcKeys(send);
+
+function showStatus(status) {
+  statusLine.textContent = `The program ended with exit status ${status}. Press a key or the button to run it again.`;
+  againButton.hidden = false;
+}
+
+// The page's side of the bridge (src/terminal/browser/page_bridge.cpp).
+function pageBridge(queue) {
+  return {
+    write: (bytes) => terminal.write(bytes.slice()),
+    takeInput: (capacity) => queue.take(capacity),
+    waitForInput: (timeoutMs) => queue.wait(timeoutMs),
+    offerPrintJob: (bytes) => printJobs.offer(bytes),
+    ended: (status) => {
+      running = false;
+      dipcalc.status = status;
+      showStatus(status);
+    },
+  };
+}
+
+async function compiledProgram() {
+  if (wasm === null) {
+    const response = await fetch('dipcalc.wasm');
+    wasm = await WebAssembly.compile(await response.arrayBuffer());
+  }
+  return wasm;
+}
+
+async function startRun() {
+  if (running) return;
+  running = true;
+  dipcalc.status = null;
+  statusLine.textContent = '';
+  againButton.hidden = true;
+  input = new InputQueue();
+  terminal.reset();
+  terminal.focus();
+  const module = await compiledProgram();
+  await globalThis.createDipcalc({
+    page: pageBridge(input),
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    },
+  });
+}
+
+const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'NumLock', 'ScrollLock']);
+
+terminal.attachCustomKeyEventHandler((event) => {
+  if (!running) {
+    // After the end a key starts a fresh run; the key itself is not typed.
+    if (event.type === 'keydown' && !modifierKeys.has(event.key)) {
+      event.preventDefault();
+      startRun();
+    }
+    return false;
+  }
+  return !pcKeys.handle(event);
+});
+terminal.onData((data) => {
+  if (running) send(data);
+  else startRun(); // a paste or an input method after the end
+});
+terminal.onBell(() => ringBell(frame));
+
+// Buttons for the PC keys, for keyboards without them (and touch screens).
+for (const button of document.querySelectorAll('[data-code]')) {
+  const key = { code: button.dataset.code, key: button.dataset.code, ctrlKey: 'ctrl' in button.dataset };
+  button.addEventListener('click', () => {
+    send(pcKeyReport(key));
+    terminal.focus();
+  });
+}
+againButton.addEventListener('click', () => startRun());
+
+terminal.open(frame);
+const fit = () => fitFont(terminal, frame.clientWidth, frame.clientHeight);
+new ResizeObserver(fit).observe(frame);
+fit();
+startRun();
