@@ -114,7 +114,8 @@ TEST(KeyEncodingOracle, EditingKeys) {
     EXPECT_EQ(decode(kb.key(VTERM_KEY_TAB, 0)), Items{byte(9)});
     EXPECT_EQ(decode(kb.key(VTERM_KEY_TAB, VTERM_MOD_SHIFT)), Items{named(NamedKey::back_tab, 0)});
     EXPECT_EQ(decode(kb.key(VTERM_KEY_BACKSPACE, 0)), Items{byte(8)});
-    EXPECT_EQ(decode(kb.key(VTERM_KEY_BACKSPACE, VTERM_MOD_ALT)), Items{byte(8, mod_alt)});
+    // Alt sent as an Esc before the key reads as Esc and then the key.
+    EXPECT_EQ(decode(kb.key(VTERM_KEY_BACKSPACE, VTERM_MOD_ALT)), (Items{byte(27), byte(8)}));
     EXPECT_EQ(decode(kb.key(VTERM_KEY_ESCAPE, 0)), Items{byte(27)});
     // Alt+Esc is Esc Esc, read as two Escs: Esc typed ahead of a key stays Esc.
     EXPECT_EQ(decode(kb.key(VTERM_KEY_ESCAPE, VTERM_MOD_ALT)), (Items{byte(27), byte(27)}));
@@ -125,9 +126,13 @@ TEST(KeyEncodingOracle, LettersWithCtrlAndAlt) {
     for (char32_t c = U'a'; c <= U'z'; ++c) {
         const int control = static_cast<int>(c) & 0x1F;
         EXPECT_EQ(decode(kb.character(c, 0)), Items{byte(static_cast<int>(c))});
-        EXPECT_EQ(decode(kb.character(c, VTERM_MOD_ALT)), Items{byte(static_cast<int>(c), mod_alt)});
+        EXPECT_EQ(decode(kb.character(c, VTERM_MOD_ALT)), (Items{byte(27), byte(static_cast<int>(c))}));
         EXPECT_EQ(decode(kb.character(c, VTERM_MOD_CTRL)), Items{byte(control)}) << char(c);
-        EXPECT_EQ(decode(kb.character(c, VTERM_MOD_CTRL | VTERM_MOD_ALT)), Items{byte(control, mod_alt)}) << char(c);
+        // Where the control byte is also a key of its own (Tab, line feed,
+        // Enter), libvterm reports Ctrl+Alt in a CSI u sequence, which says Alt.
+        const std::string sent = kb.character(c, VTERM_MOD_CTRL | VTERM_MOD_ALT);
+        const Items expected = sent.starts_with("\x1b[") ? Items{byte(control, mod_alt)} : Items{byte(27), byte(control)};
+        EXPECT_EQ(decode(sent), expected) << char(c);
     }
     // Ctrl with the punctuation that has a control byte.
     EXPECT_EQ(decode(kb.character(U'\\', VTERM_MOD_CTRL)), Items{byte(28)});

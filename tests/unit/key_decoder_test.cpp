@@ -165,26 +165,32 @@ TEST(KeyDecoder, LegacyEncodingsOfCommonTerminals) {
     });
 }
 
-TEST(KeyDecoder, AltAsEscapePrefix) {
+// Without the kitty protocol, Esc before a key is Esc and then that key:
+// tmux and screen send Esc typed quickly before a key as one Alt+key, and
+// the entry "234", Esc, "12" must read 12, not 234 with an Alt+1 dropped.
+TEST(KeyDecoder, EscapeBeforeAKeyIsEscThenTheKey) {
     run_table({
-        {"Alt+x", "\x1bx", {b('x', Alt)}},
-        {"Alt+Shift+x", "\x1bX", {b('X', Alt)}},
-        {"Alt+digit", "\x1b" "5", {b('5', Alt)}},
-        {"Alt+Ctrl+C", "\x1b\x03", {b(3, Alt)}},
-        {"Alt+Backspace", "\x1b\x7f", {b(8, Alt)}},
-        {"Alt+Enter", "\x1b\r", {b(13, Alt)}},
-        {"Alt+e acute", "\x1b\xc3\xa9", {b(0x82, Alt)}},
-        {"Alt with a character without glyph", "\x1b\xe2\x82\xac", {unmappable}},
-        {"Esc before invalid UTF-8 stays a lone Esc", "\x1b\xff", {b(27), unmappable}},
+        {"Esc and a digit (Alt+digit)", "\x1b" "5", {b(27), b('5')}},
+        {"Esc and the digits of a new entry", "\x1b" "12", {b(27), b('1'), b('2')}},
+        {"Esc and a letter (Alt+x)", "\x1bx", {b(27), b('x')}},
+        {"Esc and a capital (Alt+Shift+x)", "\x1bX", {b(27), b('X')}},
+        {"Esc and a point, minus, equals", "\x1b.\x1b-\x1b=", {b(27), b('.'), b(27), b('-'), b(27), b('=')}},
+        {"Esc and a space", "\x1b ", {b(27), b(' ')}},
+        {"Esc and Ctrl+C", "\x1b\x03", {b(27), b(3)}},
+        {"Esc and Backspace", "\x1b\x7f", {b(27), b(8)}},
+        {"Esc and Enter", "\x1b\r", {b(27), b(13)}},
+        {"Esc and e acute", "\x1b\xc3\xa9", {b(27), b(0x82)}},
+        {"Esc and a character without glyph", "\x1b\xe2\x82\xac", {b(27), unmappable}},
+        {"Esc and invalid UTF-8", "\x1b\xff", {b(27), unmappable}},
         {"lone Esc at the end", "\x1b", {b(27)}},
         {"Esc Esc is two Escs", "\x1b\x1b", {b(27), b(27)}},
-        {"Esc then Alt+q", "\x1b\x1bq", {b(27), b('q', Alt)}},
+        {"Esc, Esc and a letter", "\x1b\x1bq", {b(27), b(27), b('q')}},
         {"Esc typed ahead of an arrow key", "\x1b\x1b[A", {b(27), k(up)}},
-        {"Esc [ alone is Alt+[", "\x1b[", {b('[', Alt)}},
-        {"Esc O alone is Alt+O", "\x1bO", {b('O', Alt)}},
-        {"Esc [ then Enter: Alt+[ and Enter", "\x1b[\r", {b('[', Alt), b(13)}},
-        {"Esc O then Tab: Alt+O and Tab", "\x1bO\t", {b('O', Alt), b(9)}},
-        {"Alt+[ then Alt+x", "\x1b[\x1bx", {b('[', Alt), b('x', Alt)}},
+        {"Esc [ alone is Esc and [", "\x1b[", {b(27), b('[')}},
+        {"Esc O alone is Esc and O", "\x1bO", {b(27), b('O')}},
+        {"Esc [ then Enter", "\x1b[\r", {b(27), b('['), b(13)}},
+        {"Esc O then Tab", "\x1bO\t", {b(27), b('O'), b(9)}},
+        {"Esc [ then Esc x", "\x1b[\x1bx", {b(27), b('['), b(27), b('x')}},
     });
 }
 
@@ -383,13 +389,14 @@ TEST(KeyDecoder, LoneEscapeTimeout) {
     const std::vector<TimedRow> rows = {
         {"lone Esc waits for its timeout", {{0, "\x1b"}, {24, ""}}, {}, 25},
         {"lone Esc is Esc once its timeout has passed", {{0, "\x1b"}, {25, ""}}, {b(27)}, std::nullopt},
-        {"Esc then a letter soon after is Alt+letter", {{0, "\x1b"}, {10, "a"}}, {b('a', Alt)}, std::nullopt},
+        {"Esc then a letter soon after is Esc and the letter", {{0, "\x1b"}, {10, "a"}}, {b(27), b('a')},
+         std::nullopt},
         {"Esc then a letter after the timeout is Esc and the letter", {{0, "\x1b"}, {30, "a"}}, {b(27), b('a')},
          std::nullopt},
         {"Esc resolved by a tick, then the letter", {{0, "\x1b"}, {25, ""}, {26, "a"}}, {b(27), b('a')}, std::nullopt},
         {"a sequence split in time reassembles", {{0, "\x1b["}, {10, "1;5"}, {20, "C"}}, {k(right, Ctrl)}, std::nullopt},
         {"Esc pressed twice, slowly", {{0, "\x1b"}, {30, "\x1b"}}, {b(27)}, 55},
-        {"Esc [ waits like a lone Esc", {{0, "\x1b["}, {25, ""}}, {b('[', Alt)}, std::nullopt},
+        {"Esc [ waits like a lone Esc", {{0, "\x1b["}, {25, ""}}, {b(27), b('[')}, std::nullopt},
         {"the wait starts when the Esc arrived", {{100, "a\x1b"}}, {b('a')}, 125},
         {"the wait does not restart while the sequence grows", {{0, "\x1b"}, {10, "["}}, {}, 25},
         {"a longer fragment waits longer", {{0, "\x1b[1;"}, {25, ""}}, {}, 500},
@@ -425,8 +432,10 @@ TEST(KeyDecoder, EscapeTimeoutIsAParameter) {
     Items out;
     decoder.feed("\x1b", 0, out);
     EXPECT_EQ(decoder.deadline(), Millis{100});
-    decoder.feed("x", 90, out);
-    EXPECT_EQ(out, (Items{b('x', Alt)}));
+    decoder.feed("[", 90, out);
+    EXPECT_EQ(decoder.deadline(), Millis{100});
+    decoder.tick(100, out);
+    EXPECT_EQ(out, (Items{b(27), b('[')}));
 }
 
 TEST(KittyKeys, PushedFlagsAreTheDocumentedOnes) {

@@ -31,9 +31,10 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
     const char introducer = bytes[1];
     const SequenceScan scan = scan_control_sequence(introducer, bytes.substr(2));
     using Status = SequenceScan::Status;
-    const auto alt_introducer = [&] {
-        out.push_back(DecodedInput::of(KeyEvent::of_byte(static_cast<std::uint8_t>(introducer), mod_alt)));
-        return std::size_t{2};
+    // Esc [ or Esc O that starts no sequence is Esc typed before that key.
+    const auto escape_alone = [&] {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        return std::size_t{1};
     };
     switch (scan.status) {
         case Status::too_long:
@@ -41,10 +42,10 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
             return 2 + scan.length;
         case Status::incomplete:
             if (!at_end) return 0;
-            // Esc [ or Esc O alone is Alt with that key; any longer fragment is dropped.
-            return scan.length == 0 && scan.sequence.marker == 0 ? alt_introducer() : bytes.size();
+            // Any longer fragment is dropped.
+            return scan.length == 0 && scan.sequence.marker == 0 ? escape_alone() : bytes.size();
         case Status::broken:
-            return scan.length == 0 ? alt_introducer() : 2 + scan.length;
+            return scan.length == 0 ? escape_alone() : 2 + scan.length;
         case Status::complete: break;
     }
     interpret_sequence(scan.sequence, out);
@@ -84,27 +85,13 @@ std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::
         out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
         return 1;
     }
-    const auto next = static_cast<std::uint8_t>(bytes[1]);
     if (is_introducer(bytes[1])) return decode_control_sequence(bytes, at_end, out);
-    if (next == esc) {
-        // Esc before Esc is a key of its own: Esc typed ahead of an arrow key
-        // or a paste must not vanish into an Alt modifier.
-        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
-        return 1;
-    }
-    if (next < 0x80) {
-        out.push_back(DecodedInput::of(single_byte_key(next, mod_alt)));
-        return 2;
-    }
-    // Alt with a non-ASCII character; Esc before invalid UTF-8 is a lone Esc.
-    const Utf8Step step = decode_utf8(bytes.substr(1), at_end);
-    if (step.length == 0) return 0;
-    if (!step.ch) {
-        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
-        return 1;
-    }
-    out.push_back(DecodedInput::of_character(*step.ch, mod_alt));
-    return 1 + step.length;
+    // Without the kitty protocol Alt+key and Esc typed quickly before a key
+    // send the same bytes, and a multiplexer (tmux, screen) turns the second
+    // into the first: Esc is always a key of its own, so it never swallows the
+    // key after it. The kitty protocol reports Alt in its own sequences.
+    out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+    return 1;
 }
 
 std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
@@ -194,8 +181,8 @@ Millis KeyDecoder::pending_deadline() const {
     return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
 }
 
-// Esc, Esc [ and Esc O may be a key of their own (Esc, Alt+[, Alt+O) or
-// the start of a sequence: these wait only briefly.
+// Esc, Esc [ and Esc O may be keys of their own (Esc, then [ or O) or the
+// start of a sequence: these wait only briefly.
 bool KeyDecoder::waits_for_escape() const {
     if (in_paste_) return false;
     return pending_ == "\x1b" || pending_ == "\x1b[" || pending_ == "\x1bO";
