@@ -57,7 +57,8 @@ private:
 TextScreen dipole_screen_at_menu() {
     TextScreen screen;
     MenuStop device;
-    Console console(screen, device);
+    ErrorSite step_site;
+    Console console(screen, device, step_site);
     try {
         run_program_flow(console);
     } catch (const MenuStop::Stopped&) {

@@ -80,7 +80,8 @@ std::string region_text(const TextScreen& screen) { return rows_text(screen, 1, 
 struct Rig {
     TextScreen screen;
     ScriptedDevice device;
-    Console console{screen, device};
+    ErrorSite step_site;
+    Console console{screen, device, step_site};
     std::uint64_t scrolls_at_start = 0;
     std::string before_region;  // rows 1 to 24 when the entry began
 

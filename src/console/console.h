@@ -10,7 +10,8 @@ namespace dipcalc {
 
 class Console {
 public:
-    Console(TextScreen& screen, ConsoleDevice& device) : screen(screen), device(device) {}
+    Console(TextScreen& screen, ConsoleDevice& device, ErrorSite& step_site)
+        : screen(screen), device(device), step_site(step_site) {}
     TextScreen& screen;
     ConsoleDevice& device;
 
@@ -19,9 +20,10 @@ public:
     bool printer_echo = false;
 
     // The call site of the step being run: a service that fails inside it
-    // (an entry at the end of redirected input, a menu answer out of range)
-    // reports this location. Set by the step runner before every step.
-    ErrorSite step_site{};
+    // (an entry at the end of redirected input, a menu answer out of range,
+    // a device that cannot be read or written) reports this location. Set by
+    // the step runner before every step; the devices read the same one.
+    ErrorSite& step_site;
 };
 
 }  // namespace dipcalc

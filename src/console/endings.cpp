@@ -55,6 +55,10 @@ void break_end() {
     throw ProgramEnding{EndingKind::break_key, ErrorNumber::none, {}, 0};
 }
 
+void end_by_signal(int signal_number) {
+    throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, signal_number};
+}
+
 void break_poll(Console& console) {
     for (;;) {
         console.device.collect_input();

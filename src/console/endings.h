@@ -53,6 +53,9 @@ int exit_status(const ProgramEnding& ending);
 [[noreturn]] void end_program();
 // The "*Break*" ending: typed-ahead keys are discarded by the one who carries it out.
 [[noreturn]] void break_end();
+// The ending of a signal, or of a lost terminal or reader, which ends as the
+// matching signal would: exit status 128 + the signal number.
+[[noreturn]] void end_by_signal(int signal_number);
 
 // Takes the keyboard watcher's requests; stands still while paused; ends the
 // program with "*Break*" when a break is pending.

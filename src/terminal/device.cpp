@@ -1,7 +1,5 @@
 #include "terminal/device.h"
 
-#include <csignal>
-
 #include "terminal/output/printer_echo.h"
 
 namespace dipcalc {
@@ -28,15 +26,14 @@ void Device::discard_typed_ahead() {
 }
 
 void Device::set_printer_echo(bool on) {
-    if (!printer_) return;
-    const bool ok = on ? printer_->start() : printer_->stop();
+    const bool ok = on ? printer_.start() : printer_.stop();
     if (!ok) raise_error(ErrorNumber::device_fault, site());
 }
 
 void Device::check_printer() {
-    if (!printer_ || ending_) return;
-    if (const auto failure = printer_->failure()) {
-        printer_->stop_quietly();
+    if (ending_) return;
+    if (const auto failure = printer_.failure()) {
+        printer_.stop_quietly();
         raise_error(*failure, site());
     }
 }
@@ -64,17 +61,17 @@ void Device::stop_job() {
 void Device::take_signals() {
     const SignalSet seen = signals_.take();
     if (seen.empty()) return;
-    if (seen.has(SIGTERM) || seen.has(SIGHUP)) throw_pending_termination();
-    if (seen.has(SIGINT)) requests_.push_back(Request::break_key);
-    bool must_redraw = seen.has(SIGWINCH);
-    if (seen.has(SIGCONT)) {
+    if (seen.has(signal_number::terminate) || seen.has(signal_number::hang_up)) throw_pending_termination();
+    if (seen.has(signal_number::interrupt)) requests_.push_back(Request::break_key);
+    bool must_redraw = seen.has(signal_number::window_change);
+    if (seen.has(signal_number::continued)) {
         if (!own_stop_continued_) {
             session_.reapply_raw();
             must_redraw = true;
         }
         own_stop_continued_ = false;
     }
-    if (seen.has(SIGTSTP)) {
+    if (seen.has(signal_number::terminal_stop)) {
         stop_job();
         must_redraw = true;
     }

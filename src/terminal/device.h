@@ -6,8 +6,8 @@
 #include <deque>
 #include <optional>
 
-#include "console/console.h"
 #include "console/console_device.h"
+#include "console/endings.h"
 #include "terminal/output/displays.h"
 #include "terminal/os/signals.h"
 #include "terminal/os/system_calls.h"
@@ -15,16 +15,30 @@
 
 namespace dipcalc {
 
+class OutputChannel;
 class PrinterEcho;
+
+// What a device is built from: the calls it makes, where the screen goes,
+// the signals and the terminal it answers, the printer it switches and the
+// site of the running step, where a device failure is reported.
+struct DeviceParts {
+    SystemCalls& sys;
+    Display& display;
+    SignalWatch& signals;
+    TerminalSession& session;
+    PrinterEcho& printer;
+    const ErrorSite& step_site;
+};
 
 class Device : public ConsoleDevice {
 public:
-    Device(SystemCalls& sys, Display& display, SignalWatch& signals, TerminalSession& session)
-        : sys_(sys), display_(display), signals_(signals), session_(session) {}
-
-    // The console whose running step a device failure is reported at.
-    void attach(const Console& console) { console_ = &console; }
-    void attach_printer(PrinterEcho& printer) { printer_ = &printer; }
+    explicit Device(const DeviceParts& parts)
+        : sys_(parts.sys),
+          display_(parts.display),
+          signals_(parts.signals),
+          session_(parts.session),
+          printer_(parts.printer),
+          step_site_(parts.step_site) {}
 
     std::optional<Request> take_request() override;
     const KeyEvent* peek_key() override;
@@ -34,6 +48,10 @@ public:
     void beep() override { display_.beep(); }
     void show(const TextScreen& screen) override;
 
+    // At the start, with standard output on the same terminal that draws:
+    // the keyboard's protocols agreed with the terminal. Only a terminal has
+    // a keyboard to agree on.
+    virtual void negotiate_keyboard(OutputChannel&) {}
     // The key wait of an ending: blocks until one key is pressed (a bare
     // modifier does not count). Only a terminal has keys to press.
     virtual void wait_for_key_press() {}
@@ -52,12 +70,14 @@ protected:
         screen_ = &screen;
         cursor_visible_ = cursor_visible;
     }
-    ErrorSite site() const { return console_ ? console_->step_site : ErrorSite{}; }
+    ErrorSite site() const { return step_site_; }
 
     SystemCalls& sys_;
     Display& display_;
     SignalWatch& signals_;
     TerminalSession& session_;
+    PrinterEcho& printer_;
+    const ErrorSite& step_site_;
     std::deque<KeyEvent> keys_;
     std::deque<Request> requests_;
 
@@ -65,8 +85,6 @@ private:
     void stop_job();
     void redraw();
 
-    const Console* console_ = nullptr;
-    PrinterEcho* printer_ = nullptr;
     const TextScreen* screen_ = nullptr;
     bool cursor_visible_ = false;
     bool own_stop_continued_ = false;

@@ -1,9 +1,5 @@
 #include "terminal/piped_device.h"
 
-#include <poll.h>
-
-#include <cerrno>
-
 #include "terminal/os/system_calls.h"
 
 namespace dipcalc {
@@ -33,15 +29,12 @@ void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) 
             keys_.push_back(KeyEvent::end_of_input());
             return;
         }
-        pollfd fds[2] = {{input_fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (sys_.poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            raise_error(ErrorNumber::device_io_error, site());
-        }
-        if (fds[1].revents != 0) take_signals();
-        if (fds[0].revents & POLLNVAL) raise_error(ErrorNumber::device_io_error, site());
+        const Readiness seen = wait_for_input_or_signal(sys_, input_fd_, signals_.fd(), -1);
+        if (seen.failed) raise_error(ErrorNumber::device_io_error, site());
+        if (seen.signal) take_signals();
+        if (seen.input_closed) raise_error(ErrorNumber::device_io_error, site());
         // A pipe whose writer is gone still holds its last bytes: read on to the end.
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_byte();
+        if (seen.input) read_byte();
     }
 }
 

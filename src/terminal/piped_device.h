@@ -12,9 +12,7 @@ namespace dipcalc {
 
 class PipedDevice final : public Device {
 public:
-    PipedDevice(SystemCalls& sys, int input_fd, Display& display, SignalWatch& signals,
-                TerminalSession& session)
-        : Device(sys, display, signals, session), input_fd_(input_fd) {}
+    PipedDevice(const DeviceParts& parts, int input_fd) : Device(parts), input_fd_(input_fd) {}
 
     void collect_input() override {
         check_printer();

@@ -1,17 +1,14 @@
 #include "terminal/run_on_terminal.h"
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "console/console.h"
 #include "console/endings.h"
 #include "console/numeric.h"
 #include "terminal/device.h"
-#include "terminal/run_on_terminal.h"
 #include "terminal/os/signals.h"
 #include "terminal/os/system_calls.h"
 #include "terminal/os/terminal_session.h"
@@ -35,8 +32,8 @@ struct ConsoleFlags {
 };
 
 ConsoleFlags console_flags(SystemCalls& sys) {
-    const bool output_is_terminal = sys.is_terminal(STDOUT_FILENO);
-    return {sys.is_terminal(STDIN_FILENO), output_is_terminal, output_mode(output_is_terminal, std::getenv("TERM"))};
+    const bool output_is_terminal = sys.is_terminal(standard_output);
+    return {sys.is_terminal(standard_input), output_is_terminal, output_mode(output_is_terminal, std::getenv("TERM"))};
 }
 
 // The modes every drawing session switches, in the order they are made; the
@@ -70,26 +67,18 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
     return std::make_unique<TranscriptDisplay>(out, transcript);
 }
 
-struct Keyboard {
-    std::unique_ptr<Device> device;
-    std::function<void()> negotiate = [] {};  // waits for the terminal, so it runs inside the flow's try
-};
-
-Keyboard make_keyboard(const ConsoleFlags& flags, SystemCalls& sys, Display& display, SignalWatch& signals,
-                       TerminalSession& session, OutputChannel& out) {
-    if (!flags.input_is_terminal)
-        return {std::make_unique<PipedDevice>(sys, STDIN_FILENO, display, signals, session)};
-    auto device = std::make_unique<TerminalDevice>(sys, STDIN_FILENO, display, signals, session);
-    Keyboard keyboard;
-    // Bracketed paste and the kitty query are escape sequences: only for a terminal that draws.
-    if (flags.output == OutputMode::drawn) keyboard.negotiate = [&d = *device, &out] { d.negotiate_keyboard(out); };
-    keyboard.device = std::move(device);
-    return keyboard;
+std::unique_ptr<Device> make_device(const ConsoleFlags& flags, const DeviceParts& parts) {
+    if (!flags.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
+    return std::make_unique<TerminalDevice>(parts, standard_input);
 }
 
-ProgramEnding run_flow(void (*flow)(Console&), Console& console, const std::function<void()>& negotiate) {
+// The keyboard negotiation waits for the terminal, so it runs inside the
+// flow's try. Bracketed paste and the kitty query are escape sequences: only
+// for a terminal that draws.
+ProgramEnding run_flow(void (*flow)(Console&), Console& console, Device& device, OutputChannel& out,
+                       bool draws) {
     try {
-        negotiate();
+        if (draws) device.negotiate_keyboard(out);
         flow(console);
     } catch (const ProgramEnding& ending) {
         return ending;
@@ -105,12 +94,13 @@ int run_on_terminal(void (*flow)(Console&)) {
     const bool draws = flags.output == OutputMode::drawn;
 
     SignalWatch signals;
-    TerminalSession session(sys, flags.input_is_terminal ? STDIN_FILENO : -1, draws ? STDOUT_FILENO : -1);
+    ErrorSite step_site;
+    OutputChannel out(sys, standard_output, flags.output_is_terminal, step_site);
+    TerminalSession session(sys, flags.input_is_terminal ? standard_input : -1, draws ? &out : nullptr);
     if (flags.input_is_terminal) session.enter_raw_mode();
     if (draws) switch_output_modes(session);
     set_floating_point_environment();
 
-    OutputChannel out(sys, STDOUT_FILENO, flags.output_is_terminal);
     TextScreen screen;
     // Raw mode switches off the output processing that would add the CR.
     const bool raw_terminal = flags.output_is_terminal && session.raw();
@@ -121,15 +111,13 @@ int run_on_terminal(void (*flow)(Console&)) {
     listeners.add(printer);
     screen.set_listener(&listeners);
 
-    Keyboard keyboard = make_keyboard(flags, sys, *display, signals, session, out);
-    Console console(screen, *keyboard.device);
-    keyboard.device->attach(console);
-    keyboard.device->attach_printer(printer);
+    const std::unique_ptr<Device> device = make_device(flags, {sys, *display, signals, session, printer, step_site});
+    Console console(screen, *device, step_site);
 
-    ProgramEnding ending = run_flow(flow, console, keyboard.negotiate);
+    ProgramEnding ending = run_flow(flow, console, *device, out, draws);
     EchoedDisplay echoed(*display, printer);
     const bool key_wait = flags.input_is_terminal && flags.output_is_terminal;
-    ending = carry_out_ending(ending, {screen, echoed, *keyboard.device, sys, key_wait});
+    ending = carry_out_ending(ending, {screen, echoed, *device, sys, key_wait});
     printer.stop_quietly();
     out.flush_quietly();
     session.restore();

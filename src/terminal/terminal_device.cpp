@@ -1,11 +1,8 @@
 #include "terminal/terminal_device.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 
+#include "terminal/os/signals.h"
 #include "terminal/os/system_calls.h"
 
 namespace dipcalc {
@@ -19,7 +16,7 @@ constexpr int query_wait_ms = 200;
 }  // namespace
 
 void TerminalDevice::terminal_gone() {
-    throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGHUP};
+    end_by_signal(signal_number::hang_up);
 }
 
 void TerminalDevice::take(const DecodedInput& item) {
@@ -47,13 +44,11 @@ bool TerminalDevice::pump(int timeout_ms) {
         const int until = static_cast<int>(std::max<long long>(0, *deadline - sys_.now_ms()));
         timeout = timeout < 0 ? until : std::min(timeout, until);
     }
-    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    const int n = sys_.poll(fds, 2, timeout);
-    if (n < 0 && errno != EINTR) terminal_gone();
+    const Readiness seen = wait_for_input_or_signal(sys_, input_fd_, signals_.fd(), timeout);
+    if (seen.failed || seen.input_closed) terminal_gone();
     bool read_bytes = false;
     decoded_.clear();
-    if (n > 0 && fds[0].revents != 0) {
-        if (fds[0].revents & POLLNVAL) terminal_gone();
+    if (seen.input) {
         // Read even on POLLHUP: the answer, 0 or EIO, tells that the terminal is gone.
         char buffer[256];
         const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer);
@@ -64,7 +59,7 @@ bool TerminalDevice::pump(int timeout_ms) {
     if (const auto deadline = decoder_.deadline(); deadline && *deadline <= sys_.now_ms())
         decoder_.tick(sys_.now_ms(), decoded_);
     for (const DecodedInput& item : decoded_) take(item);
-    if (n > 0 && fds[1].revents != 0) take_signals();
+    if (seen.signal) take_signals();
     return read_bytes;
 }
 

@@ -18,14 +18,12 @@ namespace dipcalc {
 
 class TerminalDevice final : public Device {
 public:
-    TerminalDevice(SystemCalls& sys, int input_fd, Display& display, SignalWatch& signals,
-                   TerminalSession& session)
-        : Device(sys, display, signals, session), input_fd_(input_fd) {}
+    TerminalDevice(const DeviceParts& parts, int input_fd) : Device(parts), input_fd_(input_fd) {}
 
-    // With standard output on the same terminal: bracketed paste on, and the
-    // kitty keyboard protocol when the terminal answers its query (the
-    // replies are read here, within a bounded wait, so none is left over).
-    void negotiate_keyboard(OutputChannel& out);
+    // Bracketed paste on, and the kitty keyboard protocol when the terminal
+    // answers its query (the replies are read here, within a bounded wait,
+    // so none is left over).
+    void negotiate_keyboard(OutputChannel& out) override;
 
     void collect_input() override;
     void wait_for_input(const TextScreen& screen, bool cursor_visible) override;

@@ -38,7 +38,8 @@ public:
 struct CalculatorSession {
     TextScreen screen;
     RecordingDevice device;
-    Console console{screen, device};
+    ErrorSite step_site;
+    Console console{screen, device, step_site};
 
     CalculatorSession() { device.console = &console; }
 

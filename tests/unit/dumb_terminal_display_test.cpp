@@ -45,13 +45,15 @@ std::vector<KeyEvent> typed(std::string_view text) {
 // the program); returns everything written.
 std::string run_entries(const std::string& prompt, const Batches& batches, bool plain_terminal) {
     FakeSystemCalls sys;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true);
+    ErrorSite out_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
     TextScreen screen;
     TranscriptWriter transcript(out.pending(), "\r\n");
     DumbTerminalDisplay display(out, transcript, screen);
     ShowingDevice device(plain_terminal ? &display : nullptr);
     for (const auto& b : batches) device.batch(b);
-    Console console(screen, device);
+    ErrorSite step_site;
+    Console console(screen, device, step_site);
     screen.set_listener(plain_terminal ? static_cast<ScreenListener*>(&display) : &transcript);
     try {
         for (;;) input_number(console, prompt);
@@ -143,13 +145,15 @@ TEST(DumbTerminalDisplay, TerminalShowsWhatTheTranscriptShows) {
 
 TEST(DumbTerminalDisplay, AnEndingInAnEntryFollowsTheTypedLine) {
     FakeSystemCalls sys;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true);
+    ErrorSite out_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
     TextScreen screen;
     TranscriptWriter transcript(out.pending(), "\r\n");
     DumbTerminalDisplay display(out, transcript, screen);
     ShowingDevice device(&display);
     device.type("12").type("\x03");  // Ctrl+C: a break in the entry
-    Console console(screen, device);
+    ErrorSite step_site;
+    Console console(screen, device, step_site);
     screen.set_listener(&display);
     EXPECT_THROW(input_number(console, "A"), ProgramEnding);
     display.begin_plain(screen);
@@ -162,7 +166,8 @@ TEST(DumbTerminalDisplay, AnEndingInAnEntryFollowsTheTypedLine) {
 
 TEST(DumbTerminalDisplay, ClearIsAFormFeedAndTheBellRings) {
     FakeSystemCalls sys;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true);
+    ErrorSite out_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
     TextScreen screen;
     TranscriptWriter transcript(out.pending(), "\r\n");
     DumbTerminalDisplay display(out, transcript, screen);

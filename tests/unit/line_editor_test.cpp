@@ -51,7 +51,8 @@ std::string case_name(const char* name) {
 struct Rig {
     TextScreen screen;
     ScriptedDevice device;
-    Console console{screen, device};
+    ErrorSite step_site;
+    Console console{screen, device, step_site};
     Rig() {
         screen.set_color(15, 0);
         screen.clear_screen();

@@ -18,7 +18,8 @@ using testing::ScriptedDevice;
 struct Rig {
     TextScreen screen;
     ScriptedDevice device;
-    Console console{screen, device};
+    ErrorSite step_site;
+    Console console{screen, device, step_site};
     Rig() {
         screen.set_color(15, 0);
         screen.clear_screen();

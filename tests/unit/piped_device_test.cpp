@@ -20,8 +20,10 @@ struct PipedFixture {
     FakeSystemCalls sys;
     RecordingDisplay display;
     SignalWatch signals;
-    TerminalSession session{sys, -1, -1};
-    PipedDevice device{sys, FakeSystemCalls::input_fd, display, signals, session};
+    TerminalSession session{sys, -1, nullptr};
+    PrinterEcho printer;
+    ErrorSite step_site;
+    PipedDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;
 
     // The keys as the line editor would take them, up to the end of the input.
@@ -90,10 +92,7 @@ TEST(PipedDevice, InterruptedReadIsRetried) {
 TEST(PipedDevice, ReadErrorIsADeviceError) {
     PipedFixture f;
     ErrorSite site{0x12, 0x34};
-    TextScreen screen;
-    Console console(screen, f.device);
-    console.step_site = site;
-    f.device.attach(console);
+    f.step_site = site;
     f.sys.type("1").then(ReadKind::io_error);
     f.device.wait_for_input(f.screen, true);
     f.device.take_key();

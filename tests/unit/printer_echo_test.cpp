@@ -102,14 +102,10 @@ TEST(PrinterEcho, FailedEchoEndsTheProgramAtTheNextStep) {
     testing::FakeSystemCalls sys;
     testing::RecordingDisplay display;
     SignalWatch signals;
-    TerminalSession session(sys, -1, -1);
-    PipedDevice device(sys, testing::FakeSystemCalls::input_fd, display, signals, session);
+    TerminalSession session(sys, -1, nullptr);
     PrinterEcho printer("refusing-lp");
-    TextScreen screen;
-    Console console(screen, device);
-    console.step_site = {0xAB, 0xCD};
-    device.attach(console);
-    device.attach_printer(printer);
+    ErrorSite step_site{0xAB, 0xCD};
+    PipedDevice device({sys, display, signals, session, printer, step_site}, testing::FakeSystemCalls::input_fd);
     device.set_printer_echo(true);
     printer.write_plain(std::string(70000, 'p'));
     try {
@@ -118,7 +114,7 @@ TEST(PrinterEcho, FailedEchoEndsTheProgramAtTheNextStep) {
     } catch (const ProgramEnding& e) {
         EXPECT_EQ(e.kind, EndingKind::run_time_error);
         EXPECT_EQ(e.number, ErrorNumber::device_fault);
-        EXPECT_EQ(e.site, console.step_site);
+        EXPECT_EQ(e.site, step_site);
     }
 }
 
@@ -127,10 +123,10 @@ TEST(PrinterEcho, PrinterThatCannotStartIsADeviceFault) {
     testing::FakeSystemCalls sys;
     testing::RecordingDisplay display;
     SignalWatch signals;
-    TerminalSession session(sys, -1, -1);
-    PipedDevice device(sys, testing::FakeSystemCalls::input_fd, display, signals, session);
+    TerminalSession session(sys, -1, nullptr);
     PrinterEcho printer("no-such-lp-anywhere");
-    device.attach_printer(printer);
+    ErrorSite step_site;
+    PipedDevice device({sys, display, signals, session, printer, step_site}, testing::FakeSystemCalls::input_fd);
     try {
         device.set_printer_echo(true);
         ADD_FAILURE() << "no ending";

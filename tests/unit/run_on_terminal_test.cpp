@@ -55,8 +55,11 @@ TEST(EndingOnTerminal, EachEndingWritesItsTextAndWaitsOnlyOnAConsole) {
         FakeSystemCalls sys;
         RecordingDisplay display;
         SignalWatch signals;
-        TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
-        TerminalDevice device(sys, FakeSystemCalls::input_fd, display, signals, session);
+        ErrorSite step_site;
+        OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+        TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
+        PrinterEcho printer;
+        TerminalDevice device({sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd);
         TextScreen screen;
         for (const std::string& r : c.reads) {
             if (r.empty()) {
@@ -84,8 +87,11 @@ TEST(EndingOnTerminal, BreakDiscardsKeysTypedAhead) {
     FakeSystemCalls sys;
     RecordingDisplay display;
     SignalWatch signals;
-    TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
-    TerminalDevice device(sys, FakeSystemCalls::input_fd, display, signals, session);
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
+    PrinterEcho printer;
+    TerminalDevice device({sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd);
     TextScreen screen;
     sys.type("queued");
     device.collect_input();

@@ -56,7 +56,8 @@ static_assert(numbered_steps<LogPass>(script) == 8);
 struct Fixture {
     TextScreen screen;
     ScriptedDevice device;
-    Console console{screen, device};
+    ErrorSite step_site;
+    Console console{screen, device, step_site};
     LogPass pass{console, device, {}};
     ScreenOutcome run() { return run_script<LogPass>(console, segment, script, pass); }
 };

@@ -93,8 +93,8 @@ const ChannelCase channel_cases[] = {
     {"a pipe without a reader ends as SIGPIPE would", EPIPE, false,
      {EndingKind::signal, ErrorNumber::none, {}, SIGPIPE}},
     {"a terminal that went away ends as a hang-up", EIO, true, {EndingKind::signal, ErrorNumber::none, {}, SIGHUP}},
-    {"a full disk is a device I/O error", ENOSPC, false,
-     {EndingKind::run_time_error, ErrorNumber::device_io_error, {}, 0}},
+    {"a full disk is a device I/O error at the running step", ENOSPC, false,
+     {EndingKind::run_time_error, ErrorNumber::device_io_error, {0x0D1B, 0x0012}, 0}},
 };
 
 TEST(OutputChannel, AFailedWriteEndsTheProgramOnceThenDropsOutput) {
@@ -102,7 +102,8 @@ TEST(OutputChannel, AFailedWriteEndsTheProgramOnceThenDropsOutput) {
         SCOPED_TRACE(c.name);
         FakeSystemCalls sys;
         sys.writes.push_back({1 << 30, c.error});
-        OutputChannel out(sys, out_fd, c.is_terminal);
+        ErrorSite step_site{0x0D1B, 0x0012};
+        OutputChannel out(sys, out_fd, c.is_terminal, step_site);
         out.append("frame");
         try {
             out.flush();
@@ -111,6 +112,7 @@ TEST(OutputChannel, AFailedWriteEndsTheProgramOnceThenDropsOutput) {
             EXPECT_EQ(e.kind, c.ending.kind);
             EXPECT_EQ(e.number, c.ending.number);
             EXPECT_EQ(e.signal_number, c.ending.signal_number);
+            EXPECT_EQ(e.site, c.ending.site);
         }
         out.append("goodbye");
         EXPECT_NO_THROW(out.flush());

@@ -20,8 +20,11 @@ struct TerminalFixture {
     FakeSystemCalls sys;
     RecordingDisplay display;
     SignalWatch signals;
-    TerminalSession session{sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd};
-    TerminalDevice device{sys, FakeSystemCalls::input_fd, display, signals, session};
+    ErrorSite step_site;
+    OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
+    TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
+    PrinterEcho printer;
+    TerminalDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;
 
     std::vector<KeyEvent> queued() {
@@ -162,8 +165,7 @@ TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
         TerminalFixture f;
         for (const std::string& r : c.replies) f.sys.type(r);
         const long long start = f.sys.clock;
-        OutputChannel out(f.sys, FakeSystemCalls::output_fd, true);
-        f.device.negotiate_keyboard(out);
+        f.device.negotiate_keyboard(f.out);
         EXPECT_EQ(f.device.kitty_keyboard(), c.pushed);
         EXPECT_NE(f.sys.written.find("\x1b[?u\x1b[c"), std::string::npos);
         EXPECT_NE(f.sys.written.find("\x1b[?2004h"), std::string::npos);
@@ -179,8 +181,7 @@ TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
 TEST(TerminalDevice, TypingDuringTheQueryIsKept) {
     TerminalFixture f;
     f.sys.type("5\x1b[?62c");
-    OutputChannel out(f.sys, FakeSystemCalls::output_fd, true);
-    f.device.negotiate_keyboard(out);
+    f.device.negotiate_keyboard(f.out);
     EXPECT_EQ(f.queued(), std::vector<KeyEvent>{byte('5')});
 }
 

@@ -13,6 +13,7 @@
 
 #include "fake_system_calls.h"
 #include "terminal/os/signals.h"
+#include "terminal/output/output_channel.h"
 
 namespace dipcalc {
 namespace {
@@ -31,7 +32,9 @@ termios cooked() {
 TEST(TerminalSession, RawModeTurnsOffWhatWouldEatKeys) {
     FakeSystemCalls sys;
     sys.attributes = cooked();
-    TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     ASSERT_TRUE(session.enter_raw_mode());
     const termios& raw = sys.attributes;
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0U) << "Ctrl+C, Ctrl+Z and Ctrl+\\ arrive as bytes";
@@ -48,7 +51,9 @@ TEST(TerminalSession, RawModeTurnsOffWhatWouldEatKeys) {
 TEST(TerminalSession, SettingsThatCannotBeReadChangeNothing) {
     FakeSystemCalls sys;
     sys.attributes_fail = true;
-    TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     EXPECT_FALSE(session.enter_raw_mode());
     session.restore();
     EXPECT_EQ(sys.attribute_sets, 0);
@@ -57,7 +62,9 @@ TEST(TerminalSession, SettingsThatCannotBeReadChangeNothing) {
 TEST(TerminalSession, RestoreUndoesLastFirstAndOnlyOnce) {
     FakeSystemCalls sys;
     sys.attributes = cooked();
-    TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     session.enter_raw_mode();
     session.switch_on("", "[cursor shown]");
     session.switch_on("[paste on]", "[paste off]");
@@ -76,7 +83,9 @@ TEST(TerminalSession, RestoreUndoesLastFirstAndOnlyOnce) {
 TEST(TerminalSession, StoppedJobGivesTheTerminalBackAndTakesItAgain) {
     FakeSystemCalls sys;
     sys.attributes = cooked();
-    TerminalSession session(sys, FakeSystemCalls::input_fd, FakeSystemCalls::output_fd);
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     session.enter_raw_mode();
     session.switch_on("[on]", "[off]");
     sys.written.clear();
@@ -89,9 +98,21 @@ TEST(TerminalSession, StoppedJobGivesTheTerminalBackAndTakesItAgain) {
     EXPECT_TRUE(session.raw());
 }
 
+TEST(TerminalSession, ItsSequencesFollowWhatTheProgramHasWritten) {
+    FakeSystemCalls sys;
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
+    out.append("[frame]");
+    session.switch_on("[on]", "[off]");
+    out.append("[next frame]");
+    session.suspend();
+    EXPECT_EQ(sys.written, "[frame][on][next frame][off]");
+}
+
 TEST(TerminalSession, NotATerminalIsLeftAlone) {
     FakeSystemCalls sys;
-    TerminalSession session(sys, -1, -1);
+    TerminalSession session(sys, -1, nullptr);
     EXPECT_FALSE(session.enter_raw_mode());
     session.switch_on("[on]", "[off]");
     session.restore();
@@ -138,7 +159,9 @@ TEST(TerminalSession, DeadlySignalRestoresFromTheHandlerAndKeepsItsStatus) {
             const rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
             SignalWatch signals;
-            TerminalSession session(os_calls(), slave, slave);
+            ErrorSite step_site;
+            OutputChannel out(os_calls(), slave, true, step_site);
+            TerminalSession session(os_calls(), slave, &out);
             session.enter_raw_mode();
             session.switch_on("", "\x1b[?25h");
             if (c.signal == SIGTERM) raise(SIGTERM);  // the first one is only recorded

@@ -11,6 +11,16 @@
 
 namespace dipcalc {
 
+namespace signal_number {
+const int interrupt = SIGINT;
+const int terminate = SIGTERM;
+const int hang_up = SIGHUP;
+const int window_change = SIGWINCH;
+const int continued = SIGCONT;
+const int terminal_stop = SIGTSTP;
+const int broken_pipe = SIGPIPE;
+}  // namespace signal_number
+
 namespace {
 
 int pipe_read = -1;
@@ -131,8 +141,7 @@ void SignalWatch::stop_for_job_control() {
 bool termination_pending() { return pending_termination != 0; }
 
 void throw_pending_termination() {
-    const int signal = pending_termination != 0 ? static_cast<int>(pending_termination) : SIGHUP;
-    throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, signal};
+    end_by_signal(pending_termination != 0 ? static_cast<int>(pending_termination) : SIGHUP);
 }
 
 }  // namespace dipcalc

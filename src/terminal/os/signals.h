@@ -12,6 +12,18 @@
 
 namespace dipcalc {
 
+// The numbers of the signals the program acts on, for the code outside this
+// room, which includes no system header.
+namespace signal_number {
+extern const int interrupt;      // SIGINT: a break request
+extern const int terminate;      // SIGTERM
+extern const int hang_up;        // SIGHUP, and the ending of a terminal that is gone
+extern const int window_change;  // SIGWINCH
+extern const int continued;      // SIGCONT
+extern const int terminal_stop;  // SIGTSTP
+extern const int broken_pipe;    // SIGPIPE: the ending of a pipe without a reader
+}  // namespace signal_number
+
 struct SignalSet {
     std::uint64_t bits = 0;
     bool has(int signal) const { return (bits >> signal) & 1U; }

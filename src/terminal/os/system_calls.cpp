@@ -7,8 +7,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "terminal/os/system_calls.h"
-
 namespace dipcalc {
 
 namespace {
@@ -94,6 +92,27 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give
 
 bool wait_readable(SystemCalls& sys, int fd, int timeout_ms) {
     return wait_for(sys, fd, POLLIN, timeout_ms);
+}
+
+Readiness wait_for_input_or_signal(SystemCalls& sys, int input_fd, int signal_fd, int timeout_ms) {
+    pollfd fds[2] = {{input_fd, POLLIN, 0}, {signal_fd, POLLIN, 0}};
+    const int n = sys.poll(fds, 2, timeout_ms);
+    Readiness seen;
+    if (n < 0) {
+        seen.failed = errno != EINTR;
+        return seen;
+    }
+    if (n == 0) return seen;
+    seen.input_closed = (fds[0].revents & POLLNVAL) != 0;
+    seen.input = !seen.input_closed && fds[0].revents != 0;
+    seen.signal = fds[1].revents != 0;
+    return seen;
+}
+
+std::optional<WindowSize> window_size_of(SystemCalls& sys, int fd) {
+    winsize ws{};
+    if (sys.window_size(fd, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+    return WindowSize{ws.ws_row, ws.ws_col};
 }
 
 }  // namespace dipcalc

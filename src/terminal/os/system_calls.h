@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 struct pollfd;
@@ -31,6 +32,9 @@ public:
 // The real calls of this process.
 SystemCalls& os_calls();
 
+constexpr int standard_input = 0;
+constexpr int standard_output = 1;
+
 // Reading and writing a file descriptor with every result classified: a
 // caller sees data, end of file or a failure with its errno, never EINTR.
 enum class IoStatus : std::uint8_t { ok, end_of_file, failed };
@@ -52,5 +56,26 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give
 
 // Waits until the descriptor can be read (or has hung up); false on failure.
 bool wait_readable(SystemCalls& sys, int fd, int timeout_ms);
+
+// What one wait for an input descriptor and the signal pipe saw. A wait
+// interrupted by a signal saw nothing: the signal's byte is then in the pipe.
+struct Readiness {
+    bool failed = false;        // the wait itself failed
+    bool input = false;         // bytes, an end or an error: a read tells which
+    bool input_closed = false;  // the descriptor is not open
+    bool signal = false;        // the signal pipe holds bytes
+};
+
+// Waits at most timeout_ms (-1: without a limit) for either descriptor.
+Readiness wait_for_input_or_signal(SystemCalls& sys, int input_fd, int signal_fd, int timeout_ms);
+
+struct WindowSize {
+    int rows = 0;
+    int columns = 0;
+};
+
+// The size the terminal on `fd` reports; nothing when it cannot tell, or
+// tells a size of zero.
+std::optional<WindowSize> window_size_of(SystemCalls& sys, int fd);
 
 }  // namespace dipcalc

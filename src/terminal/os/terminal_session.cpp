@@ -35,8 +35,8 @@ void restore_at_exit() {
 
 }  // namespace
 
-TerminalSession::TerminalSession(SystemCalls& sys, int input_fd, int output_fd)
-    : sys_(sys), input_fd_(input_fd), output_fd_(output_fd) {
+TerminalSession::TerminalSession(SystemCalls& sys, int input_fd, TerminalWriter* output)
+    : sys_(sys), input_fd_(input_fd), output_(output) {
     static bool registered = false;
     if (!registered) {
         std::atexit(restore_at_exit);
@@ -71,10 +71,10 @@ bool TerminalSession::enter_raw_mode() {
 }
 
 void TerminalSession::switch_on(std::string_view on, std::string_view off) {
-    if (output_fd_ < 0) return;
+    if (!output_) return;
     switches_.push_back({std::string(on), std::string(off)});
     publish_emergency_data();
-    if (live_) write_all(sys_, output_fd_, on);
+    if (live_) output_->write_now(on);
 }
 
 std::string TerminalSession::restore_string() const {
@@ -87,7 +87,7 @@ void TerminalSession::suspend() noexcept {
     if (!live_) return;
     live_ = false;
     emergency_armed = 0;
-    if (output_fd_ >= 0 && !switches_.empty()) write_all(sys_, output_fd_, restore_string());
+    if (output_ && !switches_.empty()) output_->write_now(restore_string());
     if (raw_) sys_.set_attributes(input_fd_, &saved_);
 }
 
@@ -98,7 +98,7 @@ void TerminalSession::resume() {
     if (raw_) apply_raw();
     std::string on;
     for (const auto& s : switches_) on += s.on;
-    if (output_fd_ >= 0 && !on.empty()) write_all(sys_, output_fd_, on);
+    if (output_ && !on.empty()) output_->write_now(on);
 }
 
 void TerminalSession::reapply_raw() {
@@ -117,7 +117,7 @@ void TerminalSession::publish_emergency_data() const {
     std::memcpy(emergency.restore, bytes.data(), emergency.restore_size);
     emergency.saved = saved_;
     emergency.input_fd = input_fd_;
-    emergency.output_fd = output_fd_;
+    emergency.output_fd = output_ ? output_->fd() : -1;
     emergency.raw = raw_;
     emergency_armed = 1;
 }

@@ -16,10 +16,24 @@
 
 namespace dipcalc {
 
+// The one writer on the output terminal. The session's sequences go out
+// through it, after what the program has already handed it, so the two
+// never stand out of order.
+class TerminalWriter {
+public:
+    virtual int fd() const = 0;
+    // Sends what is held, then `bytes`; never throws.
+    virtual IoResult write_now(std::string_view bytes) noexcept = 0;
+
+protected:
+    ~TerminalWriter() = default;
+};
+
 class TerminalSession {
 public:
-    // A descriptor of -1 is not a terminal: nothing is changed on it.
-    TerminalSession(SystemCalls& sys, int input_fd, int output_fd);
+    // An input descriptor of -1, or no output, is not a terminal: nothing
+    // is changed on it.
+    TerminalSession(SystemCalls& sys, int input_fd, TerminalWriter* output);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -56,7 +70,7 @@ private:
 
     SystemCalls& sys_;
     int input_fd_;
-    int output_fd_;
+    TerminalWriter* output_;
     termios saved_{};
     bool raw_ = false;
     bool live_ = true;  // the changes are in force on the terminal

@@ -1,20 +1,16 @@
 #include "terminal/output/displays.h"
 
-#include <sys/ioctl.h>
-
 namespace dipcalc {
 
 TerminalDisplay::TerminalDisplay(SystemCalls& sys, OutputChannel& out, ColorMode mode)
     : sys_(sys), out_(out), size_(query_size()), renderer_(mode, size_) {}
 
 TerminalSize TerminalDisplay::query_size() {
-    winsize ws{};
-    if (sys_.window_size(out_.fd(), &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
-        // A terminal that does not know its size: assume the common default,
-        // which never draws below its last row.
-        return {24, 80};
-    }
-    return {ws.ws_row, ws.ws_col};
+    const std::optional<WindowSize> size = window_size_of(sys_, out_.fd());
+    // A terminal that does not know its size: assume the common default,
+    // which never draws below its last row.
+    if (!size) return {24, 80};
+    return {size->rows, size->columns};
 }
 
 void TerminalDisplay::show(const TextScreen& screen, bool cursor_visible) {

@@ -1,11 +1,10 @@
 #include "terminal/output/output_channel.h"
 
 #include <cerrno>
-#include <csignal>
 
 #include "console/endings.h"
-#include "terminal/os/system_calls.h"
 #include "terminal/os/signals.h"
+#include "terminal/os/system_calls.h"
 
 namespace dipcalc {
 
@@ -22,11 +21,16 @@ void OutputChannel::flush() {
     const IoResult r = send();
     if (r.status == IoStatus::ok) return;
     if (r.error == EINTR) throw_pending_termination();
-    if (r.error == EPIPE) throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGPIPE};
-    if (is_terminal_) throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, SIGHUP};
-    throw ProgramEnding{EndingKind::run_time_error, ErrorNumber::device_io_error, {}, 0};
+    if (r.error == EPIPE) end_by_signal(signal_number::broken_pipe);
+    if (is_terminal_) end_by_signal(signal_number::hang_up);
+    raise_error(ErrorNumber::device_io_error, step_site_);
 }
 
 void OutputChannel::flush_quietly() noexcept { send(); }
+
+IoResult OutputChannel::write_now(std::string_view bytes) noexcept {
+    send();
+    return write_all(sys_, fd_, bytes);
+}
 
 }  // namespace dipcalc

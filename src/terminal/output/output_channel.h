@@ -7,14 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/endings.h"
 #include "terminal/os/system_calls.h"
+#include "terminal/os/terminal_session.h"
 
 namespace dipcalc {
 
-class OutputChannel {
+class OutputChannel final : public TerminalWriter {
 public:
-    OutputChannel(SystemCalls& sys, int fd, bool is_terminal)
-        : sys_(sys), fd_(fd), is_terminal_(is_terminal) {}
+    // A failed write is reported at `step_site`, the step being run.
+    OutputChannel(SystemCalls& sys, int fd, bool is_terminal, const ErrorSite& step_site)
+        : sys_(sys), fd_(fd), is_terminal_(is_terminal), step_site_(step_site) {}
 
     void append(std::string_view bytes) { if (!broken_) pending_ += bytes; }
     std::string& pending() { return pending_; }
@@ -27,7 +30,10 @@ public:
     void flush_quietly() noexcept;
 
     bool broken() const { return broken_; }
-    int fd() const { return fd_; }
+    int fd() const override { return fd_; }
+    // The terminal session's sequences: after what is buffered, whatever
+    // became of it, so a broken channel can still give the terminal back.
+    IoResult write_now(std::string_view bytes) noexcept override;
 
 private:
     // Writes what is buffered, or drops it on a broken channel; a failure breaks the channel.
@@ -36,6 +42,7 @@ private:
     SystemCalls& sys_;
     int fd_;
     bool is_terminal_;
+    const ErrorSite& step_site_;
     bool broken_ = false;
     std::string pending_;
 };
