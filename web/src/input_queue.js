@@ -1,5 +1,5 @@
-// The bytes waiting for the program: what xterm.js sends and the PC keys read
-// from key events. The program takes them without waiting, or waits for them
+// The bytes waiting for the program, piece by piece as they came: what
+// xterm.js sends for each key or paste, and the PC keys read from key events. The program takes them without waiting, or waits for them
 // with an awaited promise (no polling). One waiter at a time: a wait that
 // ends by its timeout leaves no resolver behind to swallow later input.
 
@@ -22,19 +22,17 @@ export class InputQueue {
     return true;
   }
 
+  // Up to `capacity` bytes of the oldest piece of input; `whole` when they
+  // end it. A piece is what one key or one paste sent, so an incomplete
+  // sequence at its end (a lone Esc) is complete as it stands.
   take(capacity) {
-    const out = new Uint8Array(Math.min(capacity, this.size));
-    let filled = 0;
-    while (filled < out.length) {
-      const chunk = this.chunks[0];
-      const n = Math.min(chunk.length, out.length - filled);
-      out.set(chunk.subarray(0, n), filled);
-      filled += n;
-      if (n === chunk.length) this.chunks.shift();
-      else this.chunks[0] = chunk.subarray(n);
-    }
-    this.size -= filled;
-    return out;
+    if (this.chunks.length === 0) return { bytes: new Uint8Array(0), whole: false };
+    const chunk = this.chunks[0];
+    const bytes = chunk.subarray(0, Math.min(capacity, chunk.length));
+    if (bytes.length === chunk.length) this.chunks.shift();
+    else this.chunks[0] = chunk.subarray(bytes.length);
+    this.size -= bytes.length;
+    return { bytes, whole: bytes.length === chunk.length };
   }
 
   // Resolves when bytes are waiting or, for a timeout of 0 or more, after

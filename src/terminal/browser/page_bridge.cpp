@@ -11,10 +11,11 @@ EM_JS(void, js_write, (const char* bytes, int size), {
     Module.page.write(HEAPU8.subarray(bytes, bytes + size));
 });
 
-EM_JS(int, js_take_input, (char* buffer, int capacity), {
+EM_JS(int, js_take_input, (char* buffer, int capacity, int* whole), {
     const taken = Module.page.takeInput(capacity);
-    HEAPU8.set(taken, buffer);
-    return taken.length;
+    HEAPU8.set(taken.bytes, buffer);
+    HEAP32[whole >> 2] = taken.whole ? 1 : 0;
+    return taken.bytes.length;
 });
 
 EM_ASYNC_JS(void, js_wait_for_input, (int timeout_ms), {
@@ -41,8 +42,10 @@ void write(std::string_view bytes) {
     if (!bytes.empty()) js_write(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-std::size_t take_input(char* buffer, std::size_t capacity) {
-    return static_cast<std::size_t>(js_take_input(buffer, static_cast<int>(capacity)));
+Input take_input(char* buffer, std::size_t capacity) {
+    int whole = 0;
+    const int count = js_take_input(buffer, static_cast<int>(capacity), &whole);
+    return {static_cast<std::size_t>(count), whole != 0};
 }
 
 void wait_for_input(int timeout_ms) { js_wait_for_input(timeout_ms); }

@@ -12,9 +12,14 @@ namespace dipcalc::page {
 
 // Bytes for the terminal: the renderer's UTF-8 output.
 void write(std::string_view bytes);
-// Takes up to `capacity` bytes of the input that has arrived, without
-// waiting; returns how many.
-std::size_t take_input(char* buffer, std::size_t capacity);
+// Input comes in pieces, each what one key or one paste sent (xterm.js
+// sends each in one call): a piece's end is never inside a key.
+struct Input {
+    std::size_t count = 0;
+    bool piece_ended = false;  // the bytes taken end their piece
+};
+// Takes up to `capacity` bytes of the oldest piece that has arrived, without waiting.
+Input take_input(char* buffer, std::size_t capacity);
 // Returns when input is waiting or, with a timeout of 0 or more, after
 // that many milliseconds.
 void wait_for_input(int timeout_ms);

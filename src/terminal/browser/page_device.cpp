@@ -35,12 +35,16 @@ bool PageDevice::pump(int timeout_ms) {
     if (timeout != 0) page::wait_for_input(timeout);
     decoded_.clear();
     char buffer[256];
-    const std::size_t count = page::take_input(buffer, sizeof buffer);
-    if (count > 0) decoder_.feed(std::string_view(buffer, count), page::now_ms(), decoded_);
-    if (const auto deadline = decoder_.deadline(); deadline && *deadline <= page::now_ms())
-        decoder_.tick(page::now_ms(), decoded_);
+    const page::Input input = page::take_input(buffer, sizeof buffer);
+    const long long now = page::now_ms();
+    if (input.count > 0) decoder_.feed(std::string_view(buffer, input.count), now, decoded_);
+    if (const auto deadline = decoder_.deadline()) {
+        // A lone Esc at the end of its piece was the Esc key: no wait for more.
+        if (input.piece_ended) decoder_.tick(std::max<long long>(now, *deadline), decoded_);
+        else if (*deadline <= now) decoder_.tick(now, decoded_);
+    }
     for (const DecodedInput& item : decoded_) take(item);
-    return count > 0;
+    return input.count > 0;
 }
 
 void PageDevice::collect_input() {

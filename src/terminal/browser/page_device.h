@@ -1,9 +1,11 @@
 // The console device in the page. The page queues what xterm.js sends (its
 // onData bytes) and the PC keys it reads from key events (Pause, Ctrl+Break,
 // Ctrl+PrtSc, written as kitty key reports); here the bytes go through the
-// key decoder and every key past the keyboard watcher, as on a terminal. A
-// wait gives the browser its event loop back until input arrives, with a
-// timeout only while the decoder holds an incomplete tail (a lone Esc).
+// key decoder and every key past the keyboard watcher, as on a terminal.
+// Unlike a terminal's byte stream, the input keeps its pieces (one key, one
+// paste): a lone Esc at the end of its piece is the Esc key at once, and Esc
+// then a digit stays two keys however fast they come. A wait gives the
+// browser its event loop back until input arrives.
 #pragma once
 
 #include <deque>
@@ -12,8 +14,8 @@
 #include "console/console_device.h"
 #include "terminal/browser/page_display.h"
 #include "terminal/browser/print_job.h"
-#include "terminal/key_decoder.h"
-#include "terminal/keyboard_watcher.h"
+#include "terminal/keys/key_decoder.h"
+#include "terminal/keys/keyboard_watcher.h"
 
 namespace dipcalc {
 

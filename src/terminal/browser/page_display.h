@@ -8,8 +8,8 @@
 #include <string>
 
 #include "terminal/browser/print_job.h"
-#include "terminal/display.h"
-#include "terminal/renderer.h"
+#include "terminal/output/displays.h"
+#include "terminal/output/renderer.h"
 
 namespace dipcalc {
 

@@ -1,7 +1,7 @@
 #include "terminal/browser/print_job.h"
 
 #include "terminal/browser/page_bridge.h"
-#include "terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace dipcalc {
 

@@ -7,7 +7,7 @@
 #include "terminal/browser/page_device.h"
 #include "terminal/browser/page_display.h"
 #include "terminal/browser/print_job.h"
-#include "terminal/kitty_keys.h"
+#include "terminal/keys/kitty_keys.h"
 
 namespace dipcalc {
 
