@@ -61,7 +61,8 @@ int run_in_page(void (*flow)(Console&)) {
     TextScreen screen;
     screen.set_listener(&printer);
     PageDevice device(display, printer);
-    Console console(screen, device);
+    ErrorSite step_site;
+    Console console(screen, device, step_site);
 
     display.send(bracketed_paste_on);
     const ProgramEnding ending = run_flow(flow, console);
