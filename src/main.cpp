@@ -1,4 +1,5 @@
 // dipcalc: the loaded-dipole calculator. Makes the console ready and starts the flow.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -23,17 +24,25 @@ const char help[] =
     "\n"
     "Exit status: 0 normal end, 1 run-time error, 130 break, 128+N signal N.\n";
 
+// An answer that could not be written all the way is a failure, said on
+// standard error: a script must not take a truncated help for the help.
+int answer(const char* text) {
+    const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+    const int flush_error = errno;
+    if (written && std::fclose(stdout) == 0) return 0;
+    std::fprintf(stderr, "dipcalc: write error: %s\n", std::strerror(written ? errno : flush_error));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) {
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(help, stdout);
-            return 0;
+            return answer(help);
         }
         if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            std::fputs("dipcalc " DIPCALC_VERSION "\n", stdout);
-            return 0;
+            return answer("dipcalc " DIPCALC_VERSION "\n");
         }
         std::fputs(usage, stderr);
         return 2;

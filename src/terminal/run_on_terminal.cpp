@@ -72,6 +72,13 @@ std::unique_ptr<Device> make_device(const ConsoleFlags& flags, const DeviceParts
     return std::make_unique<TerminalDevice>(parts, standard_input);
 }
 
+// A report that standard output could not carry (the transcript's file is
+// full, or standard output is closed) is said where it can be read.
+void report_on_standard_error(SystemCalls& sys, const ProgramEnding& ending) {
+    constexpr int standard_error = 2;
+    write_all(sys, standard_error, error_report_line(ending.number, ending.site) + "\n");
+}
+
 // The keyboard negotiation waits for the terminal, so it runs inside the
 // flow's try. Bracketed paste and the kitty query are escape sequences: only
 // for a terminal that draws.
@@ -121,6 +128,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     printer.stop_quietly();
     out.flush_quietly();
     session.restore();
+    if (ending.kind == EndingKind::run_time_error && out.broken()) report_on_standard_error(sys, ending);
     return exit_status(ending);
 }
 

@@ -37,6 +37,16 @@ constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT
                           SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
                           SIGPROF};
 
+// The signals a user or a shell sends to end or stop a program; the faults
+// are the program's own and are always caught.
+bool keeps_ignored(int signal) {
+    switch (signal) {
+        case SIGSEGV: case SIGBUS: case SIGFPE: case SIGILL: case SIGABRT: case SIGTRAP: case SIGSYS:
+        case SIGWINCH: case SIGCONT: case SIGPIPE: return false;
+        default: return true;
+    }
+}
+
 struct sigaction saved_watched[sizeof watched / sizeof *watched];
 struct sigaction saved_deadly[sizeof deadly / sizeof *deadly];
 struct sigaction saved_pipe;
@@ -71,6 +81,9 @@ void deadly_handler(int signal) { die_of(signal); }
 
 void install(int signal, void (*handler)(int), int flags, struct sigaction* saved) {
     struct sigaction action{};
+    // A signal the program was started with ignored (nohup, a script's
+    // background job) stays ignored, as the shell's convention has it.
+    if (sigaction(signal, nullptr, saved) == 0 && saved->sa_handler == SIG_IGN && keeps_ignored(signal)) return;
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;  // no SA_RESTART: a blocked call returns EINTR to its loop
