@@ -47,12 +47,12 @@ std::uint8_t control_byte_of(std::uint8_t b) {
     return has_control_form ? static_cast<std::uint8_t>(b & 0x1F) : b;
 }
 
-EditAction byte_action(std::uint8_t b, std::uint8_t mods) {
-    if (mods & mod_alt) return alt_byte_action(b);
+KeyEdit byte_edit(std::uint8_t b, std::uint8_t mods) {
+    if (mods & mod_alt) return {alt_byte_action(b), b};
     if (mods & mod_ctrl) b = control_byte_of(b);
-    if (b < 32) return control_byte_action(b);
-    if (b >= 254) return EditAction::beep;
-    return EditAction::place;
+    if (b < 32) return {control_byte_action(b), b};
+    if (b >= 254) return {EditAction::beep, b};
+    return {EditAction::place, b};
 }
 
 EditAction named_action(NamedKey key, std::uint8_t mods) {
@@ -79,17 +79,13 @@ EditAction named_action(NamedKey key, std::uint8_t mods) {
 
 }  // namespace
 
-EditAction edit_action(const KeyEvent& key) {
+KeyEdit key_edit(const KeyEvent& key) {
     switch (key.kind) {
-        case KeyEvent::Kind::byte: return byte_action(key.byte, key.mods);
-        case KeyEvent::Kind::named: return named_action(key.key, key.mods);
-        case KeyEvent::Kind::end_of_input: return EditAction::end_of_input;
+        case KeyEvent::Kind::byte: return byte_edit(key.byte, key.mods);
+        case KeyEvent::Kind::named: return {named_action(key.key, key.mods), 0};
+        case KeyEvent::Kind::end_of_input: return {EditAction::end_of_input, 0};
     }
-    return EditAction::ignore;
-}
-
-std::uint8_t placed_byte(const KeyEvent& key) {
-    return (key.mods & mod_ctrl) ? control_byte_of(key.byte) : key.byte;
+    return {};
 }
 
 bool sets_insert_off(EditAction action) {

@@ -29,10 +29,14 @@ enum class EditAction : std::uint8_t {
     end_of_input,   // redirected standard input is exhausted
 };
 
-EditAction edit_action(const KeyEvent& key);
+// What one key does, decided once: its action and, for EditAction::place,
+// the byte it puts into the line.
+struct KeyEdit {
+    EditAction action = EditAction::ignore;
+    std::uint8_t byte = 0;
+};
 
-// The byte a key of EditAction::place puts into the line.
-std::uint8_t placed_byte(const KeyEvent& key);
+KeyEdit key_edit(const KeyEvent& key);
 
 // The keys that move the cursor, finish or erase the line leave insert mode.
 bool sets_insert_off(EditAction action);

@@ -49,19 +49,19 @@ void LineEditor::show_cursor() {
 }
 
 bool LineEditor::take(const KeyEvent& key) {
-    const EditAction action = edit_action(key);
-    if (sets_insert_off(action)) insert_ = false;
-    if (action == EditAction::finish) {
+    const KeyEdit edit = key_edit(key);
+    if (sets_insert_off(edit.action)) insert_ = false;
+    if (edit.action == EditAction::finish) {
         show_cursor();
         return true;
     }
-    act(action, key);
+    act(edit);
     return false;
 }
 
-void LineEditor::act(EditAction action, const KeyEvent& key) {
-    switch (action) {
-        case EditAction::place: place_typed(placed_byte(key)); break;
+void LineEditor::act(const KeyEdit& edit) {
+    switch (edit.action) {
+        case EditAction::place: place_typed(edit.byte); break;
         case EditAction::finish:
         case EditAction::line_feed:
         case EditAction::ignore: break;
@@ -115,8 +115,9 @@ void LineEditor::place_typed(std::uint8_t first) {
     ConsoleDevice& device = console_.device;
     if (device.groups_typed_ahead()) {
         while (const KeyEvent* next = device.peek_key()) {
-            if (edit_action(*next) != EditAction::place) break;
-            group += static_cast<char>(placed_byte(*next));
+            const KeyEdit edit = key_edit(*next);
+            if (edit.action != EditAction::place) break;
+            group += static_cast<char>(edit.byte);
             device.take_key();
         }
     }

@@ -43,7 +43,7 @@ private:
     Place place_of(std::size_t index, std::size_t drawn_length) const;
     int start_row() const;
 
-    void act(EditAction action, const KeyEvent& key);
+    void act(const KeyEdit& edit);
     void place_bytes(std::string_view bytes);
     void place_typed(std::uint8_t first);
     void erase_range(std::size_t from, std::size_t to);

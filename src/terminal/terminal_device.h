@@ -11,6 +11,7 @@
 
 #include "terminal/device.h"
 #include "terminal/keys/key_decoder.h"
+#include "terminal/keys/kitty_keys.h"
 #include "terminal/keys/keyboard_watcher.h"
 #include "terminal/output/output_channel.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terminal/keys/key_sequences.h"
+#include "terminal/keys/kitty_keys.h"
 
 namespace dipcalc {
 
@@ -439,7 +440,7 @@ TEST(KeyDecoder, EscapeTimeoutIsAParameter) {
 }
 
 TEST(KittyKeys, PushedFlagsAreTheDocumentedOnes) {
-    EXPECT_EQ(kitty_push, "\x1b[>" + std::to_string(kitty_flags) + "u");
+    EXPECT_EQ(kitty_push, "\x1b[>29u");
     EXPECT_EQ(kitty_flags & 2, 0) << "event types would bring release events";
 }
 

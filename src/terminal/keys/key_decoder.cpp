@@ -1,7 +1,6 @@
 #include "terminal/keys/key_decoder.h"
 
 #include "terminal/keys/control_sequence.h"
-#include "console/cp437.h"
 #include "terminal/keys/key_sequences.h"
 #include "terminal/keys/utf8_input.h"
 
@@ -55,11 +54,6 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
 bool is_introducer(char c) { return c == '[' || c == 'O'; }
 
 }  // namespace
-
-DecodedInput DecodedInput::of_character(char32_t ch, std::uint8_t mods) {
-    if (const auto byte = cp437_from_unicode(ch)) return of(KeyEvent::of_byte(*byte, mods));
-    return of(Kind::unmappable_character);
-}
 
 KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout, Millis paste_timeout)
     : escape_timeout_(escape_timeout), stale_timeout_(stale_timeout), paste_timeout_(paste_timeout) {}

@@ -10,32 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_event.h"
-#include "terminal/keys/kitty_keys.h"
+#include "terminal/keys/decoded_input.h"
 
 namespace dipcalc {
 
 using Millis = std::int64_t;  // injected clock, milliseconds
-
-struct DecodedInput {
-    enum class Kind : std::uint8_t {
-        key,
-        unmappable_character,  // a character without a CP437 glyph, or invalid UTF-8: the device beeps
-        paste_begin,
-        paste_end,
-        kitty_flags_reply,        // the answer to the kitty flags query
-        device_attributes_reply,  // the answer to the primary device attributes request
-    };
-    Kind kind = Kind::key;
-    KeyEvent key{};  // for Kind::key
-    int value = 0;   // for kitty_flags_reply: the flags the terminal reported
-
-    static DecodedInput of(KeyEvent k) { return DecodedInput{Kind::key, k, 0}; }
-    static DecodedInput of(Kind kind, int value = 0) { return DecodedInput{kind, KeyEvent{}, value}; }
-    // A typed character: the key of its code page 437 byte, or unmappable.
-    static DecodedInput of_character(char32_t ch, std::uint8_t mods);
-    bool operator==(const DecodedInput&) const = default;
-};
 
 class KeyDecoder {
 public:

@@ -3,8 +3,7 @@
 #include <array>
 #include <string>
 
-#include "terminal/keys/key_decoder.h"
-#include "terminal/keys/key_sequences.h"
+#include "terminal/keys/decoded_input.h"
 #include "terminal/keys/kitty_keys.h"
 
 namespace dipcalc {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +26,8 @@ inline constexpr int kitty_flags = 1 | 4 | 8 | 16;
 // Asks for the current flags, then for the primary device attributes: a
 // terminal without the protocol answers only the second.
 inline constexpr std::string_view kitty_query = "\x1b[?u\x1b[c";
-inline constexpr std::string_view kitty_push = "\x1b[>29u";
+// CSI > flags u, with the flags above.
+inline const std::string kitty_push = "\x1b[>" + std::to_string(kitty_flags) + "u";
 inline constexpr std::string_view kitty_pop = "\x1b[<u";
 inline constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
 inline constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";

@@ -1,0 +1,32 @@
+// One item the key decoder hands over: a key, a character it cannot map, the
+// edges of a paste, or a terminal's reply to a query. The decoder's parts
+// (the byte decoder, the sequence meanings, the kitty reports) append these.
+#pragma once
+
+#include <cstdint>
+
+#include "console/key_event.h"
+
+namespace dipcalc {
+
+struct DecodedInput {
+    enum class Kind : std::uint8_t {
+        key,
+        unmappable_character,  // a character without a CP437 glyph, or invalid UTF-8: the device beeps
+        paste_begin,
+        paste_end,
+        kitty_flags_reply,        // the answer to the kitty flags query
+        device_attributes_reply,  // the answer to the primary device attributes request
+    };
+    Kind kind = Kind::key;
+    KeyEvent key{};  // for Kind::key
+    int value = 0;   // for kitty_flags_reply: the flags the terminal reported
+
+    static DecodedInput of(KeyEvent k) { return DecodedInput{Kind::key, k, 0}; }
+    static DecodedInput of(Kind kind, int value = 0) { return DecodedInput{kind, KeyEvent{}, value}; }
+    // A typed character: the key of its code page 437 byte, or unmappable.
+    static DecodedInput of_character(char32_t ch, std::uint8_t mods);
+    bool operator==(const DecodedInput&) const = default;
+};
+
+}  // namespace dipcalc
