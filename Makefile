@@ -44,6 +44,7 @@ bench: deps-test
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDIPCALC_TESTS=OFF -DDIPCALC_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	$(MAKE) --no-print-directory web-bench
 
 # libFuzzer targets, built by clang in a build of their own, run from the
 # committed seeds; what they find stays in $(FUZZ_BUILD)/fuzz-runs.

@@ -30,7 +30,7 @@ export function chromiumPath() {
 }
 
 // Without these, Chromium reaches out to Google's hosts at every start.
-const quietFlags = [
+export const quietFlags = [
   '--disable-gpu',
   '--disable-quic',
   '--no-first-run',

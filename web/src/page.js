@@ -33,7 +33,19 @@ window.dipcalc = dipcalc;
 
 let input = new InputQueue();
 let running = false;
-let wasm = null; // compiled once, instantiated afresh for every run
+// Compiled once, from the start (the browser compiles while the terminal is
+// set up), and instantiated afresh for every run.
+const program = compileProgram();
+
+async function compileProgram() {
+  const response = fetch('dipcalc.wasm');
+  try {
+    return await WebAssembly.compileStreaming(response);
+  } catch {
+    // A server that does not say application/wasm
+    return WebAssembly.compile(await (await response).arrayBuffer());
+  }
+}
 
 const send = (text) => {
   if (running) input.push(encoder.encode(text));
@@ -50,7 +62,10 @@ function pageBridge(queue) {
   return {
     write: (bytes) => terminal.write(bytes.slice()),
     takeInput: (capacity) => queue.take(capacity),
-    waitForInput: (timeoutMs) => queue.wait(timeoutMs),
+    waitForInput: (timeoutMs) => {
+      markFirstScreen();
+      return queue.wait(timeoutMs);
+    },
     offerPrintJob: (bytes) => printJobs.offer(bytes),
     ended: (status) => {
       running = false;
@@ -60,12 +75,14 @@ function pageBridge(queue) {
   };
 }
 
-async function compiledProgram() {
-  if (wasm === null) {
-    const response = await fetch('dipcalc.wasm');
-    wasm = await WebAssembly.compile(await response.arrayBuffer());
-  }
-  return wasm;
+// The first wait for a key comes right after the first screen: once the
+// terminal has taken it and the browser has painted, the mark 'first-screen'
+// tells how long the page took to show it (make web-bench reads it).
+let firstScreenMarked = false;
+function markFirstScreen() {
+  if (firstScreenMarked) return;
+  firstScreenMarked = true;
+  terminal.write('', () => requestAnimationFrame(() => performance.mark('first-screen')));
 }
 
 async function startRun() {
@@ -77,7 +94,7 @@ async function startRun() {
   input = new InputQueue();
   terminal.reset();
   terminal.focus();
-  const module = await compiledProgram();
+  const module = await program;
   await globalThis.createDipcalc({
     page: pageBridge(input),
     instantiateWasm(imports, receive) {
