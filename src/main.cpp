@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calculator/program_flow.h"
+#include "terminal/os/standard_descriptors.h"
 #include "terminal/run_on_terminal.h"
 
 namespace {
@@ -37,6 +38,7 @@ int answer(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!dipcalc::occupy_closed_standard_descriptors()) return 1;
     if (argc > 1) {
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
             return answer(help);

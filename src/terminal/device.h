@@ -58,6 +58,9 @@ public:
     // From here on the screen is not drawn again: the ending's plain output
     // stands after it, and a resize must not wipe it.
     void begin_ending() { ending_ = true; }
+    // At the very end: input read ahead and not used goes back to where the
+    // next reader of the input starts.
+    virtual void give_back_unread_input() {}
 
 protected:
     // A printer echo that failed ends the program here, at a step boundary or a wait.

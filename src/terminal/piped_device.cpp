@@ -1,21 +1,57 @@
 #include "terminal/piped_device.h"
 
+#include <algorithm>
+
 #include "terminal/os/system_calls.h"
 
 namespace dipcalc {
 
+bool PipedDevice::byte_at_hand() {
+    if (from_file_ || ready_ > 0) return true;
+    const Readiness seen = wait_for_input_or_signal(sys_, input_fd_, signals_.fd(), -1);
+    if (seen.failed || seen.input_closed) raise_error(ErrorNumber::device_io_error, site());
+    if (seen.signal) take_signals();
+    // A pipe whose writer is gone still holds its last bytes: read on to the
+    // end. Nothing said to be ready after the wait is the end: one read tells.
+    if (seen.input) ready_ = std::max(1L, sys_.bytes_ready(input_fd_));
+    return ready_ > 0;
+}
+
 void PipedDevice::read_byte() {
-    char byte = 0;
-    const IoResult r = read_some(sys_, input_fd_, &byte, 1);
-    if (r.status == IoStatus::end_of_file) {
-        at_end_ = true;
-        return;
+    if (from_file_ && block_used_ == block_size_) {
+        block_used_ = 0;
+        block_size_ = read_input(block_.data(), block_.size());
     }
+    if (from_file_) {
+        if (block_size_ == 0) return reach_end();
+        return hand_over(block_[block_used_++]);
+    }
+    char byte = 0;
+    if (read_input(&byte, 1) == 0) return reach_end();
+    --ready_;
+    hand_over(byte);
+}
+
+std::size_t PipedDevice::read_input(char* into, std::size_t size) {
+    const IoResult r = read_some(sys_, input_fd_, into, size);
     if (r.status == IoStatus::failed) raise_error(ErrorNumber::device_io_error, site());
+    return r.count;  // 0 at the end
+}
+
+void PipedDevice::hand_over(char byte) {
     const bool lf_of_crlf = after_cr_ && byte == '\n';
     after_cr_ = byte == '\r';
     if (lf_of_crlf) return;
-    keys_.push_back(KeyEvent::of_byte(byte == '\n' ? 13 : static_cast<std::uint8_t>(byte)));
+    const bool line_end = byte == '\n' || byte == '\r';
+    line_open_ = !line_end;
+    keys_.push_back(KeyEvent::of_byte(line_end ? 13 : static_cast<std::uint8_t>(byte)));
+}
+
+void PipedDevice::reach_end() {
+    at_end_ = true;
+    ready_ = 0;
+    if (line_open_) keys_.push_back(KeyEvent::of_byte(13));
+    line_open_ = false;
 }
 
 void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
@@ -29,13 +65,16 @@ void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) 
             keys_.push_back(KeyEvent::end_of_input());
             return;
         }
-        const Readiness seen = wait_for_input_or_signal(sys_, input_fd_, signals_.fd(), -1);
-        if (seen.failed) raise_error(ErrorNumber::device_io_error, site());
-        if (seen.signal) take_signals();
-        if (seen.input_closed) raise_error(ErrorNumber::device_io_error, site());
-        // A pipe whose writer is gone still holds its last bytes: read on to the end.
-        if (seen.input) read_byte();
+        take_signals();  // reads the signal pipe only after a signal came
+        if (requests_.size() == requests_before && byte_at_hand()) read_byte();
     }
+}
+
+void PipedDevice::give_back_unread_input() {
+    if (!from_file_ || block_used_ == block_size_) return;
+    if (after_cr_ && block_[block_used_] == '\n') ++block_used_;  // the rest starts on the next line
+    const auto unread = static_cast<long long>(block_size_ - block_used_);
+    if (unread > 0) sys_.seek_by(input_fd_, -unread);
 }
 
 }  // namespace dipcalc

@@ -109,9 +109,10 @@ int run_on_terminal(void (*flow)(Console&)) {
     set_floating_point_environment();
 
     TextScreen screen;
-    // Raw mode switches off the output processing that would add the CR.
-    const bool raw_terminal = flags.output_is_terminal && session.raw();
-    TranscriptWriter transcript(out.pending(), raw_terminal ? "\r\n" : "\n");
+    // On a terminal the line end is CR LF whatever its output settings: raw
+    // mode, or a terminal left without output processing (stty -opost),
+    // adds no CR to a bare LF.
+    TranscriptWriter transcript(out.pending(), flags.output_is_terminal ? "\r\n" : "\n");
     PrinterEcho printer;
     ScreenListeners listeners;
     const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, screen, listeners);
@@ -125,6 +126,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     EchoedDisplay echoed(*display, printer);
     const bool key_wait = flags.input_is_terminal && flags.output_is_terminal;
     ending = carry_out_ending(ending, {screen, echoed, *device, sys, key_wait});
+    device->give_back_unread_input();
     printer.stop_quietly();
     out.flush_quietly();
     session.restore();

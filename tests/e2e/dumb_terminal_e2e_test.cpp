@@ -72,6 +72,24 @@ TEST_P(PlainTerminalTest, ErrorReportAndKeyWait) {
     EXPECT_TRUE(terminal_given_back(session));
 }
 
+// Entries from a pipe, so the terminal is not made raw, and the terminal's
+// own output processing off (stty -opost): no CR is added to a bare LF, so
+// the program writes CR LF itself or the text staircases.
+TEST_P(PlainTerminalTest, LinesEndInCrLfWithoutTheTerminalsOutputProcessing) {
+    Launch launch = on(GetParam());
+    launch.program = "/bin/sh";
+    launch.args = {"-c", "stty -opost </dev/tty && exec \"$0\"", DIPCALC_BINARY};
+    launch.input = Stream::pipe;
+    launch.input_script = "50\n10\n0.0641\n7.15\n4\n";
+    PtySession session(launch);
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    const std::string& output = session.terminal_output();
+    ASSERT_NE(output.find("PROGRAM COMPLETED"), std::string::npos) << output;
+    for (std::size_t at = output.find('\n'); at != std::string::npos; at = output.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && output[at - 1] == '\r') << "a bare LF at byte " << at;
+    EXPECT_TRUE(session.screen_contains(result_line));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dipcalc, PlainTerminalTest, ::testing::ValuesIn(plain_terminals),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -30,6 +30,8 @@ const ScriptedPass scripted_passes[] = {
     {"TypicalPass", typical_pass_input, "typical_pass.transcript"},
     {"CoilDesign", "50\n10\n0.0641\n7.15\n2\n64.1\n2\n20\n4\n", "coil_pass.transcript"},
     {"CarriageReturnLineEnds", "50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n", "typical_pass.transcript"},
+    // An editor that leaves no line end after the last line is common.
+    {"LastLineWithoutLineEnd", "50\n10\n0.0641\n7.15\n4", "typical_pass.transcript"},
 };
 
 class ScriptedPassTest : public ::testing::TestWithParam<ScriptedPass> {};
@@ -58,6 +60,7 @@ DIPCALC_E2E_PRINTS_NAME(ScriptedError)
 
 const ScriptedError scripted_errors[] = {
     {"EndOfInput", "50\n10\n", "Input past end of file"},
+    {"EndOfInputAfterALastLineWithoutLineEnd", "50\n10", "Input past end of file"},
     {"NoInputAtAll", "", "Input past end of file"},
     {"MenuAnswerOverflows", "50\n10\n0.0641\n7.15\n40000\n", "Overflow"},
     {"MenuAnswerOutOfRange", "50\n10\n0.0641\n7.15\n-1\n", "Illegal function call"},

@@ -129,6 +129,17 @@ public:
     bool is_terminal(int) override { return true; }
     void sleep_ms(int ms) override { clock += ms; }
     long long now_ms() override { return clock; }
+    bool is_regular_file(int fd) override { return fd == input_fd && input_is_file; }
+    // What the next read would take: the bytes of the read scripted first.
+    long bytes_ready(int fd) override {
+        ++ready_queries;
+        if (fd != input_fd || !input_tells_ready) return -1;
+        return !reads.empty() && reads.front().kind == Read::Kind::bytes ? static_cast<long>(reads.front().bytes.size()) : 0;
+    }
+    long long seek_by(int fd, long long offset) override {
+        if (fd == input_fd) seeks.push_back(offset);
+        return 0;
+    }
 
     std::deque<Read> reads;
     std::deque<Write> writes;
@@ -142,6 +153,10 @@ public:
     int rows = 25;
     int columns = 80;
     long long clock = 1000;
+    bool input_is_file = false;     // a regular file: read in blocks
+    bool input_tells_ready = true;  // a pipe answers how much is ready; a device may not
+    int ready_queries = 0;
+    std::vector<long long> seeks;
 };
 
 }  // namespace dipcalc::testing

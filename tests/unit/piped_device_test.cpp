@@ -54,9 +54,10 @@ const LineEndCase line_end_cases[] = {
     {"CR LF split between reads", {"50\r", "\n10\r", "\n"}, "50\r10\r"},
     {"empty lines of every kind", {"\r\r\n\n\n\r"}, "\r\r\r\r\r"},
     {"LF CR is two line ends", {"\n\r"}, "\r\r"},
-    {"last line without a line end", {"7"}, "7"},
+    {"a last line without a line end is a line", {"7"}, "7\r"},
+    {"so is one cut by an unfinished CR LF", {"7\r"}, "7\r"},
     {"no input at all", {}, ""},
-    {"other bytes keep their meaning as keys", {"\x1b\x03\t\x08\xC4"}, "\x1b\x03\t\x08\xC4"},
+    {"other bytes keep their meaning as keys", {"\x1b\x03\t\x08\xC4"}, "\x1b\x03\t\x08\xC4\r"},
 };
 
 TEST(PipedDevice, LineEndsAndTheEndOfInput) {
@@ -68,6 +69,84 @@ TEST(PipedDevice, LineEndsAndTheEndOfInput) {
         EXPECT_EQ(f.keys_until_end(), c.keys);
         EXPECT_FALSE(f.device.groups_typed_ahead());
     }
+}
+
+// How the input is read: never ahead from a pipe, with no wait before a
+// byte the pipe has said is there; in blocks from a regular file.
+struct ReadingCase {
+    const char* name;
+    bool regular_file;
+    bool tells_ready;
+    std::vector<std::size_t> read_sizes;
+    int polls;
+};
+
+const ReadingCase reading_cases[] = {
+    // Four bytes said ready after one wait, then one more wait and read for the end.
+    {"pipe", false, true, {1, 1, 1, 1, 1}, 2},
+    {"device that cannot tell what is ready", false, false, {1, 1, 1, 1, 1}, 5},
+    {"regular file", true, true, {4096, 4096}, 0},
+};
+
+TEST(PipedDevice, ReadsAPipeByteByByteAndAFileInBlocks) {
+    for (const ReadingCase& c : reading_cases) {
+        SCOPED_TRACE(c.name);
+        PipedFixture f;
+        f.sys.input_is_file = c.regular_file;
+        f.sys.input_tells_ready = c.tells_ready;
+        PipedDevice device{{f.sys, f.display, f.signals, f.session, f.printer, f.step_site}, FakeSystemCalls::input_fd};
+        f.sys.type("12\r\n").then(ReadKind::end_of_file);
+        std::string keys;
+        for (int guard = 0; guard < 10; ++guard) {
+            device.wait_for_input(f.screen, true);
+            const auto k = device.take_key();
+            if (k->kind == KeyEvent::Kind::end_of_input) break;
+            keys += static_cast<char>(k->byte);
+        }
+        EXPECT_EQ(keys, "12\r");
+        EXPECT_EQ(f.sys.read_sizes, c.read_sizes);
+        EXPECT_EQ(f.sys.polls, c.polls);
+    }
+}
+
+// `{ dipcalc; cat; } < file`: what the program did not use is left for cat,
+// from the line after the last one read.
+struct GiveBackCase {
+    const char* name;
+    std::string file;
+    int keys_used;
+    std::vector<long long> seeks;
+};
+
+const GiveBackCase give_back_cases[] = {
+    {"rest after the used lines", "4\nrest\n", 2, {-5}},
+    {"the LF of a used CR LF is used too", "4\r\nrest", 2, {-4}},
+    {"all used", "4\n", 2, {}},
+};
+
+TEST(PipedDevice, GivesTheUnreadRestOfAFileBack) {
+    for (const GiveBackCase& c : give_back_cases) {
+        SCOPED_TRACE(c.name);
+        PipedFixture f;
+        f.sys.input_is_file = true;
+        PipedDevice device{{f.sys, f.display, f.signals, f.session, f.printer, f.step_site}, FakeSystemCalls::input_fd};
+        f.sys.type(c.file).then(ReadKind::end_of_file);
+        for (int i = 0; i < c.keys_used; ++i) {
+            device.wait_for_input(f.screen, true);
+            device.take_key();
+        }
+        device.give_back_unread_input();
+        EXPECT_EQ(f.sys.seeks, c.seeks);
+    }
+}
+
+TEST(PipedDevice, APipeIsNeverGivenBackAnything) {
+    PipedFixture f;
+    f.sys.type("4\nrest\n");
+    f.device.wait_for_input(f.screen, true);
+    f.device.give_back_unread_input();
+    EXPECT_TRUE(f.sys.seeks.empty());
+    EXPECT_EQ(f.sys.read_sizes, std::vector<std::size_t>{1});
 }
 
 TEST(PipedDevice, ReadsOneByteAtATimeAndOnlyWhenWaiting) {
@@ -85,8 +164,8 @@ TEST(PipedDevice, ReadsOneByteAtATimeAndOnlyWhenWaiting) {
 
 TEST(PipedDevice, InterruptedReadIsRetried) {
     PipedFixture f;
-    f.sys.then(ReadKind::interrupted).type("9").then(ReadKind::end_of_file);
-    EXPECT_EQ(f.keys_until_end(), "9");
+    f.sys.then(ReadKind::interrupted).type("9\n").then(ReadKind::end_of_file);
+    EXPECT_EQ(f.keys_until_end(), "9\r");
 }
 
 TEST(PipedDevice, ReadErrorIsADeviceError) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,6 +33,15 @@ public:
         ::clock_gettime(CLOCK_MONOTONIC, &t);
         return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     }
+    bool is_regular_file(int fd) override {
+        struct stat st{};
+        return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    }
+    long bytes_ready(int fd) override {
+        int count = 0;
+        return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+    }
+    long long seek_by(int fd, long long offset) override { return ::lseek(fd, offset, SEEK_CUR); }
 };
 
 }  // namespace

@@ -27,6 +27,11 @@ public:
     virtual bool is_terminal(int fd) = 0;
     virtual void sleep_ms(int ms) = 0;
     virtual long long now_ms() = 0;  // a monotonic clock
+    // Redirected input: a regular file may be read ahead in blocks, as the
+    // unread part can be given back with a seek; a pipe cannot.
+    virtual bool is_regular_file(int fd) = 0;
+    virtual long bytes_ready(int fd) = 0;  // readable without blocking; -1 when the descriptor cannot tell
+    virtual long long seek_by(int fd, long long offset) = 0;  // from the current offset
 };
 
 // The real calls of this process.

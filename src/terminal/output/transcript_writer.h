@@ -3,7 +3,8 @@
 // every wrap at the right margin is "\n", blanks at the end of a row are
 // dropped, clear_screen is a form feed. The key-label line never reaches a
 // listener, and an entry's echo arrives as its finished line. On a terminal
-// in raw mode the line end is CR LF, as no output processing adds the CR.
+// the line end is CR LF: in raw mode, or without output processing, no CR
+// is added to a bare LF.
 #pragma once
 
 #include <cstddef>
