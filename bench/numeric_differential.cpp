@@ -30,7 +30,6 @@ int main() {
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
-            dipcalc::set_floating_point_environment();
             const std::uint64_t share = total / threads + (t < total % threads ? 1 : 0);
             const auto tally = dipcalc::differential::run_cases(
                 seed + t, share, [&](const std::string& d) {

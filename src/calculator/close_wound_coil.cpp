@@ -1,6 +1,6 @@
 #include "calculator/close_wound_coil.h"
 
-#include <bit>
+#include "console/bit_cast.h"
 
 namespace dipcalc {
 
@@ -40,7 +40,7 @@ const Extended k12(12.0f);
 const Extended k100(100.0f);
 const Extended k1000(1000.0f);
 const Extended k_half(0.5f);
-const Extended pi(std::bit_cast<float>(0x40490FDBu));
+const Extended pi(bit_cast<float>(0x40490FDBu));
 
 template <float CoilDesign::*member>
 float& stored(Run& run) {

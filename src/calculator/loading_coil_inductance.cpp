@@ -1,6 +1,6 @@
 #include "calculator/loading_coil_inductance.h"
 
-#include <bit>
+#include "console/bit_cast.h"
 
 namespace dipcalc {
 
@@ -30,7 +30,7 @@ const Extended k68(68.0f);
 const Extended k234(234.0f);  // steps 3, 6 and 11
 const Extended k243(243.0f);  // step 1: a different constant, on purpose
 const Extended k1000000(1000000.0);
-const Extended pi(std::bit_cast<float>(0x40490FDBu));
+const Extended pi(bit_cast<float>(0x40490FDBu));
 
 template <std::size_t i>
 float& t(Run& run) {

@@ -1,59 +1,120 @@
-// The hardware backend of Extended: the x86 80-bit long double, whose
-// operations round to a 64-bit significand under the floating-point
-// environment set at start.
+// The representation of Extended: the one rounding every operation ends in,
+// and the exact conversions in and the rounded conversions out.
 #include "console/extended.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <string>
-#include <limits>
+#include <bit>
 
-#include "console/extended_log.h"
+#include "console/bit_cast.h"
 
 namespace dipcalc {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the extended type needs a 64-bit significand (x86 long double)");
-static_assert(std::numeric_limits<long double>::max_exponent == 16384);
-
 namespace {
 
-// The first error of an evaluation wins: the left operand is evaluated first.
-Extended first_error(const Extended& a, const Extended& b) {
-    return Extended::failure(a.failed() ? a.error() : b.error());
+constexpr std::uint64_t top_bit = 1ull << 63;
+
+bool rounds_up(std::uint64_t kept, std::uint64_t rest) {
+    return rest > top_bit || (rest == top_bit && (kept & 1) != 0);
+}
+
+// An IEEE binary format narrower than the extended one.
+struct BinaryFormat {
+    int precision;         // significand bits, the hidden one included
+    int min_exponent;      // the lowest bit of the smallest subnormal
+    int exponent_bits;
+};
+
+constexpr BinaryFormat binary32{24, -149, 8};
+constexpr BinaryFormat binary64{53, -1074, 11};
+
+// |x| rounded once into `format`, as that format's bits without the sign.
+std::uint64_t narrowed_bits(const Extended::Parts& x, const BinaryFormat& format) {
+    if (x.significand == 0) return 0;
+    // The lowest bit kept: `precision` bits from the top, or the subnormal limit.
+    const int natural_low = x.exponent + 64 - format.precision;
+    const int low = natural_low > format.min_exponent ? natural_low : format.min_exponent;
+    const int shift = low - x.exponent;  // at least 64 - precision > 0
+    std::uint64_t kept = 0;
+    std::uint64_t rest = 0;  // the dropped bits, scaled so that a half is top_bit
+    if (shift < 64) {
+        kept = x.significand >> shift;
+        rest = x.significand << (64 - shift);
+    } else if (shift == 64) {
+        rest = x.significand;
+    } else {
+        rest = 1;  // below a quarter of the lowest bit: rounds down
+    }
+    if (rounds_up(kept, rest)) ++kept;
+    // kept * 2^low, kept below 2^precision or exactly 2^precision after a carry.
+    const std::uint64_t hidden = 1ull << (format.precision - 1);
+    const std::uint64_t max_field = (1ull << format.exponent_bits) - 1;
+    if (kept < hidden) return kept;  // subnormal, or zero
+    std::uint64_t field = static_cast<std::uint64_t>(low - format.min_exponent) + 1;
+    if (kept == (hidden << 1)) {
+        kept = hidden;
+        ++field;
+    }
+    if (field >= max_field) return max_field << (format.precision - 1);  // infinity
+    return (field << (format.precision - 1)) | (kept - hidden);
+}
+
+// An IEEE binary value given by its sign, biased exponent and fraction.
+Extended from_binary(bool negative, std::uint64_t field, std::uint64_t fraction,
+                     const BinaryFormat& format) {
+    const std::uint64_t max_field = (1ull << format.exponent_bits) - 1;
+    if (field == max_field) return Extended::failure(ErrorNumber::overflow);
+    if (field == 0) return Extended::from_parts(negative, fraction, format.min_exponent);
+    const std::uint64_t hidden = 1ull << (format.precision - 1);
+    return Extended::from_parts(negative, fraction | hidden,
+                                format.min_exponent + static_cast<int>(field) - 1);
 }
 
 }  // namespace
 
-Extended::Extended(float value) : value_(value) {}
-Extended::Extended(double value) : value_(value) {}
-
-Extended Extended::checked(long double value) {
-    if (std::isinf(value)) return failure(ErrorNumber::overflow);
+Extended Extended::from_parts(bool negative, Unsigned128 significand, int exponent) {
     Extended result;
-    result.value_ = value;
+    result.negative_ = negative;
+    if (dipcalc::is_zero(significand)) return result;
+    // Normalise: the top bit of the 128 at bit 127; the upper half is then
+    // what is kept, the lower half what is rounded off.
+    const int zeros = leading_zeros(significand);
+    significand = shift_left(significand, zeros);
+    int low = exponent - zeros + 64;
+    if (low < min_exponent) {  // subnormal: fewer bits are kept, rounded once
+        significand = shift_right_jamming(significand, min_exponent - low);
+        low = min_exponent;
+    }
+    std::uint64_t kept = significand.high;
+    if (rounds_up(kept, significand.low)) {
+        ++kept;
+        if (kept == 0) {  // carried out of the top
+            kept = top_bit;
+            ++low;
+        }
+    }
+    if (kept == 0) return result;  // underflow to a zero of the same sign
+    if (low > max_exponent) return failure(ErrorNumber::overflow);
+    const int shift = std::countl_zero(kept);
+    result.significand_ = kept << shift;
+    result.exponent_ = low - shift;
     return result;
 }
 
-Extended Extended::from_integer(std::uint64_t magnitude, bool negative) {
-    const long double value = static_cast<long double>(magnitude);
-    return checked(negative ? -value : value);
-}
-
 Extended Extended::from_parts(bool negative, std::uint64_t significand, int exponent) {
-    // ldexp rounds once when the result is subnormal.
-    const long double value = std::ldexp(static_cast<long double>(significand), exponent);
-    return checked(negative ? -value : value);
+    return from_parts(negative, Unsigned128{0, significand}, exponent);
 }
 
-Extended Extended::from_decimal(std::string_view digits, int exponent10, bool negative) {
-    // strtold rounds the exact decimal value once; the text holds no point,
-    // so the locale does not matter.
-    std::string text(negative ? "-" : "");
-    text += digits.empty() ? std::string_view("0") : digits;
-    text += 'e';
-    text += std::to_string(exponent10);
-    return checked(std::strtold(text.c_str(), nullptr));
+Extended Extended::from_integer(std::uint64_t magnitude, bool negative) {
+    return from_parts(negative, magnitude, 0);
+}
+
+Extended::Extended(float value) {
+    const std::uint32_t bits = bit_cast<std::uint32_t>(value);
+    *this = from_binary((bits >> 31) != 0, (bits >> 23) & 0xFF, bits & 0x7FFFFF, binary32);
+}
+
+Extended::Extended(double value) {
+    const std::uint64_t bits = bit_cast<std::uint64_t>(value);
+    *this = from_binary((bits >> 63) != 0, (bits >> 52) & 0x7FF, bits & 0xFFFFFFFFFFFFFull, binary64);
 }
 
 Extended Extended::failure(ErrorNumber error) {
@@ -62,77 +123,50 @@ Extended Extended::failure(ErrorNumber error) {
     return result;
 }
 
-bool Extended::is_zero() const { return value_ == 0.0L; }
-bool Extended::is_negative() const { return std::signbit(value_); }
-
-Extended::Parts Extended::parts() const {
-    Parts parts{std::signbit(value_), 0, 0};
-    if (value_ == 0.0L) return parts;
-    int exponent = 0;
-    const long double fraction = std::frexp(std::fabs(value_), &exponent);  // in [0.5, 1)
-    parts.significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    parts.exponent = exponent - 64;
-    return parts;
+float Extended::to_float() const {
+    const auto magnitude = static_cast<std::uint32_t>(narrowed_bits(parts(), binary32));
+    return bit_cast<float>(magnitude | (negative_ ? 0x80000000u : 0u));
 }
 
-float Extended::to_float() const { return static_cast<float>(value_); }
-double Extended::to_double() const { return static_cast<double>(value_); }
-
-Extended operator+(const Extended& a, const Extended& b) {
-    if (a.failed() || b.failed()) return first_error(a, b);
-    return Extended::checked(a.value_ + b.value_);
-}
-
-Extended operator-(const Extended& a, const Extended& b) {
-    if (a.failed() || b.failed()) return first_error(a, b);
-    return Extended::checked(a.value_ - b.value_);
-}
-
-Extended operator*(const Extended& a, const Extended& b) {
-    if (a.failed() || b.failed()) return first_error(a, b);
-    return Extended::checked(a.value_ * b.value_);
-}
-
-Extended operator/(const Extended& a, const Extended& b) {
-    if (a.failed() || b.failed()) return first_error(a, b);
-    if (b.value_ == 0.0L) {
-        return Extended::failure(a.value_ == 0.0L ? ErrorNumber::overflow
-                                                  : ErrorNumber::division_by_zero);
-    }
-    return Extended::checked(a.value_ / b.value_);
+double Extended::to_double() const {
+    const std::uint64_t magnitude = narrowed_bits(parts(), binary64);
+    return bit_cast<double>(magnitude | (negative_ ? top_bit : 0u));
 }
 
 Extended operator-(const Extended& a) {
-    if (a.failed()) return a;
-    return Extended::checked(-a.value_);
-}
-
-bool operator==(const Extended& a, const Extended& b) { return a.value_ == b.value_; }
-bool operator<(const Extended& a, const Extended& b) { return a.value_ < b.value_; }
-
-Extended natural_log(const Extended& x) {
-    if (x.failed()) return x;
-    if (!(x.value_ > 0.0L)) return Extended::failure(ErrorNumber::illegal_function_call);
-    return Extended::checked(extended_log(x.value_));
-}
-
-Extended square_root(const Extended& x) {
-    if (x.failed()) return x;
-    if (x.value_ < 0.0L) return Extended::failure(ErrorNumber::illegal_function_call);
-    return Extended::checked(std::sqrt(x.value_));  // IEEE square root: exact rounding, sqrt(-0) = -0
-}
-
-Extended floor_value(const Extended& x) {
-    if (x.failed()) return x;
-    return Extended::checked(std::floor(x.value_));
-}
-
-Extended power(const Extended& x, int exponent) {
-    Extended result = Extended::from_integer(1);
-    if (exponent <= 0) return result;
-    result = x;
-    for (int i = 1; i < exponent; ++i) result = result * x;
+    Extended result = a;
+    if (!a.failed()) result.negative_ = !a.negative_;
     return result;
+}
+
+namespace {
+
+// Compares magnitudes: negative, zero or positive.
+int compare_magnitudes(const Extended::Parts& a, const Extended::Parts& b) {
+    if (a.significand == 0 || b.significand == 0) {
+        return (a.significand != 0) - (b.significand != 0);
+    }
+    if (a.exponent != b.exponent) return a.exponent < b.exponent ? -1 : 1;
+    if (a.significand != b.significand) return a.significand < b.significand ? -1 : 1;
+    return 0;
+}
+
+}  // namespace
+
+bool operator==(const Extended& a, const Extended& b) {
+    const Extended::Parts x = a.parts(), y = b.parts();
+    if (x.significand == 0 && y.significand == 0) return true;
+    return x.negative == y.negative && compare_magnitudes(x, y) == 0;
+}
+
+bool operator<(const Extended& a, const Extended& b) {
+    const Extended::Parts x = a.parts(), y = b.parts();
+    if (x.significand == 0 && y.significand == 0) return false;
+    const bool x_negative = x.negative && x.significand != 0;
+    const bool y_negative = y.negative && y.significand != 0;
+    if (x_negative != y_negative) return x_negative;
+    const int order = compare_magnitudes(x, y);
+    return x_negative ? order > 0 : order < 0;
 }
 
 }  // namespace dipcalc

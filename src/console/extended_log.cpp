@@ -1,104 +1,126 @@
-// ln x = k ln 2 + ln m with x = m 2^k and m in [sqrt(1/2), sqrt(2)), and
-// ln m = 2 atanh(s) = 2 s (1 + s^2/3 + s^4/5 + ...) with s = (m - 1)/(m + 1).
-// Everything that decides the last bit is carried as a pair of long doubles
-// (about 128 bits), so the one rounding at the end is the only one that counts.
-#include "console/extended_log.h"
+// ln x = k ln 2 + ln c + 2 atanh(s), with x = m 2^k, m in [sqrt(1/2), sqrt(2)),
+// c the nearest multiple of 1/32 to m and s = (m - c)/(m + c), so |s| < 1/90
+// and the series 2 s (1 + s^2/3 + s^4/5 + ...) needs eleven terms. All of it
+// is carried in WideValue (128-bit significands); the constants ln 2 and
+// ln c come from the same series, once, on first use.
+//
+// Next to 1 the logarithm of 1 + y is y + C with C about -y^2/2, whose bits
+// start at the rounding position of y when y is a few units of 2^-64: there
+// the exact y and a wide C are added with C's lowest bits kept as a sticky
+// bit, so the one rounding sees them.
+#include <array>
 
-#include <cmath>
+#include "console/extended.h"
+#include "console/wide_value.h"
 
 namespace dipcalc {
 
 namespace {
 
-// hi + lo with |lo| at most half a unit in the last place of hi.
-struct Pair {
-    long double hi;
-    long double lo;
+constexpr int grid = 32;              // c = g / grid
+constexpr int lowest_g = 22;          // below sqrt(1/2) * 32 = 22.6
+constexpr int highest_g = 46;         // above sqrt(2) * 32 = 45.3
+constexpr int reduced_terms = 11;     // |s| < 1/90: s^22 / 23 < 2^-150
+constexpr int constant_terms = 44;    // |s| <= 1/3 (for ln 2): 9^-44 / 89 < 2^-145
+
+struct Constants {
+    std::array<WideValue, constant_terms> odd_reciprocals;  // 1 / (2i + 1)
+    std::array<WideValue, highest_g + 1> ln_grid;           // ln(g / grid)
+    WideValue ln2;
 };
 
-Pair fast_two_sum(long double a, long double b) {  // |a| >= |b|
-    const long double sum = a + b;
-    return {sum, b - (sum - a)};
+// 2 atanh(s) = 2 s (1/1 + z/3 + z^2/5 + ...), z = s^2, with `terms` terms.
+WideValue twice_atanh(const WideValue& s, int terms, const Constants& c) {
+    const WideValue z = s * s;
+    WideValue series = c.odd_reciprocals[static_cast<std::size_t>(terms - 1)];
+    for (int i = terms - 2; i >= 0; --i) series = series * z + c.odd_reciprocals[static_cast<std::size_t>(i)];
+    WideValue result = s * series;
+    ++result.exponent;
+    return result;
 }
 
-Pair two_sum(long double a, long double b) {
-    const long double sum = a + b;
-    const long double b_part = sum - a;
-    return {sum, (a - (sum - b_part)) + (b - b_part)};
+// 2 atanh((p - q) / (p + q)) = ln(p / q) for small positive integers.
+WideValue log_of_ratio(std::uint64_t p, std::uint64_t q, const Constants& c) {
+    if (p == q) return {};
+    WideValue s = p > q ? wide_ratio(p - q, p + q) : wide_ratio(q - p, p + q);
+    s.negative = p < q;
+    return twice_atanh(s, constant_terms, c);
 }
 
-// Veltkamp's split of a 64-bit significand into two halves of 32 bits.
-Pair split(long double a) {
-    const long double scaled = a * 4294967297.0L;  // 2^32 + 1
-    const long double hi = scaled - (scaled - a);
-    return {hi, a - hi};
+Constants make_constants() {
+    Constants c;
+    c.odd_reciprocals[0] = wide_integer(1);
+    for (int i = 1; i < constant_terms; ++i) {
+        c.odd_reciprocals[static_cast<std::size_t>(i)] = wide_ratio(1, static_cast<std::uint64_t>(2 * i + 1));
+    }
+    for (int g = lowest_g; g <= highest_g; ++g) {
+        c.ln_grid[static_cast<std::size_t>(g)] = log_of_ratio(static_cast<std::uint64_t>(g), grid, c);
+    }
+    c.ln2 = log_of_ratio(2, 1, c);
+    return c;
 }
 
-Pair two_product(long double a, long double b) {
-    const long double product = a * b;
-    const Pair x = split(a);
-    const Pair y = split(b);
-    const long double error =
-        ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
-    return {product, error};
+const Constants& constants() {
+    static const Constants c = make_constants();
+    return c;
 }
 
-Pair add(Pair a, Pair b) {
-    const Pair sum = two_sum(a.hi, b.hi);
-    return fast_two_sum(sum.hi, sum.lo + a.lo + b.lo);
+// m as a fixed-point number with 64 fraction bits, and k, with x = m 2^k.
+struct Reduced {
+    Unsigned128 m;
+    int k;
+};
+
+Reduced reduce(const Extended::Parts& x) {
+    constexpr std::uint64_t sqrt2_significand = 0xB504F333F9DE6484ull;  // sqrt(2) * 2^63
+    if (x.significand >= sqrt2_significand) return {{0, x.significand}, x.exponent + 64};
+    return {shift_left(Unsigned128{0, x.significand}, 1), x.exponent + 63};
 }
 
-Pair multiply(Pair a, Pair b) {
-    const Pair product = two_product(a.hi, b.hi);
-    return fast_two_sum(product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));
+// exact + small with |small| < |exact| / 4 and `exact` holding at most 64
+// significant bits, rounded once: small is aligned below exact with jamming.
+Extended rounded_sum(const WideValue& exact, const WideValue& small) {
+    const Unsigned128 x = shift_right(exact.significand, 1);  // loses nothing
+    const int exponent = exact.exponent + 1;
+    const Unsigned128 y = shift_right_jamming(small.significand, exponent - small.exponent);
+    const Unsigned128 sum = exact.negative == small.negative ? x + y : x - y;
+    return Extended::from_parts(exact.negative, sum, exponent);
 }
 
-Pair divide(long double a, Pair b) {
-    const long double quotient = a / b.hi;
-    const Pair back = two_product(quotient, b.hi);
-    // a - back.hi is exact: both are within a factor two of each other.
-    const long double remainder = ((a - back.hi) - back.lo) - quotient * b.lo;
-    return fast_two_sum(quotient, remainder / b.hi);
-}
-
-// 1/(2i + 1) as a pair.
-Pair odd_reciprocal(int i) { return divide(1.0L, Pair{2.0L * i + 1.0L, 0.0L}); }
-
-constexpr Pair ln2{0xb.17217f7d1cf79acp-4L, -0xd.871319ff0342543p-70L};
-
-// With |s| <= 0.1716, s^2 <= 0.0295: the terms from s^20 on are below 2^-101
-// of the sum and are summed in plain long double; the first ten in pairs.
-constexpr int pair_terms = 10;
-constexpr int all_terms = 28;
-
-Pair log_of_reduced(long double m) {
-    const long double f = m - 1.0L;  // exact for m in [0.5, 2]
-    const Pair s = divide(f, two_sum(m, 1.0L));
-    const Pair z = multiply(s, s);
-
-    long double tail = 0.0L;
-    for (int i = all_terms; i >= pair_terms; --i) tail = tail * z.hi + 1.0L / (2.0L * i + 1.0L);
-    Pair series{tail, 0.0L};
-    for (int i = pair_terms - 1; i >= 0; --i) series = add(multiply(series, z), odd_reciprocal(i));
-
-    const Pair half_log = multiply(s, series);
-    return {2.0L * half_log.hi, 2.0L * half_log.lo};
+// ln(1 + y) = y + C, C = -y s + 2 s^3 (1/3 + s^2/5 + ...), s = y / (2 + y),
+// for m = 1 + y (64 fraction bits) within 1/64 of 1.
+Extended log_near_one(const Unsigned128& m, const Constants& c) {
+    const Unsigned128 one{1, 0};
+    const bool below = m < one;
+    const Unsigned128 magnitude = below ? one - m : m - one;
+    if (is_zero(magnitude)) return Extended::from_integer(0);
+    const WideValue y = wide_value(below, magnitude, -64);
+    const WideValue s = y * reciprocal(wide_value(false, m + one, -64));
+    const WideValue z = s * s;
+    WideValue series = c.odd_reciprocals[reduced_terms - 1];
+    for (int i = reduced_terms - 2; i >= 1; --i) series = series * z + c.odd_reciprocals[static_cast<std::size_t>(i)];
+    WideValue cubic = s * z * series;
+    ++cubic.exponent;
+    return rounded_sum(y, cubic - y * s);
 }
 
 }  // namespace
 
-long double extended_log(long double x) {
-    int k = 0;
-    long double m = std::frexp(x, &k);  // x = m 2^k, m in [0.5, 1)
-    if (m < 0.70710678118654752440L) {
-        m *= 2.0L;
-        --k;
-    }
-    const Pair log_m = log_of_reduced(m);
-    if (k == 0) return log_m.hi + log_m.lo;
-    const Pair k_ln2 = multiply(Pair{static_cast<long double>(k), 0.0L}, ln2);
-    const Pair sum = add(k_ln2, log_m);
-    return sum.hi + sum.lo;
+Extended natural_log(const Extended& x) {
+    if (x.failed()) return x;
+    const Extended::Parts p = x.parts();
+    if (p.significand == 0 || p.negative) return Extended::failure(ErrorNumber::illegal_function_call);
+    const Constants& c = constants();
+    const Reduced r = reduce(p);
+    const std::uint64_t g = shift_right(r.m + Unsigned128{0, 1ull << 58}, 59).low;
+    if (r.k == 0 && g == grid) return log_near_one(r.m, c);
+    const Unsigned128 grid_point = shift_left(Unsigned128{0, g}, 59);
+    // m - c and m + c are exact; their scale 2^-64 cancels in the quotient.
+    const bool below = r.m < grid_point;
+    const WideValue difference = wide_value(below, below ? grid_point - r.m : r.m - grid_point, 0);
+    const WideValue s = difference * reciprocal(wide_value(false, r.m + grid_point, 0));
+    const WideValue sum = (wide_integer(r.k) * c.ln2 + c.ln_grid[g]) + twice_atanh(s, reduced_terms, c);
+    return Extended::from_parts(sum.negative, sum.significand, sum.exponent);
 }
 
 }  // namespace dipcalc

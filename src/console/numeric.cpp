@@ -1,12 +1,6 @@
 #include "console/numeric.h"
 
-#include <cfenv>
 #include <cfloat>
-#include <cmath>
-
-#if defined(__i386__) || defined(__x86_64__)
-#include <fpu_control.h>
-#endif
 
 namespace dipcalc {
 
@@ -16,9 +10,6 @@ namespace {
 // to infinity.
 const Extended single_overflow_threshold =
     Extended::from_parts(false, 0x1FFFFFFull, 103);  // (2^25 - 1) * 2^103
-// Halfway between the largest double and 2^1024.
-const Extended double_overflow_threshold =
-    Extended::from_parts(false, 0x3FFFFFFFFFFFFFull, 970);  // (2^54 - 1) * 2^970
 
 Extended magnitude(const Extended& x) { return x.is_negative() ? -x : x; }
 
@@ -43,10 +34,24 @@ float store_single(const Extended& value, ErrorSite site) {
 }
 
 IntegerResult round_to_integer(float x) {
-    // nearbyint rounds to nearest even under the environment of the run.
-    const float rounded = std::nearbyint(x);
-    if (!(rounded >= -32768.0f && rounded <= 32767.0f)) return {0, ErrorNumber::overflow};
-    return {static_cast<std::int16_t>(rounded), ErrorNumber::none};
+    const Extended::Parts p = Extended(x).parts();
+    if (p.exponent >= 0 && p.significand != 0) return {0, ErrorNumber::overflow};  // 2^63 or more
+    // |x| = whole + the dropped bits, those scaled so that a half is `half`.
+    std::uint64_t whole = 0, rest = 0;
+    const int shift = -p.exponent;
+    if (shift < 64) {
+        whole = p.significand >> shift;
+        rest = p.significand << (64 - shift);
+    } else if (shift == 64) {
+        rest = p.significand;
+    } else if (p.significand != 0) {
+        rest = 1;  // below a half
+    }
+    constexpr std::uint64_t half = 1ull << 63;
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    if (whole > (p.negative ? 32768u : 32767u)) return {0, ErrorNumber::overflow};
+    const std::int32_t value = p.negative ? -static_cast<std::int32_t>(whole) : static_cast<std::int32_t>(whole);
+    return {static_cast<std::int16_t>(value), ErrorNumber::none};
 }
 
 bool is_zero(float x) { return x == 0.0f; }
@@ -54,20 +59,11 @@ bool is_zero(float x) { return x == 0.0f; }
 DoubleResult decimal_to_double(std::string_view digits, int exponent10, bool negative) {
     const Extended formed = Extended::from_decimal(digits, exponent10, negative);
     const double overflowed = negative ? -DBL_MAX : DBL_MAX;
-    if (formed.failed() || magnitude(formed) >= double_overflow_threshold) return {overflowed, true};
+    if (formed.failed()) return {overflowed, true};
+    // Reaching the largest double (or infinity) is overflow.
     const double value = formed.to_double();
-    if (std::fabs(value) >= DBL_MAX) return {overflowed, true};
+    if (value >= DBL_MAX || value <= -DBL_MAX) return {overflowed, true};
     return {value, false};
-}
-
-void set_floating_point_environment() {
-    std::fesetenv(FE_DFL_ENV);
-    std::fesetround(FE_TONEAREST);
-#if defined(__i386__) || defined(__x86_64__)
-    // x87: all exceptions masked, 64-bit precision, round to nearest.
-    fpu_control_t control = _FPU_DEFAULT;
-    _FPU_SETCW(control);
-#endif
 }
 
 }  // namespace dipcalc

@@ -1,6 +1,7 @@
 // The numeric services of the calculator: the store rule that turns an
-// evaluated value into a single, the menu rounding, the zero test, the number
-// reader's value and the floating-point environment they all rely on.
+// evaluated value into a single, the menu rounding, the zero test and the
+// number reader's value. All of them are exact integer work on the bits, so
+// they need no floating-point environment and give the same bits everywhere.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +49,5 @@ struct DoubleResult {
 // then rounded to double; overflow when the magnitude reaches the largest
 // finite double.
 DoubleResult decimal_to_double(std::string_view digits, int exponent10, bool negative);
-
-// Rounding to nearest even, no traps, gradual underflow, 64-bit precision for
-// every extended operation. Set at start and again before an error report.
-void set_floating_point_environment();
 
 }  // namespace dipcalc

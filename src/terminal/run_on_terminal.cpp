@@ -106,7 +106,6 @@ int run_on_terminal(void (*flow)(Console&)) {
     TerminalSession session(sys, flags.input_is_terminal ? standard_input : -1, draws ? &out : nullptr);
     if (flags.input_is_terminal) session.enter_raw_mode();
     if (draws) switch_output_modes(session);
-    set_floating_point_environment();
 
     TextScreen screen;
     // On a terminal the line end is CR LF whatever its output settings: raw
@@ -147,7 +146,6 @@ ProgramEnding carry_out_ending(const ProgramEnding& ending, const EndingStage& s
     try {
         stage.display.begin_plain(stage.screen);
         if (ending.kind == EndingKind::run_time_error) {
-            set_floating_point_environment();
             write_error_report(stage.display, ending.number, ending.site);
         } else if (ending.kind == EndingKind::break_key) {
             stage.device.discard_typed_ahead();

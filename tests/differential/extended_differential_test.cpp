@@ -153,7 +153,6 @@ struct BinaryOperation {
 };
 
 TEST(ExtendedAgainstReference, ArithmeticAgrees) {
-    set_floating_point_environment();
     reference::ExponentRange range(reference::extended_emin, reference::extended_emax);
     const BinaryOperation operations[] = {
         {"+", [](const Extended& a, const Extended& b) { return a + b; },
@@ -182,7 +181,6 @@ TEST(ExtendedAgainstReference, ArithmeticAgrees) {
 }
 
 TEST(ExtendedAgainstReference, LogarithmSquareRootAndFloorAgree) {
-    set_floating_point_environment();
     reference::ExponentRange range(reference::extended_emin, reference::extended_emax);
     Operands operands(12);
     int failures = 0;
@@ -206,7 +204,6 @@ TEST(ExtendedAgainstReference, LogarithmSquareRootAndFloorAgree) {
 }
 
 TEST(StoreRuleAgainstReference, RoundsOnceToASingle) {
-    set_floating_point_environment();
     reference::ExponentRange range(reference::extended_emin, reference::extended_emax);
     Operands operands(13);
     int failures = 0;
@@ -231,7 +228,6 @@ TEST(StoreRuleAgainstReference, RoundsOnceToASingle) {
 }
 
 TEST(NumberReaderAgainstReference, RoundsToExtendedThenToDouble) {
-    set_floating_point_environment();
     Operands operands(14);
     int failures = 0;
     mpfr_t extended;

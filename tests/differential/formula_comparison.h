@@ -113,7 +113,9 @@ private:
         const int exponent = min_exponent + pick(max_exponent - min_exponent + 1) - digits + 1;
         char text[48];
         std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(mantissa), exponent);
-        return std::strtof(text, nullptr);
+        // An entry beyond the largest single is refused by the store rule,
+        // so no entry is ever infinite.
+        return std::min(std::strtof(text, nullptr), FLT_MAX);
     }
 
     float in_range(double low, double high, int digits) {

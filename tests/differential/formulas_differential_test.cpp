@@ -12,7 +12,6 @@ namespace {
 using differential::case_count;
 
 TEST(FormulasAgainstReference, SeededRandomCasesAgreeBitForBit) {
-    set_floating_point_environment();
     const std::uint64_t count = case_count("DIPCALC_DIFFERENTIAL_CASES", 100000);
     const std::uint64_t seed = case_count("DIPCALC_DIFFERENTIAL_SEED", 20240601);
     int shown = 0;

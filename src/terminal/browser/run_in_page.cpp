@@ -42,7 +42,6 @@ void carry_out_ending(const ProgramEnding& ending, const TextScreen& screen, Pag
                       PageDevice& device) {
     display.begin_plain(screen);
     if (ending.kind == EndingKind::run_time_error) {
-        set_floating_point_environment();
         display.write_plain("\r\n" + error_report_line(ending.number, ending.site) + "\r\n");
     } else if (ending.kind == EndingKind::break_key) {
         device.discard_typed_ahead();
@@ -55,7 +54,6 @@ void carry_out_ending(const ProgramEnding& ending, const TextScreen& screen, Pag
 }  // namespace
 
 int run_in_page(void (*flow)(Console&)) {
-    set_floating_point_environment();
     PrintJob printer;
     PageDisplay display(printer);
     TextScreen screen;
