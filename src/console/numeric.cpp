@@ -35,7 +35,8 @@ float store_single(const Extended& value, ErrorSite site) {
 
 IntegerResult round_to_integer(float x) {
     const Extended::Parts p = Extended(x).parts();
-    if (p.exponent >= 0 && p.significand != 0) return {0, ErrorNumber::overflow};  // 2^63 or more
+    if (p.significand == 0) return {0, ErrorNumber::none};
+    if (p.exponent >= 0) return {0, ErrorNumber::overflow};  // 2^63 or more
     // |x| = whole + the dropped bits, those scaled so that a half is `half`.
     std::uint64_t whole = 0, rest = 0;
     const int shift = -p.exponent;
@@ -44,7 +45,7 @@ IntegerResult round_to_integer(float x) {
         rest = p.significand << (64 - shift);
     } else if (shift == 64) {
         rest = p.significand;
-    } else if (p.significand != 0) {
+    } else {
         rest = 1;  // below a half
     }
     constexpr std::uint64_t half = 1ull << 63;
