@@ -24,7 +24,10 @@ LineEditor::LineEditor(Console& console)
       start_column_(console.screen.cursor_column()),
       scrolls_at_start_(console.screen.scroll_count()) {
     line_.reserve(max_length);
+    tell_listener();
 }
+
+void LineEditor::tell_listener() { console_.screen.entry_edited({start_column_, line_}); }
 
 // The line's rows move up with every scroll made while it is drawn.
 int LineEditor::start_row() const {
@@ -154,9 +157,10 @@ void LineEditor::redraw_from(std::size_t index, std::size_t old_length) {
     const Place p = place_of(index, old_length);
     screen.move_cursor(p.row, p.column);
     for (std::size_t i = index; i < line_.size(); ++i) {
-        screen.put_char(static_cast<std::uint8_t>(line_[i]));
+        screen.edit_char(static_cast<std::uint8_t>(line_[i]));
     }
-    for (std::size_t i = std::max(index, line_.size()); i < old_length; ++i) screen.put_char(' ');
+    for (std::size_t i = std::max(index, line_.size()); i < old_length; ++i) screen.edit_char(' ');
+    tell_listener();
 }
 
 std::size_t LineEditor::previous_word_start() const {
@@ -173,19 +177,12 @@ std::size_t LineEditor::next_word_start() const {
     return i;
 }
 
-namespace {
-
-// A transcript shows the line as it was accepted, not the edits made to it.
-void hand_line_to_listener(TextScreen& screen, const LineEditor& editor) {
-    screen.resume_listener();
-    screen.echo_to_listener(editor.start_column(), editor.line());
-}
-
-}  // namespace
-
 std::string read_line(Console& console) {
     LineEditor editor(console);
-    console.screen.suspend_listener();
+    // A transcript shows the line as it was accepted, not the edits made to it.
+    const auto hand_line_to_listener = [&console, &editor] {
+        console.screen.entry_accepted({editor.start_column(), editor.line()});
+    };
     try {
         for (;;) {
             break_poll(console);
@@ -197,10 +194,10 @@ std::string read_line(Console& console) {
             }
         }
     } catch (...) {
-        hand_line_to_listener(console.screen, editor);
+        hand_line_to_listener();
         throw;
     }
-    hand_line_to_listener(console.screen, editor);
+    hand_line_to_listener();
     return std::string(editor.line());
 }
 

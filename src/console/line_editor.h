@@ -19,6 +19,8 @@ public:
     static constexpr std::size_t max_length = 255;
 
     // The line starts at the screen cursor (possibly the pending column 81).
+    // Every change to the line, and its empty start, reaches the screen's
+    // listener as the line edited.
     explicit LineEditor(Console& console);
 
     // Acts on one key and shows the cursor where the next byte goes. A
@@ -47,6 +49,7 @@ private:
     void place_bytes(std::string_view bytes);
     void place_typed(std::uint8_t first);
     void erase_range(std::size_t from, std::size_t to);
+    void tell_listener();
     void redraw_from(std::size_t index, std::size_t old_length);
     std::size_t previous_word_start() const;
     std::size_t next_word_start() const;
@@ -60,9 +63,9 @@ private:
     std::uint64_t scrolls_at_start_;
 };
 
-// Runs the editor until Enter and hands back the finished line. While the
-// line is edited the screen's listener is suspended; it is then given the
-// finished line as accepted (also when the program ends during the entry).
+// Runs the editor until Enter and hands back the finished line. The screen's
+// listener hears of the line as it is edited, then of the line accepted
+// (also when the program ends during the entry).
 std::string read_line(Console& console);
 
 }  // namespace dipcalc

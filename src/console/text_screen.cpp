@@ -21,7 +21,7 @@ void TextScreen::clear_screen() {
     cursor_row_ = 1;
     cursor_column_ = 1;
     ++generation_;
-    if (auto* l = active_listener()) l->on_clear();
+    if (listener_) listener_->on_clear();
 }
 
 void TextScreen::print_text(std::string_view text) {
@@ -44,15 +44,19 @@ void TextScreen::tab_to(int column) {
     while (cursor_column_ < target) put_char(' ');
 }
 
-void TextScreen::put_char(std::uint8_t ch) {
-    if (cursor_column_ == pending_column) end_line();
+void TextScreen::put_char(std::uint8_t ch) { put(ch, listener_); }
+
+void TextScreen::end_line() { next_line(listener_); }
+
+void TextScreen::put(std::uint8_t ch, ScreenListener* listener) {
+    if (cursor_column_ == pending_column) next_line(listener);
     cells_[cursor_row_ - 1][cursor_column_ - 1] = Cell{ch, attr_};
     ++cursor_column_;
     ++generation_;
-    if (auto* l = active_listener()) l->on_char(ch);
+    if (listener) listener->on_char(ch);
 }
 
-void TextScreen::end_line() {
+void TextScreen::next_line(ScreenListener* listener) {
     cursor_column_ = 1;
     if (cursor_row_ < scroll_bottom) {
         ++cursor_row_;
@@ -60,7 +64,7 @@ void TextScreen::end_line() {
         scroll_up();
     }
     ++generation_;
-    if (auto* l = active_listener()) l->on_line_end();
+    if (listener) listener->on_line_end();
 }
 
 void TextScreen::scroll_up() {
@@ -93,16 +97,14 @@ void TextScreen::move_cursor(int row, int column) {
     ++generation_;
 }
 
-void TextScreen::echo_to_listener(int start_column, std::string_view bytes) {
-    auto* l = active_listener();
-    if (!l) return;
-    int column = start_column;
-    for (char c : bytes) {
-        if (column == pending_column) {
-            l->on_line_end();
+void ScreenListener::on_entry_accepted(const EntryLine& line) {
+    int column = line.start_column;
+    for (char c : line.bytes) {
+        if (column == TextScreen::pending_column) {
+            on_line_end();
             column = 1;
         }
-        l->on_char(static_cast<std::uint8_t>(c));
+        on_char(static_cast<std::uint8_t>(c));
         ++column;
     }
 }

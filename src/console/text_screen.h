@@ -19,14 +19,29 @@ constexpr std::uint8_t make_attr(int foreground, int background) {
     return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4));
 }
 
+// The line of an entry, as the line editor holds it: its bytes go from
+// `start_column` on (81: the row after), wrapping at column 80.
+struct EntryLine {
+    int start_column = 1;
+    std::string_view bytes;
+};
+
 // Sees what reaches the screen as a stream of text: the transcript writer and
 // the printer echo listen here. A wrap at the right margin is a line end too.
+// An entry's line is not part of the stream while it is edited: the line
+// editor tells the line as it changes, then the line it accepted.
 class ScreenListener {
 public:
     virtual ~ScreenListener() = default;
     virtual void on_char(std::uint8_t ch) = 0;
     virtual void on_line_end() = 0;
     virtual void on_clear() = 0;
+    // The line as it is edited, from the start of the entry on.
+    virtual void on_entry_edited(const EntryLine&) {}
+    // The line as it was accepted (also when the program ends inside the
+    // entry): by default its characters, with a line end where a row of the
+    // screen ends, as put_char from the start column would have made them.
+    virtual void on_entry_accepted(const EntryLine& line);
 };
 
 class TextScreen {
@@ -69,19 +84,23 @@ public:
     // The line editor redraws parts of its line in place.
     void move_cursor(int row, int column);
 
-    // Listeners see output as text. While suspended they see nothing; the
-    // line editor suspends them while a line is edited and then hands them the
-    // finished line with echo_to_listener, as put_char from start_column would.
+    // The line editor draws its line with edit_char: the cell changes as with
+    // put_char, but the listener hears of the line from the editor instead.
+    void edit_char(std::uint8_t ch) { put(ch, nullptr); }
+    void entry_edited(const EntryLine& line) {
+        if (listener_) listener_->on_entry_edited(line);
+    }
+    void entry_accepted(const EntryLine& line) {
+        if (listener_) listener_->on_entry_accepted(line);
+    }
+
+    // Listeners see output as text.
     void set_listener(ScreenListener* listener) { listener_ = listener; }
-    void suspend_listener() { ++listener_suspended_; }
-    void resume_listener() { if (listener_suspended_ > 0) --listener_suspended_; }
-    void echo_to_listener(int start_column, std::string_view bytes);
 
 private:
+    void put(std::uint8_t ch, ScreenListener* listener);
+    void next_line(ScreenListener* listener);
     void scroll_up();
-    ScreenListener* active_listener() const {
-        return listener_suspended_ == 0 ? listener_ : nullptr;
-    }
 
     std::array<std::array<Cell, columns>, rows> cells_{};
     int cursor_row_ = 1;
@@ -91,7 +110,6 @@ private:
     std::uint64_t scroll_count_ = 0;
     std::uint64_t generation_ = 0;
     ScreenListener* listener_ = nullptr;
-    int listener_suspended_ = 0;
 };
 
 }  // namespace dipcalc

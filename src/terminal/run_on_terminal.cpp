@@ -49,15 +49,14 @@ void switch_output_modes(TerminalSession& session) {
 // transcript writer (behind the plain display) listens to the screen before
 // the printer echo.
 std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sys, OutputChannel& out,
-                                      TranscriptWriter& transcript, const TextScreen& screen,
-                                      ScreenListeners& listeners) {
+                                      TranscriptWriter& transcript, ScreenListeners& listeners) {
     switch (flags.output) {
         case OutputMode::drawn: {
             const ColorMode mode = color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
             return std::make_unique<TerminalDisplay>(sys, out, mode);
         }
         case OutputMode::plain_terminal: {
-            auto display = std::make_unique<DumbTerminalDisplay>(out, transcript, screen);
+            auto display = std::make_unique<DumbTerminalDisplay>(out, transcript);
             listeners.add(*display);
             return display;
         }
@@ -114,7 +113,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     TranscriptWriter transcript(out.pending(), flags.output_is_terminal ? "\r\n" : "\n");
     PrinterEcho printer;
     ScreenListeners listeners;
-    const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, screen, listeners);
+    const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, listeners);
     listeners.add(printer);
     screen.set_listener(&listeners);
 

@@ -49,7 +49,7 @@ std::string run_entries(const std::string& prompt, const Batches& batches, bool 
     OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
     TextScreen screen;
     TranscriptWriter transcript(out.pending(), "\r\n");
-    DumbTerminalDisplay display(out, transcript, screen);
+    DumbTerminalDisplay display(out, transcript);
     ShowingDevice device(plain_terminal ? &display : nullptr);
     for (const auto& b : batches) device.batch(b);
     ErrorSite step_site;
@@ -82,6 +82,8 @@ const EchoCase echo_cases[] = {
     {"a byte overwritten after Left", "A", {typed("12"), {key(NamedKey::left)}, typed("9\r")}, "A? 12\b9\r\nA? \r\n"},
     {"Esc takes the line back", "A", {typed("123"), typed("\x1b"), typed("4\r")},
      "A? 123\b\b\b   \b\b\b4\r\nA? \r\n"},
+    {"blanks typed at the end are the line's own: nothing is taken back", "A",
+     {typed("5"), {key(NamedKey::right)}, {key(NamedKey::right)}, typed("\r")}, "A? 5  \r\nA? \r\n"},
     {"a refused line, then the entry again", "A", {typed("x\r"), typed("5\r")},
      "A? x\r\n\r\nRedo from start\r\nA? 5\r\nA? \r\n"},
     {"a change on the row above shows the line again on a fresh row",
@@ -149,7 +151,7 @@ TEST(DumbTerminalDisplay, AnEndingInAnEntryFollowsTheTypedLine) {
     OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
     TextScreen screen;
     TranscriptWriter transcript(out.pending(), "\r\n");
-    DumbTerminalDisplay display(out, transcript, screen);
+    DumbTerminalDisplay display(out, transcript);
     ShowingDevice device(&display);
     device.type("12").type("\x03");  // Ctrl+C: a break in the entry
     ErrorSite step_site;
@@ -170,7 +172,7 @@ TEST(DumbTerminalDisplay, ClearIsAFormFeedAndTheBellRings) {
     OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
     TextScreen screen;
     TranscriptWriter transcript(out.pending(), "\r\n");
-    DumbTerminalDisplay display(out, transcript, screen);
+    DumbTerminalDisplay display(out, transcript);
     screen.set_listener(&display);
     screen.print_text("menu? 4");
     screen.clear_screen();

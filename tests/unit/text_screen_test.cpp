@@ -202,7 +202,7 @@ struct Recorder : ScreenListener {
     void on_clear() override { text += '\f'; }
 };
 
-TEST(TextScreenListener, SeesWrapsAsLineEndsAndNothingWhileSuspended) {
+TEST(TextScreenListener, SeesWrapsAsLineEndsAndAnEntryOnlyAsAccepted) {
     TextScreen s;
     Recorder r;
     s.set_listener(&r);
@@ -210,18 +210,17 @@ TEST(TextScreenListener, SeesWrapsAsLineEndsAndNothingWhileSuspended) {
     s.print_text(std::string(79, 'a'));
     s.put_char('b');
     s.put_char('c');
-    s.suspend_listener();
-    s.put_char('x');
-    s.resume_listener();
-    s.echo_to_listener(79, "12");
+    s.edit_char('x');
+    s.entry_edited({79, "x"});
+    s.entry_accepted({79, "12"});
     EXPECT_EQ(r.text, "\f" + std::string(79, 'a') + "b\nc12");
 }
 
-TEST(TextScreenListener, EchoWrapsFromThePendingColumn) {
+TEST(TextScreenListener, AcceptedLineWrapsFromThePendingColumn) {
     TextScreen s;
     Recorder r;
     s.set_listener(&r);
-    s.echo_to_listener(80, "xyz");
+    s.entry_accepted({80, "xyz"});
     EXPECT_EQ(r.text, "x\nyz");
 }
 

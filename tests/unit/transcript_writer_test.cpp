@@ -57,10 +57,9 @@ const TranscriptCase cases[] = {
     {"an entry's echo arrives as the finished line",
      [](TextScreen& s, TranscriptWriter&) {
          s.print_text("A? ");
-         s.suspend_listener();
-         s.print_text("5x\b0");
-         s.resume_listener();
-         s.echo_to_listener(4, "50");
+         for (const char c : std::string_view("5x\b0")) s.edit_char(static_cast<std::uint8_t>(c));
+         s.entry_edited({4, "5x"});
+         s.entry_accepted({4, "50"});
          s.end_line();
      },
      "A? 50\n"},

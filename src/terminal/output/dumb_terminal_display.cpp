@@ -4,73 +4,61 @@
 
 #include "console/cp437.h"
 #include "console/text_screen.h"
-#include "terminal/output/dumb_terminal_display.h"
 
 namespace dipcalc {
 
-// Only an entry waits with the cursor shown.
-void DumbTerminalDisplay::show(const TextScreen& screen, bool cursor_visible) {
-    if (cursor_visible && !entry_open_) open_entry();
-    if (entry_open_) {
-        if (const auto line = entry_on_screen(screen, next_output_, true)) echo_.show(*line, out_.pending());
+// Only an entry waits with the cursor shown: the echo is brought to its
+// line then, so keys typed ahead together are echoed together.
+void DumbTerminalDisplay::show(const TextScreen&, bool cursor_visible) {
+    if (cursor_visible && editing_ && !entry_open_) {
+        entry_open_ = true;
+        echo_.begin(entry_start_column_);
+        writer_.write_held_blanks();  // the prompt's "? " ends in one
     }
+    if (entry_open_) echo_.show(entry_line_, out_.pending());
     out_.flush();
 }
 
-void DumbTerminalDisplay::open_entry() {
-    entry_open_ = true;
-    shown_events_.clear();
-    echo_.begin(next_output_.column);
-    writer_.write_held_blanks();  // the prompt's "? " ends in one
+void DumbTerminalDisplay::on_entry_edited(const EntryLine& line) {
+    editing_ = true;
+    entry_start_column_ = line.start_column;
+    entry_line_.assign(line.bytes);
 }
 
-// The first output after an entry (the finished line, the line end after it,
-// or an ending) closes it: the echo is made to show the accepted line exactly.
-void DumbTerminalDisplay::settle_entry() {
-    if (!entry_open_) return;
+// The accepted line is what the echo shows once it is brought to it; a line
+// never echoed (the program ended before the entry waited) is written as the
+// transcript writes it.
+void DumbTerminalDisplay::on_entry_accepted(const EntryLine& line) {
+    editing_ = false;
+    if (!entry_open_) {
+        writer_.on_entry_accepted(line);
+        return;
+    }
     entry_open_ = false;
-    if (const auto line = entry_on_screen(screen_, next_output_, false)) echo_.show(*line, out_.pending());
-    const std::string_view shown = echo_.shown();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (echo_.wraps_before(i)) shown_events_.push_back(line_end);
-        shown_events_.push_back(static_cast<std::uint8_t>(shown[i]));
-    }
-    if (echo_.row_ended()) shown_events_.push_back(line_end);
-}
-
-// The finished line arrives first after the entry; once an event differs
-// from it, whatever comes is new output.
-bool DumbTerminalDisplay::already_shown(int event) {
-    if (!shown_events_.empty() && shown_events_.front() == event) {
-        shown_events_.pop_front();
-        return true;
-    }
-    shown_events_.clear();
-    return false;
+    echo_.show(line.bytes, out_.pending());
+    row_already_ended_ = echo_.row_ended();
 }
 
 void DumbTerminalDisplay::on_char(std::uint8_t ch) {
-    settle_entry();
-    if (!already_shown(ch)) writer_.on_char(ch);
-    next_output_ = ScreenPlace::of_cursor(screen_);
+    row_already_ended_ = false;
+    writer_.on_char(ch);
 }
 
 void DumbTerminalDisplay::on_line_end() {
-    settle_entry();
-    if (!already_shown(line_end)) writer_.on_line_end();
-    next_output_ = ScreenPlace::of_cursor(screen_);
+    if (row_already_ended_) {
+        row_already_ended_ = false;
+        return;
+    }
+    writer_.on_line_end();
 }
 
 void DumbTerminalDisplay::on_clear() {
-    settle_entry();
-    shown_events_.clear();
+    row_already_ended_ = false;
     writer_.on_clear();
-    next_output_ = ScreenPlace::of_cursor(screen_);
 }
 
 void DumbTerminalDisplay::write_plain(std::string_view text) {
-    settle_entry();
-    shown_events_.clear();
+    row_already_ended_ = false;
     writer_.write_plain(text);
     out_.flush();
 }
@@ -81,7 +69,6 @@ void DumbTerminalDisplay::beep() {
 }
 
 void DumbTerminalDisplay::finish() {
-    settle_entry();
     writer_.finish();
     out_.flush();
 }

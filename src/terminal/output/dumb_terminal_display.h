@@ -3,22 +3,19 @@
 // an escape sequence. The bell still rings.
 //
 // A transcript shows an entry only once it is accepted, but here the user
-// must see what they type. So while an entry waits for keys, the line as
-// the screen model holds it is echoed after its prompt (EntryEcho), edits
-// included. When the line is accepted the line editor hands the finished
-// line to the listeners as usual; the echo is first brought to that line,
-// and the part the terminal already shows is not written again. This
-// display listens in front of the transcript writer to do that.
+// must see what they type. So while an entry waits for keys, the line the
+// line editor last told is echoed after its prompt (EntryEcho), edits
+// included. When the line is accepted, the echo is brought to the accepted
+// line, which the terminal then shows as the transcript would. This display
+// listens in front of the transcript writer to do that.
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 
 #include "console/text_screen.h"
 #include "terminal/output/displays.h"
-#include "terminal/output/entry_on_screen.h"
 #include "terminal/output/output_channel.h"
 #include "terminal/output/transcript_writer.h"
 
@@ -62,8 +59,7 @@ private:
 
 class DumbTerminalDisplay final : public Display, public ScreenListener {
 public:
-    DumbTerminalDisplay(OutputChannel& out, TranscriptWriter& writer, const TextScreen& screen)
-        : out_(out), writer_(writer), screen_(screen) {}
+    DumbTerminalDisplay(OutputChannel& out, TranscriptWriter& writer) : out_(out), writer_(writer) {}
 
     void show(const TextScreen& screen, bool cursor_visible) override;
     void refresh_size() override {}
@@ -75,21 +71,20 @@ public:
     void on_char(std::uint8_t ch) override;
     void on_line_end() override;
     void on_clear() override;
+    void on_entry_edited(const EntryLine& line) override;
+    void on_entry_accepted(const EntryLine& line) override;
 
 private:
-    static constexpr int line_end = -1;  // in the finished line's events, beside its bytes
-
-    void open_entry();
-    void settle_entry();
-    bool already_shown(int event);
-
     OutputChannel& out_;
     TranscriptWriter& writer_;
-    const TextScreen& screen_;
-    ScreenPlace next_output_;  // where the next output goes, and so an entry starts
     EntryEcho echo_;
-    bool entry_open_ = false;
-    std::deque<int> shown_events_;  // the finished line's events the echo already made
+    bool editing_ = false;     // an entry is being edited
+    bool entry_open_ = false;  // and the terminal shows its echo
+    int entry_start_column_ = 1;
+    std::string entry_line_;
+    // The echo of the accepted line left the cursor on the next row: the
+    // line end after the entry is made already.
+    bool row_already_ended_ = false;
 };
 
 }  // namespace dipcalc

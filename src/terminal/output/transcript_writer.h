@@ -58,6 +58,12 @@ public:
     void on_clear() override {
         for (auto* l : listeners_) l->on_clear();
     }
+    void on_entry_edited(const EntryLine& line) override {
+        for (auto* l : listeners_) l->on_entry_edited(line);
+    }
+    void on_entry_accepted(const EntryLine& line) override {
+        for (auto* l : listeners_) l->on_entry_accepted(line);
+    }
 
 private:
     std::vector<ScreenListener*> listeners_;
