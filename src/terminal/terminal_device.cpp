@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/line_editor.h"
 #include "terminal/os/signals.h"
 #include "terminal/os/system_calls.h"
 
@@ -13,6 +14,11 @@ namespace {
 // answers nothing must not hold up the start for long.
 constexpr int query_wait_ms = 200;
 
+// Keys typed ahead: ample for typing, and a fraction of the program's own size.
+constexpr std::size_t typed_ahead_capacity = 4096;
+// Requests the break poll has not taken yet: more of the same add nothing.
+constexpr std::size_t pending_requests_capacity = 16;
+
 }  // namespace
 
 void TerminalDevice::terminal_gone() {
@@ -23,8 +29,8 @@ void TerminalDevice::take(const DecodedInput& item) {
     switch (item.kind) {
         case DecodedInput::Kind::key: {
             const KeyboardWatcher::Seen seen = watcher_.see(item.key);
-            if (seen.request) requests_.push_back(*seen.request);
-            if (seen.verdict == KeyboardWatcher::Verdict::pass_on) keys_.push_back(item.key);
+            if (seen.request && requests_.size() < pending_requests_capacity) requests_.push_back(*seen.request);
+            if (seen.verdict == KeyboardWatcher::Verdict::pass_on) queue_key(item.key);
             break;
         }
         case DecodedInput::Kind::unmappable_character:
@@ -34,8 +40,43 @@ void TerminalDevice::take(const DecodedInput& item) {
         case DecodedInput::Kind::kitty_flags_reply: flags_reply_ = true; break;
         case DecodedInput::Kind::device_attributes_reply: attributes_reply_ = true; break;
         case DecodedInput::Kind::paste_begin:
-        case DecodedInput::Kind::paste_end: break;  // the decoder keeps the state
+            pasting_ = true;
+            paste_refused_ = false;
+            paste_line_ = 0;
+            break;
+        case DecodedInput::Kind::paste_end: end_paste(); break;
     }
+}
+
+void TerminalDevice::queue_key(const KeyEvent& key) {
+    if (pasting_) return queue_pasted_key(key);
+    if (keys_.size() < typed_ahead_capacity) {
+        keys_.push_back(key);
+        dropping_keys_ = false;
+        return;
+    }
+    if (!dropping_keys_) display_.beep();
+    dropping_keys_ = true;
+}
+
+void TerminalDevice::queue_pasted_key(const KeyEvent& key) {
+    if (paste_refused_) return;
+    paste_line_ = key == KeyEvent::of_byte(13) ? 0 : paste_line_ + 1;
+    if (paste_line_ > LineEditor::max_length || keys_.size() + paste_.size() >= typed_ahead_capacity)
+        return refuse_paste();
+    paste_.push_back(key);
+}
+
+void TerminalDevice::refuse_paste() {
+    paste_.clear();
+    paste_refused_ = true;
+    display_.beep();
+}
+
+void TerminalDevice::end_paste() {
+    keys_.insert(keys_.end(), paste_.begin(), paste_.end());
+    paste_.clear();
+    pasting_ = false;
 }
 
 bool TerminalDevice::pump(int timeout_ms) {
@@ -50,7 +91,7 @@ bool TerminalDevice::pump(int timeout_ms) {
     decoded_.clear();
     if (seen.input) {
         // Read even on POLLHUP: the answer, 0 or EIO, tells that the terminal is gone.
-        char buffer[256];
+        char buffer[4096];
         const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer);
         if (r.status != IoStatus::ok) terminal_gone();
         decoder_.feed(std::string_view(buffer, r.count), sys_.now_ms(), decoded_);

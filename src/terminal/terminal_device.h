@@ -5,6 +5,12 @@
 // where keys typed while others wait form one group for the line editor; a
 // paste arrives whole. Waiting blocks in poll on the terminal and the signal
 // pipe, with a timeout only while a lone Esc is pending.
+//
+// The queue has a bound, like a PC's keyboard buffer: a key that does not
+// fit is dropped, with one beep for each run of dropped keys. A paste is
+// handed over whole or not at all: one that does not fit, or one with a line
+// longer than an entry can hold, is refused with one beep as soon as it is,
+// and the rest of it is dropped as it arrives, never held.
 #pragma once
 
 #include <vector>
@@ -39,6 +45,10 @@ private:
     // or a signal, reads and decodes what came. True when bytes were read.
     bool pump(int timeout_ms);
     void take(const DecodedInput& item);
+    void queue_key(const KeyEvent& key);
+    void queue_pasted_key(const KeyEvent& key);
+    void refuse_paste();
+    void end_paste();
     [[noreturn]] void terminal_gone();
 
     int input_fd_;
@@ -49,6 +59,11 @@ private:
     bool attributes_reply_ = false;
     bool kitty_ = false;
     int unmappable_ = 0;  // characters without a glyph: beeped at, but key presses all the same
+    bool dropping_keys_ = false;   // the queue was full for the last key: its beep has sounded
+    bool pasting_ = false;
+    bool paste_refused_ = false;
+    std::deque<KeyEvent> paste_;  // the keys of a paste, queued at its end
+    std::size_t paste_line_ = 0;  // bytes of the paste's last line so far
 };
 
 }  // namespace dipcalc

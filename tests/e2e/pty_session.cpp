@@ -85,14 +85,19 @@ PtySession::~PtySession() {
 void PtySession::type(std::string_view bytes) { send_to_program(bytes); }
 
 void PtySession::send_to_program(std::string_view bytes) {
+    auto deadline = Clock::now() + wait_limit;
     while (!bytes.empty()) {
         ssize_t n = write(master_, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
+            deadline = Clock::now() + wait_limit;
         } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
             fail("write to the terminal");
         } else if (n < 0 && errno == EAGAIN) {
-            pump(Millis{10});  // let the program read before writing more
+            if (Clock::now() >= deadline) throw std::runtime_error("the program stopped reading its terminal");
+            // Write again as soon as the program has read; take what it writes meanwhile.
+            pollfd p{master_, POLLIN | POLLOUT, 0};
+            if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) pump(Millis{0});
         }
     }
 }

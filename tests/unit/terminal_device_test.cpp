@@ -102,6 +102,58 @@ TEST(TerminalDevice, KeysAfterAPasteWithoutItsEndMarkerAreKeys) {
     EXPECT_EQ(f.queued(), (std::vector<KeyEvent>{KeyEvent::of_key(NamedKey::left), byte('\x03')}));
 }
 
+// The typed-ahead queue holds 4096 keys; a paste comes whole or not at all.
+struct BoundCase {
+    const char* name;
+    std::vector<std::string> reads;  // each collected while the program draws
+    std::size_t keys;                // queued in the end
+    int beeps;
+};
+
+std::string pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+std::string lines_of(std::size_t count, const std::string& line) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += line + "\r";
+    return text;
+}
+
+const BoundCase bound_cases[] = {
+    {"typed keys that fit", {std::string(4096, '1')}, 4096, 0},
+    {"typed keys past the bound: one beep for the run", {std::string(5000, '1'), std::string(10, '1')}, 4096, 1},
+    {"a paste with a line of 255 bytes", {pasted(std::string(255, '1') + "\r" + std::string(255, '2'))}, 511, 0},
+    {"a paste with a line of 256 bytes is refused", {pasted("1\r" + std::string(256, '2') + "\r3")}, 0, 1},
+    {"a paste that does not fit is refused", {pasted(lines_of(2100, "1"))}, 0, 1},
+    {"a refused paste still arriving beeps once", {"\x1b[200~" + std::string(300, '1'), std::string(300, '1'), "\x1b[201~"},
+     0, 1},
+    {"keys after a refused paste are keys", {pasted(std::string(300, '1')) + "42"}, 2, 1},
+    {"a paste needs room for all of it", {std::string(4000, '1') + pasted(lines_of(50, "2"))}, 4000, 1},
+};
+
+TEST(TerminalDevice, TypedAheadQueueHasABound) {
+    for (const BoundCase& c : bound_cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture f;
+        for (const std::string& r : c.reads) {
+            f.sys.type(r);
+            while (!f.sys.reads.empty()) f.device.collect_input();
+        }
+        EXPECT_EQ(f.queued().size(), c.keys);
+        EXPECT_EQ(f.display.beeps, c.beeps);
+    }
+}
+
+TEST(TerminalDevice, ABeepForEachRunOfDroppedKeys) {
+    TerminalFixture f;
+    f.sys.type(std::string(4100, '1'));
+    while (!f.sys.reads.empty()) f.device.collect_input();
+    EXPECT_EQ(f.queued().size(), 4096U);
+    f.sys.type(std::string(4100, '2'));
+    while (!f.sys.reads.empty()) f.device.collect_input();
+    EXPECT_EQ(f.queued().size(), 4096U);
+    EXPECT_EQ(f.display.beeps, 2);
+}
+
 TEST(TerminalDevice, CollectInputNeverBlocks) {
     TerminalFixture f;
     EXPECT_NO_THROW(f.device.collect_input());  // the fake throws on a wait for ever
