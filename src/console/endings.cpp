@@ -12,6 +12,7 @@ const char* error_message(ErrorNumber number) {
         case ErrorNumber::overflow: return "Overflow";
         case ErrorNumber::division_by_zero: return "Division by zero";
         case ErrorNumber::type_mismatch: return "Type mismatch";
+        case ErrorNumber::device_timeout: return "Device timeout";
         case ErrorNumber::device_fault: return "Device fault";
         case ErrorNumber::device_io_error: return "Device I/O error";
         case ErrorNumber::input_past_end: return "Input past end of file";

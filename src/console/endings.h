@@ -16,6 +16,7 @@ enum class ErrorNumber : std::uint16_t {
     overflow = 6,
     division_by_zero = 11,
     type_mismatch = 13,
+    device_timeout = 24,
     device_fault = 25,
     device_io_error = 57,
     input_past_end = 62,

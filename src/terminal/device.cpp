@@ -49,11 +49,20 @@ void Device::redraw() {
     if (screen_) display_.show(*screen_, cursor_visible_);
 }
 
-void Device::stop_job() {
+void Device::stop_job(int signal) {
+    // Stopped for the terminal, the program is in the background: it gives
+    // the terminal back all the same, and takes it again only once it is in
+    // the foreground again.
+    const bool in_background = signal != signal_number::terminal_stop;
+    signals_.hold_terminal_output_stops(in_background);
     // The shell's message goes right after the last output.
     if (screen_ && !ending_) display_.begin_plain(*screen_);
     session_.suspend();
-    signals_.stop_for_job_control();
+    signals_.hold_terminal_output_stops(false);
+    signals_.stop_for_job_control(signal);
+    if (in_background) {
+        if (const auto ended = signals_.wait_for_foreground(sys_, session_.terminal_fd())) end_by_signal(*ended);
+    }
     session_.resume();
     own_stop_continued_ = true;
 }
@@ -62,6 +71,7 @@ void Device::take_signals() {
     const SignalSet seen = signals_.take();
     if (seen.empty()) return;
     if (seen.has(signal_number::terminate) || seen.has(signal_number::hang_up)) throw_pending_termination();
+    if (seen.has(signal_number::child_ended)) check_printer();
     if (seen.has(signal_number::interrupt)) requests_.push_back(Request::break_key);
     bool must_redraw = seen.has(signal_number::window_change);
     if (seen.has(signal_number::continued)) {
@@ -71,9 +81,12 @@ void Device::take_signals() {
         }
         own_stop_continued_ = false;
     }
-    if (seen.has(signal_number::terminal_stop)) {
-        stop_job();
+    for (const int stop : {signal_number::terminal_stop, signal_number::terminal_input_stop,
+                           signal_number::terminal_output_stop}) {
+        if (!seen.has(stop)) continue;
+        stop_job(stop);
         must_redraw = true;
+        break;
     }
     if (must_redraw) redraw();
 }

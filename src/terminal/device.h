@@ -66,8 +66,9 @@ protected:
     // A printer echo that failed ends the program here, at a step boundary or a wait.
     void check_printer();
     // Acts on the signals recorded so far: SIGINT is a break request, SIGWINCH
-    // and SIGCONT redraw, SIGTSTP stops the job with the terminal given back,
-    // SIGTERM and SIGHUP end the program.
+    // and SIGCONT redraw, SIGTSTP, SIGTTIN and SIGTTOU stop the job with the
+    // terminal given back, SIGCHLD checks the printer, SIGTERM and SIGHUP end
+    // the program.
     void take_signals();
     void remember(const TextScreen& screen, bool cursor_visible) {
         screen_ = &screen;
@@ -85,7 +86,7 @@ protected:
     std::deque<Request> requests_;
 
 private:
-    void stop_job();
+    void stop_job(int signal);
     void redraw();
 
     const TextScreen* screen_ = nullptr;

@@ -71,6 +71,10 @@ std::unique_ptr<Device> make_device(const ConsoleFlags& flags, const DeviceParts
     return std::make_unique<TerminalDevice>(parts, standard_input);
 }
 
+// A reader that does not take the ending's few hundred bytes in this time
+// has stalled: the ending gives up on it.
+constexpr int ending_wait_ms = 1000;
+
 // A report that standard output could not carry (the transcript's file is
 // full, or standard output is closed) is said where it can be read.
 void report_on_standard_error(SystemCalls& sys, const ProgramEnding& ending) {
@@ -100,6 +104,10 @@ int run_on_terminal(void (*flow)(Console&)) {
     const bool draws = flags.output == OutputMode::drawn;
 
     SignalWatch signals;
+    // Started in the background: the terminal is not touched before the
+    // program is in the foreground, as full-screen programs do.
+    const int terminal = flags.input_is_terminal ? standard_input : flags.output_is_terminal ? standard_output : -1;
+    if (const auto ended = signals.wait_for_foreground(sys, terminal)) return 128 + *ended;
     ErrorSite step_site;
     OutputChannel out(sys, standard_output, flags.output_is_terminal, step_site);
     TerminalSession session(sys, flags.input_is_terminal ? standard_input : -1, draws ? &out : nullptr);
@@ -111,7 +119,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     // mode, or a terminal left without output processing (stty -opost),
     // adds no CR to a bare LF.
     TranscriptWriter transcript(out.pending(), flags.output_is_terminal ? "\r\n" : "\n");
-    PrinterEcho printer;
+    PrinterEcho printer(sys);
     ScreenListeners listeners;
     const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, listeners);
     listeners.add(printer);
@@ -123,7 +131,8 @@ int run_on_terminal(void (*flow)(Console&)) {
     ProgramEnding ending = run_flow(flow, console, *device, out, draws);
     EchoedDisplay echoed(*display, printer);
     const bool key_wait = flags.input_is_terminal && flags.output_is_terminal;
-    ending = carry_out_ending(ending, {screen, echoed, *device, sys, key_wait});
+    out.limit_waits(ending_wait_ms);
+    ending = carry_out_ending(ending, {screen, echoed, *device, sys, key_wait, &out});
     device->give_back_unread_input();
     printer.stop_quietly();
     out.flush_quietly();
@@ -150,7 +159,9 @@ ProgramEnding carry_out_ending(const ProgramEnding& ending, const EndingStage& s
             stage.device.discard_typed_ahead();
             write_break(stage.display);
         }
-        if (waits_for_a_key(ending.kind) && stage.key_wait_allowed)
+        // A key wait whose message could not be shown would wait for nothing.
+        const bool shown = stage.output == nullptr || !stage.output->broken();
+        if (waits_for_a_key(ending.kind) && stage.key_wait_allowed && shown)
             key_wait(stage.display, stage.device, stage.sys);
         stage.display.finish();
     } catch (const ProgramEnding& later) {

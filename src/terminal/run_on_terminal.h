@@ -21,6 +21,7 @@ int run_on_terminal(void (*flow)(Console&));
 // key wait. A signal or a lost terminal during this replaces the ending.
 class Device;
 class Display;
+class OutputChannel;
 class SystemCalls;
 class TextScreen;
 
@@ -30,6 +31,7 @@ struct EndingStage {
     Device& device;
     SystemCalls& sys;
     bool key_wait_allowed;  // standard input and output are both terminals
+    const OutputChannel* output = nullptr;  // broken: the key wait is left out
 };
 
 // Returns the ending as it was finally carried out.

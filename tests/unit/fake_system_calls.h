@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class FakeSystemCalls final : public SystemCalls {
 public:
     static constexpr int input_fd = 100;
     static constexpr int output_fd = 101;
+    // The printer's pipe: our end, and the end its program reads.
+    static constexpr int printer_fd = 102;
+    static constexpr int printer_input_fd = 103;
 
     struct Read {
         enum class Kind { bytes, interrupted, io_error, end_of_file, would_block, gap } kind;
@@ -68,6 +72,14 @@ public:
 
     long write(int fd, const void* bytes, std::size_t size) override {
         ++write_calls;
+        if (fd == printer_fd) {
+            if (printer_error != 0 || printer_stalled) {
+                errno = printer_stalled ? EAGAIN : printer_error;
+                return -1;
+            }
+            printed.append(static_cast<const char*>(bytes), size);
+            return static_cast<long>(size);
+        }
         if (fd != output_fd) return ::write(fd, bytes, size);
         Write w;
         if (!writes.empty()) {
@@ -98,12 +110,24 @@ public:
                                                          ? POLLHUP
                                                          : POLLIN;
             } else if (fds[i].fd == output_fd) {
-                fds[i].revents = fds[i].events & POLLOUT;
+                fds[i].revents = output_stalled_polls > 0 ? 0 : fds[i].events & POLLOUT;
+                if (output_stalled_polls > 0) --output_stalled_polls;
+            } else if (fds[i].fd == printer_fd) {
+                fds[i].revents = printer_stalled ? 0 : fds[i].events & POLLOUT;
             } else {
                 pollfd real{fds[i].fd, fds[i].events, 0};
                 if (::poll(&real, 1, 0) > 0) fds[i].revents = real.revents;
             }
             if (fds[i].revents != 0) ++ready;
+        }
+        if (ready == 0 && timeout_ms < 0 && output_stalled_polls > 0) {
+            // A wait without a limit on a stalled reader lasts until it reads again.
+            for (unsigned i = 0; i < count; ++i) {
+                if (fds[i].fd == output_fd) fds[i].revents = fds[i].events & POLLOUT;
+                if (fds[i].revents != 0) ++ready;
+            }
+            output_stalled_polls = 0;
+            clock += 1;
         }
         if (ready == 0) {
             if (timeout_ms < 0) throw std::runtime_error("poll would wait for ever");
@@ -127,6 +151,42 @@ public:
         return 0;
     }
     bool is_terminal(int) override { return true; }
+    int set_attributes_now(int fd, const termios* t) override {
+        ++attribute_sets_at_once;
+        return set_attributes(fd, t);
+    }
+    int open_pipe(int fds[2]) override {
+        fds[0] = printer_input_fd;
+        fds[1] = printer_fd;
+        return 0;
+    }
+    int set_nonblocking(int fd) override {
+        nonblocking.push_back(fd);
+        return 0;
+    }
+    int close(int fd) override {
+        closed.push_back(fd);
+        return 0;
+    }
+    // The printer program starts with the next child id, or fails with spawn_error.
+    int spawn_reading(const char* program, int input_fd, int* child) override {
+        spawned.push_back(program);
+        if (input_fd != printer_input_fd) throw std::runtime_error("the printer reads something else");
+        if (spawn_error != 0) return spawn_error;
+        *child = next_child++;
+        return 0;
+    }
+    // Each child runs until its state is scripted.
+    ChildState child_state(int child) override {
+        ++child_looks;
+        const auto it = child_states.find(child);
+        return it == child_states.end() ? ChildState::running : it->second;
+    }
+    bool in_foreground(int) override {
+        if (foreground_after <= 0) return true;
+        --foreground_after;
+        return false;
+    }
     void sleep_ms(int ms) override { clock += ms; }
     long long now_ms() override { return clock; }
     bool is_regular_file(int fd) override { return fd == input_fd && input_is_file; }
@@ -140,6 +200,24 @@ public:
         if (fd == input_fd) seeks.push_back(offset);
         return 0;
     }
+
+    // The printer: what it was sent, a pipe that takes nothing, a failing write.
+    std::string printed;
+    bool printer_stalled = false;
+    int printer_error = 0;
+    std::vector<std::string> spawned;
+    int spawn_error = 0;
+    int next_child = 500;
+    std::map<int, ChildState> child_states;
+    int child_looks = 0;
+    std::vector<int> nonblocking;
+    std::vector<int> closed;
+    // Standard output takes nothing for this many polls (a reader that
+    // stalled), or until a poll without a time limit has nothing else to see.
+    int output_stalled_polls = 0;
+    int attribute_sets_at_once = 0;
+    // The number of looks before the process is in the foreground.
+    int foreground_after = 0;
 
     std::deque<Read> reads;
     std::deque<Write> writes;

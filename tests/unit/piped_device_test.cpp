@@ -21,7 +21,7 @@ struct PipedFixture {
     RecordingDisplay display;
     SignalWatch signals;
     TerminalSession session{sys, -1, nullptr};
-    PrinterEcho printer;
+    PrinterEcho printer{sys};
     ErrorSite step_site;
     PipedDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;

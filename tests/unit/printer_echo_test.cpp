@@ -1,13 +1,9 @@
 #include "terminal/output/printer_echo.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "fake_system_calls.h"
@@ -17,49 +13,20 @@
 namespace dipcalc {
 namespace {
 
-// A directory with stub printer programs, put first on PATH.
-class StubPrinters {
-public:
-    StubPrinters() {
-        char pattern[] = "/tmp/dipcalc-lp-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        received_ = dir_ + "/received";
-        write("lp", "#!/bin/sh\ncat > '" + received_ + "'\n");
-        write("failing-lp", "#!/bin/sh\ncat > /dev/null\nexit 1\n");
-        write("refusing-lp", "#!/bin/sh\nexit 2\n");
-        old_path_ = std::getenv("PATH");
-        setenv("PATH", (dir_ + ":" + old_path_).c_str(), 1);
-        std::signal(SIGPIPE, SIG_IGN);  // as the program has it: a broken pipe shows as EPIPE
-    }
-    ~StubPrinters() {
-        setenv("PATH", old_path_.c_str(), 1);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    std::string received() const {
-        std::ifstream in(received_, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+using testing::FakeSystemCalls;
 
-private:
-    void write(const std::string& name, const std::string& script) {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path) << script;
-        chmod(path.c_str(), 0755);
-    }
-    std::string dir_;
-    std::string received_;
-    std::string old_path_;
-};
+constexpr int first_child = 500;
 
-TEST(PrinterEcho, ScreenOutputGoesToLpWithCrLfLineEnds) {
-    StubPrinters stubs;
-    PrinterEcho printer;  // "lp", found on PATH
+TEST(PrinterEcho, ScreenOutputGoesToThePrinterWithCrLfLineEnds) {
+    FakeSystemCalls sys;
+    PrinterEcho printer(sys);
     TextScreen screen;
     screen.set_listener(&printer);
     screen.print_line("before");  // echo is off: nothing printed
     ASSERT_TRUE(printer.start());
+    EXPECT_EQ(sys.spawned, std::vector<std::string>{"lp"});
+    EXPECT_EQ(sys.closed, std::vector<int>{FakeSystemCalls::printer_input_fd}) << "the printer's end, once it has it";
+    EXPECT_EQ(sys.nonblocking, std::vector<int>{FakeSystemCalls::printer_fd});
     screen.set_color(15, 4);
     screen.print_line("A\xC4" "B");
     screen.print_text(std::string(80, 'x'));
@@ -67,71 +34,147 @@ TEST(PrinterEcho, ScreenOutputGoesToLpWithCrLfLineEnds) {
     screen.clear_screen();   // not a character: nothing printed
     printer.write_plain("\r\nOverflow\r\n*Break*\n");
     EXPECT_TRUE(printer.stop());
-    EXPECT_EQ(stubs.received(),
-              "A\xE2\x94\x80" "B\r\n" + std::string(80, 'x') + "\r\ny\r\nOverflow\r\n*Break*\r\n");
+    EXPECT_EQ(sys.printed, "A\xE2\x94\x80" "B\r\n" + std::string(80, 'x') + "\r\ny\r\nOverflow\r\n*Break*\r\n");
     screen.print_line("after");
     EXPECT_FALSE(printer.on());
+    EXPECT_EQ(sys.closed.back(), FakeSystemCalls::printer_fd);
+}
+
+// Switching the echo off closes the job's input and does not wait for the
+// printer program: its end is looked at later, and only a failure counts.
+TEST(PrinterEcho, SwitchingOffDoesNotWaitForThePrinterProgram) {
+    FakeSystemCalls sys;
+    PrinterEcho printer(sys);
+    ASSERT_TRUE(printer.start());
+    const long long before = sys.clock;
+    EXPECT_TRUE(printer.stop());
+    EXPECT_EQ(sys.clock, before) << "no time spent waiting";
+    EXPECT_EQ(printer.failure(), std::nullopt) << "still running is no failure";
+    ASSERT_TRUE(printer.start());  // a second job while the first still prints
+    EXPECT_TRUE(printer.stop());
+    sys.child_states[first_child + 1] = ChildState::exited_well;
+    EXPECT_EQ(printer.failure(), std::nullopt);
+    sys.child_states[first_child] = ChildState::failed;
+    EXPECT_EQ(printer.failure(), ErrorNumber::device_fault) << "the first job failed after all";
+}
+
+TEST(PrinterEcho, AtTheEndARunningPrinterIsLeftToFinish) {
+    FakeSystemCalls sys;
+    {
+        PrinterEcho printer(sys);
+        ASSERT_TRUE(printer.start());
+        printer.write_plain("last line\r\n");
+        printer.stop_quietly();
+    }
+    EXPECT_EQ(sys.printed, "last line\r\n");
+    EXPECT_EQ(sys.closed.back(), FakeSystemCalls::printer_fd) << "its input closed";
+    EXPECT_EQ(sys.child_looks, 0) << "not waited for";
 }
 
 struct FailureCase {
     const char* name;
-    const char* program;
-    bool starts;
+    void (*arrange)(FakeSystemCalls&);
+    ErrorNumber failure;
 };
 
 const FailureCase failure_cases[] = {
-    {"no such program", "no-such-lp-anywhere", false},
-    {"exits with an error after reading", "failing-lp", true},
-    {"exits at once: the pipe breaks", "refusing-lp", true},
+    {"the program ends with an error", [](FakeSystemCalls& s) { s.child_states[first_child] = ChildState::failed; },
+     ErrorNumber::device_fault},
+    {"the pipe breaks: the program is gone", [](FakeSystemCalls& s) { s.printer_error = EPIPE; },
+     ErrorNumber::device_fault},
+    {"another write error", [](FakeSystemCalls& s) { s.printer_error = EIO; }, ErrorNumber::device_io_error},
+    {"the printer takes nothing", [](FakeSystemCalls& s) { s.printer_stalled = true; },
+     ErrorNumber::device_timeout},
 };
 
-TEST(PrinterEcho, FailuresAreDeviceFaults) {
+TEST(PrinterEcho, FailuresAreDeviceErrors) {
     for (const FailureCase& c : failure_cases) {
         SCOPED_TRACE(c.name);
-        StubPrinters stubs;
-        PrinterEcho printer(c.program);
-        ASSERT_EQ(printer.start(), c.starts);
-        if (!c.starts) continue;
-        printer.write_plain(std::string(70000, 'p') + "\r\n");  // more than a pipe holds
+        FakeSystemCalls sys;
+        SignalWatch signals;
+        PrinterEcho printer(sys);
+        ASSERT_TRUE(printer.start());
+        c.arrange(sys);
+        const long long before = sys.clock;
+        printer.write_plain("line\r\n");
+        EXPECT_EQ(printer.failure(), c.failure);
+        EXPECT_LE(sys.clock - before, 2000) << "a bounded wait";
         EXPECT_FALSE(printer.stop());
     }
 }
 
-TEST(PrinterEcho, FailedEchoEndsTheProgramAtTheNextStep) {
-    StubPrinters stubs;
-    testing::FakeSystemCalls sys;
-    testing::RecordingDisplay display;
-    SignalWatch signals;
-    TerminalSession session(sys, -1, nullptr);
-    PrinterEcho printer("refusing-lp");
-    ErrorSite step_site{0xAB, 0xCD};
-    PipedDevice device({sys, display, signals, session, printer, step_site}, testing::FakeSystemCalls::input_fd);
-    device.set_printer_echo(true);
-    printer.write_plain(std::string(70000, 'p'));
-    try {
-        device.collect_input();
-        ADD_FAILURE() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::run_time_error);
-        EXPECT_EQ(e.number, ErrorNumber::device_fault);
-        EXPECT_EQ(e.site, step_site);
-    }
+TEST(PrinterEcho, APrinterThatCannotStartIsNotOn) {
+    FakeSystemCalls sys;
+    sys.spawn_error = ENOENT;
+    PrinterEcho printer(sys);
+    EXPECT_FALSE(printer.start());
+    EXPECT_FALSE(printer.on());
+    EXPECT_EQ(sys.closed, (std::vector<int>{FakeSystemCalls::printer_input_fd, FakeSystemCalls::printer_fd}));
 }
 
-TEST(PrinterEcho, PrinterThatCannotStartIsADeviceFault) {
-    StubPrinters stubs;
-    testing::FakeSystemCalls sys;
+// The device as the program has it: the printer's failures end the program
+// at the next step boundary or, through SIGCHLD, during a wait for a key.
+struct PrinterDevice {
+    FakeSystemCalls sys;
     testing::RecordingDisplay display;
     SignalWatch signals;
-    TerminalSession session(sys, -1, nullptr);
-    PrinterEcho printer("no-such-lp-anywhere");
-    ErrorSite step_site;
-    PipedDevice device({sys, display, signals, session, printer, step_site}, testing::FakeSystemCalls::input_fd);
-    try {
-        device.set_printer_echo(true);
+    TerminalSession session{sys, -1, nullptr};
+    PrinterEcho printer{sys};
+    ErrorSite step_site{0xAB, 0xCD};
+    PipedDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
+    TextScreen screen;
+
+    ProgramEnding ending_of(void (*act)(PrinterDevice&)) {
+        try {
+            act(*this);
+        } catch (const ProgramEnding& e) {
+            return e;
+        }
         ADD_FAILURE() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.number, ErrorNumber::device_fault);
+        return {};
+    }
+};
+
+struct DeviceCase {
+    const char* name;
+    void (*act)(PrinterDevice&);
+    ErrorNumber number;
+};
+
+const DeviceCase device_cases[] = {
+    {"a failed write, at the next step",
+     [](PrinterDevice& d) {
+         d.device.set_printer_echo(true);
+         d.sys.printer_error = EPIPE;
+         d.printer.write_plain("text\r\n");
+         d.device.collect_input();
+     },
+     ErrorNumber::device_fault},
+    {"a program that cannot start, at once",
+     [](PrinterDevice& d) {
+         d.sys.spawn_error = ENOENT;
+         d.device.set_printer_echo(true);
+     },
+     ErrorNumber::device_fault},
+    {"a program that ends with an error while a key is awaited",
+     [](PrinterDevice& d) {
+         d.device.set_printer_echo(true);
+         d.device.set_printer_echo(false);
+         d.sys.child_states[first_child] = ChildState::failed;
+         std::raise(SIGCHLD);
+         d.device.wait_for_input(d.screen, true);
+     },
+     ErrorNumber::device_fault},
+};
+
+TEST(PrinterEcho, AFailureEndsTheProgramAtTheRunningStep) {
+    for (const DeviceCase& c : device_cases) {
+        SCOPED_TRACE(c.name);
+        PrinterDevice d;
+        const ProgramEnding e = d.ending_of(c.act);
+        EXPECT_EQ(e.kind, EndingKind::run_time_error);
+        EXPECT_EQ(e.number, c.number);
+        EXPECT_EQ(e.site, d.step_site);
     }
 }
 

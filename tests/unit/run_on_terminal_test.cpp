@@ -58,7 +58,7 @@ TEST(EndingOnTerminal, EachEndingWritesItsTextAndWaitsOnlyOnAConsole) {
         ErrorSite step_site;
         OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
         TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
-        PrinterEcho printer;
+        PrinterEcho printer(sys);
         TerminalDevice device({sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd);
         TextScreen screen;
         for (const std::string& r : c.reads) {
@@ -90,7 +90,7 @@ TEST(EndingOnTerminal, BreakDiscardsKeysTypedAhead) {
     ErrorSite step_site;
     OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
     TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
-    PrinterEcho printer;
+    PrinterEcho printer{sys};
     TerminalDevice device({sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd);
     TextScreen screen;
     sys.type("queued");

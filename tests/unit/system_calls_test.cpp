@@ -7,6 +7,7 @@
 
 #include "console/endings.h"
 #include "fake_system_calls.h"
+#include "terminal/os/signals.h"
 #include "terminal/output/output_channel.h"
 
 namespace dipcalc {
@@ -119,6 +120,62 @@ TEST(OutputChannel, AFailedWriteEndsTheProgramOnceThenDropsOutput) {
         out.flush_quietly();
         EXPECT_EQ(sys.written, "");
         EXPECT_EQ(sys.write_calls, 1);
+    }
+}
+
+
+// A reader that stalled: the wait for room watches the signal pipe. A
+// SIGTERM or SIGHUP ends the program, a break gives the write up and ends it
+// with "*Break*", a resize only waits on; in the ending the wait is bounded.
+struct StalledCase {
+    const char* name;
+    int signal;       // raised before the write, 0 for none
+    int limit_ms;     // the ending's limit, -1 for none
+    int stalled_polls;
+    ProgramEnding ending;  // kind normal: the flush returns
+    bool broken;
+};
+
+const StalledCase stalled_cases[] = {
+    {"SIGTERM ends the program", SIGTERM, -1, 1 << 20, {EndingKind::signal, ErrorNumber::none, {}, SIGTERM}, false},
+    {"SIGHUP ends the program", SIGHUP, -1, 1 << 20, {EndingKind::signal, ErrorNumber::none, {}, SIGHUP}, false},
+    {"SIGINT is a break", SIGINT, -1, 1 << 20, {EndingKind::break_key, ErrorNumber::none, {}, 0}, false},
+    {"SIGWINCH waits on until the reader takes it", SIGWINCH, -1, 3, {}, false},
+    {"the ending gives up on a reader that stays stalled", 0, 1000, 1 << 20, {}, true},
+};
+
+TEST(OutputChannel, AStalledReaderIsWaitedForWithTheSignalsWatched) {
+    for (const StalledCase& c : stalled_cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls sys;
+        SignalWatch signals;
+        sys.writes.push_back({1 << 30, EAGAIN});
+        sys.output_stalled_polls = c.stalled_polls;
+        ErrorSite step_site;
+        OutputChannel out(sys, out_fd, true, step_site);
+        out.limit_waits(c.limit_ms);
+        if (c.signal != 0) std::raise(c.signal);
+        out.append("frame");
+        const long long before = sys.clock;
+        ProgramEnding ending;
+        try {
+            out.flush();
+        } catch (const ProgramEnding& e) {
+            ending = e;
+        }
+        EXPECT_EQ(ending.kind, c.ending.kind);
+        EXPECT_EQ(ending.signal_number, c.ending.signal_number);
+        EXPECT_EQ(out.broken(), c.broken);
+        if (c.limit_ms >= 0) {
+            EXPECT_GE(sys.clock - before, c.limit_ms);
+            EXPECT_LE(sys.clock - before, c.limit_ms + 10) << "given up in bounded time";
+            out.append("more");
+            out.flush();
+            EXPECT_EQ(sys.clock - before, c.limit_ms) << "after that, nothing waits again";
+        }
+        if (c.ending.kind == EndingKind::normal && !c.broken) {
+            EXPECT_EQ(sys.written, "frame");
+        }
     }
 }
 

@@ -23,7 +23,7 @@ struct TerminalFixture {
     ErrorSite step_site;
     OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
     TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
-    PrinterEcho printer;
+    PrinterEcho printer{sys};
     TerminalDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;
 

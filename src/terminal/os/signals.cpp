@@ -1,6 +1,7 @@
 #include "terminal/os/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,9 @@ const int window_change = SIGWINCH;
 const int continued = SIGCONT;
 const int terminal_stop = SIGTSTP;
 const int broken_pipe = SIGPIPE;
+const int child_ended = SIGCHLD;
+const int terminal_input_stop = SIGTTIN;
+const int terminal_output_stop = SIGTTOU;
 }  // namespace signal_number
 
 namespace {
@@ -29,9 +33,12 @@ volatile std::sig_atomic_t pending_termination = 0;
 // Set with every byte written to the pipe: the break poll asks before every
 // step, and most of the time nothing came, so it need not read the pipe.
 volatile std::sig_atomic_t signal_arrived = 0;
+// Read from the pipe by a wait inside a write and not yet taken by the
+// device: the main flow alone reads and clears it.
+SignalSet held;
 
 // Recorded for the main loop.
-constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP};
+constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
 // Restore the terminal, then die of the signal as if no handler existed.
 constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGTRAP,
                           SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
@@ -42,7 +49,8 @@ constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT
 bool keeps_ignored(int signal) {
     switch (signal) {
         case SIGSEGV: case SIGBUS: case SIGFPE: case SIGILL: case SIGABRT: case SIGTRAP: case SIGSYS:
-        case SIGWINCH: case SIGCONT: case SIGPIPE: return false;
+        case SIGWINCH: case SIGCONT: case SIGPIPE:
+        case SIGCHLD: return false;  // the printer's end must be seen, and its child reaped
         default: return true;
     }
 }
@@ -79,6 +87,30 @@ void record(int signal) {
 
 void deadly_handler(int signal) { die_of(signal); }
 
+// Moves what the pipe holds into `held`.
+void drain_pipe() {
+    unsigned char bytes[64];
+    for (;;) {
+        const ssize_t n = read(pipe_read, bytes, sizeof bytes);
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i)
+                if (bytes[i] < 64) held.add(bytes[i]);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
+}
+
+// A write waiting for room gives up for an ending (SIGTERM, SIGHUP), a
+// break (SIGINT), or a stop for the terminal (the program is in the
+// background: the write would only be refused again).
+bool writes_give_up() {
+    drain_pipe();
+    if (!held.empty()) signal_arrived = 1;
+    return pending_termination != 0 || held.has(SIGINT) || held.has(SIGTTIN) || held.has(SIGTTOU);
+}
+
 void install(int signal, void (*handler)(int), int flags, struct sigaction* saved) {
     struct sigaction action{};
     // A signal the program was started with ignored (nohup, a script's
@@ -100,8 +132,9 @@ SignalWatch::SignalWatch() {
     }
     pending_termination = 0;
     signal_arrived = 0;
+    held = {};
     for (std::size_t i = 0; i < sizeof watched / sizeof *watched; ++i)
-        install(watched[i], record, 0, &saved_watched[i]);
+        install(watched[i], record, SA_NOCLDSTOP, &saved_watched[i]);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         install(deadly[i], deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_deadly[i]);
     install(SIGPIPE, SIG_IGN, 0, &saved_pipe);
@@ -121,37 +154,67 @@ SignalWatch::~SignalWatch() {
 int SignalWatch::fd() const { return pipe_read; }
 
 SignalSet SignalWatch::take() {
-    SignalSet seen;
-    unsigned char bytes[64];
     // Cleared before the pipe is read: a signal after the read sets it again.
     const bool arrived = signal_arrived != 0;
     signal_arrived = 0;
-    for (; arrived;) {
-        const ssize_t n = read(pipe_read, bytes, sizeof bytes);
-        if (n > 0) {
-            for (ssize_t i = 0; i < n; ++i)
-                if (bytes[i] < 64) seen.add(bytes[i]);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        break;
-    }
+    if (arrived) drain_pipe();
+    SignalSet seen = held;
+    held = {};
     if (pending_termination != 0) seen.add(pending_termination);
     return seen;
 }
 
-void SignalWatch::stop_for_job_control() {
+bool SignalWatch::watches(int signal) const {
+    struct sigaction now{};
+    return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == record;
+}
+
+void SignalWatch::stop_for_job_control(int signal) {
     struct sigaction ours{};
-    install(SIGTSTP, SIG_DFL, 0, &ours);
+    install(signal, SIG_DFL, 0, &ours);
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, signal);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);  // stops here until SIGCONT
-    sigaction(SIGTSTP, &ours, nullptr);
+    raise(signal);  // stops here until SIGCONT
+    sigaction(signal, &ours, nullptr);
+}
+
+std::optional<int> SignalWatch::wait_for_foreground(SystemCalls& sys, int terminal_fd) {
+    // Without SIGTTIN to stop by, the program looks again now and then.
+    constexpr int look_again_ms = 200;
+    while (!sys.in_foreground(terminal_fd)) {
+        if (watches(SIGTTIN)) {
+            stop_for_job_control(SIGTTIN);  // as a read from the background stops a program
+        } else {
+            pollfd news{pipe_read, POLLIN, 0};
+            sys.poll(&news, 1, look_again_ms);
+        }
+        const SignalSet seen = take();
+        if (seen.has(SIGTERM)) return SIGTERM;
+        if (seen.has(SIGHUP)) return SIGHUP;
+    }
+    return std::nullopt;
+}
+
+void SignalWatch::hold_terminal_output_stops(bool hold) {
+    // A blocked SIGTTOU lets a program in the background set the terminal
+    // and write to it: giving the terminal back must not stop half-way.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTTOU);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
 bool termination_pending() { return pending_termination != 0; }
+
+bool interrupt_held() { return held.has(SIGINT); }
+
+WriteWatch write_watch(long long deadline_ms) { return {pipe_read, writes_give_up, deadline_ms}; }
+
+WriteWatch termination_watch(long long deadline_ms) {
+    return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
+}
 
 void throw_pending_termination() {
     end_by_signal(pending_termination != 0 ? static_cast<int>(pending_termination) : SIGHUP);

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "terminal/os/system_calls.h"
 
 namespace dipcalc {
 
@@ -22,6 +25,9 @@ extern const int window_change;  // SIGWINCH
 extern const int continued;      // SIGCONT
 extern const int terminal_stop;  // SIGTSTP
 extern const int broken_pipe;    // SIGPIPE: the ending of a pipe without a reader
+extern const int child_ended;    // SIGCHLD: the printer program may have ended
+extern const int terminal_input_stop;   // SIGTTIN: the program is in the background
+extern const int terminal_output_stop;  // SIGTTOU: the same, for writing and settings
 }  // namespace signal_number
 
 struct SignalSet {
@@ -42,9 +48,27 @@ public:
     int fd() const;
     // Every signal recorded since the last call, each once.
     SignalSet take();
-    // The default action of SIGTSTP (the process stops); returns after SIGCONT.
-    void stop_for_job_control();
+    // The default action of a stop signal (SIGTSTP, SIGTTIN, SIGTTOU: the
+    // process stops); returns after SIGCONT.
+    void stop_for_job_control(int signal);
+    // Whether the watch has the signal (false for one ignored at start).
+    bool watches(int signal) const;
+    // While held, the program may touch the terminal from the background.
+    void hold_terminal_output_stops(bool hold);
+    // Returns once this process is in the terminal's foreground, without
+    // touching the terminal: in the background it stops as a read there
+    // would (SIGTTIN) until continued. A SIGTERM or SIGHUP meanwhile ends
+    // the wait with its number. The signals taken meanwhile are spent.
+    std::optional<int> wait_for_foreground(SystemCalls& sys, int terminal_fd);
 };
+
+// The watch for a write that must wait for room: the signal pipe, and an
+// ending, a break or a stop for the terminal give up; -1: no deadline.
+WriteWatch write_watch(long long deadline_ms = -1);
+// As write_watch, but only an ending gives up (the printer's writes).
+WriteWatch termination_watch(long long deadline_ms);
+// A SIGINT read by a write's wait and not yet taken: a break.
+bool interrupt_held();
 
 // SIGTERM or SIGHUP has arrived: long writes stop retrying.
 bool termination_pending();

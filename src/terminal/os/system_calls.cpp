@@ -1,12 +1,20 @@
 #include "terminal/os/system_calls.h"
 
-#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+extern char** environ;
 
 namespace dipcalc {
 
@@ -42,7 +50,60 @@ public:
         return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
     }
     long long seek_by(int fd, long long offset) override { return ::lseek(fd, offset, SEEK_CUR); }
+    int set_attributes_now(int fd, const termios* attributes) override {
+        return ::tcsetattr(fd, TCSANOW, attributes);
+    }
+    int open_pipe(int fds[2]) override { return ::pipe2(fds, O_CLOEXEC); }
+    int set_nonblocking(int fd) override {
+        const int flags = ::fcntl(fd, F_GETFL);
+        return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
+    int close(int fd) override { return ::close(fd); }
+    int spawn_reading(const char* program, int input_fd, int* child) override;
+    ChildState child_state(int child) override;
+    bool in_foreground(int fd) override {
+        const pid_t group = ::tcgetpgrp(fd);
+        return group < 0 || group == ::getpgrp();
+    }
 };
+
+int OsCalls::spawn_reading(const char* program, int input_fd, int* child) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The child is a program of its own: SIGPIPE ignored here, the signals
+    // the program was started with ignored, and a mask set for a moment
+    // must not reach it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t pid = -1;
+    const int result = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result == 0) *child = pid;
+    return result;
+}
+
+ChildState OsCalls::child_state(int child) {
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(child, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0) return ChildState::running;
+    const bool well = done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return well ? ChildState::exited_well : ChildState::failed;
+}
 
 }  // namespace
 
@@ -79,25 +140,68 @@ IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size) {
     }
 }
 
-IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give_up)()) {
+namespace {
+
+enum class Room : std::uint8_t { ready, give_up, timed_out, failed };
+
+// Waits for room on `fd` or news on the signal pipe, until the deadline.
+Room wait_for_room(SystemCalls& sys, int fd, const WriteWatch& watch) {
+    for (;;) {
+        int timeout = -1;
+        if (watch.deadline_ms >= 0) {
+            // Past the deadline, one look without waiting.
+            const long long left = std::max<long long>(0, watch.deadline_ms - sys.now_ms());
+            timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
+        }
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {watch.signal_fd, POLLIN, 0}};
+        const int n = sys.poll(fds, watch.signal_fd >= 0 ? 2 : 1, timeout);
+        if (n < 0 && errno != EINTR) return Room::failed;
+        const bool news = n < 0 || (n > 0 && fds[1].revents != 0);
+        if (news && watch.give_up && watch.give_up()) return Room::give_up;
+        if (n > 0 && fds[0].revents != 0) return Room::ready;  // room, or an error the write will tell
+        if (n == 0) return Room::timed_out;
+    }
+}
+
+// A small piece, when a blocking descriptor must not be handed more than it has room for.
+constexpr std::size_t piece_within_deadline = 256;
+
+}  // namespace
+
+IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WriteWatch& watch) {
+    const bool bounded = watch.deadline_ms >= 0;
     while (!bytes.empty()) {
-        const long n = sys.write(fd, bytes.data(), bytes.size());
+        if (bounded) {
+            const Room room = wait_for_room(sys, fd, watch);
+            if (room == Room::give_up) return {IoStatus::failed, 0, EINTR};
+            if (room == Room::timed_out) return {IoStatus::failed, 0, ETIMEDOUT};
+            if (room == Room::failed) return {IoStatus::failed, 0, errno};
+        }
+        const std::size_t size = bounded ? std::min(bytes.size(), piece_within_deadline) : bytes.size();
+        const long n = sys.write(fd, bytes.data(), size);
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;
         }
         const int e = n == 0 ? EIO : errno;
         if (e == EINTR) {
-            if (give_up && give_up()) return {IoStatus::failed, 0, EINTR};
+            if (watch.give_up && watch.give_up()) return {IoStatus::failed, 0, EINTR};
             continue;
         }
         if (e == EAGAIN || e == EWOULDBLOCK) {
-            if (!wait_for(sys, fd, POLLOUT, -1)) return {IoStatus::failed, 0, errno};
+            if (bounded) continue;  // the next piece waits for room first
+            const Room room = wait_for_room(sys, fd, watch);
+            if (room == Room::give_up) return {IoStatus::failed, 0, EINTR};
+            if (room == Room::failed) return {IoStatus::failed, 0, errno};
             continue;
         }
         return {IoStatus::failed, 0, e};
     }
     return {};
+}
+
+IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give_up)()) {
+    return write_all(sys, fd, bytes, WriteWatch{-1, give_up, -1});
 }
 
 bool wait_readable(SystemCalls& sys, int fd, int timeout_ms) {

@@ -15,6 +15,8 @@ struct winsize;
 
 namespace dipcalc {
 
+enum class ChildState : std::uint8_t { running, exited_well, failed };
+
 class SystemCalls {
 public:
     virtual ~SystemCalls() = default;
@@ -32,6 +34,27 @@ public:
     virtual bool is_regular_file(int fd) = 0;
     virtual long bytes_ready(int fd) = 0;  // readable without blocking; -1 when the descriptor cannot tell
     virtual long long seek_by(int fd, long long offset) = 0;  // from the current offset
+
+    // The settings set at once, without waiting for output to drain: the
+    // restore of an ending whose reader may have stalled.
+    virtual int set_attributes_now(int fd, const termios* attributes) = 0;
+
+    // The printer's job: a pipe (both ends closed on exec), one end made
+    // non-blocking, a descriptor closed.
+    virtual int open_pipe(int fds[2]) = 0;
+    virtual int set_nonblocking(int fd) = 0;
+    virtual int close(int fd) = 0;
+    // Starts `program`, looked up on PATH, reading `input_fd`, its output
+    // and errors discarded, with every signal at its default action and none
+    // blocked. Returns 0 with the child's id, or an errno.
+    virtual int spawn_reading(const char* program, int input_fd, int* child) = 0;
+    // Whether a child started so has ended, without waiting; an ended child
+    // is reaped. A child that is not ours any more counts as failed.
+    virtual ChildState child_state(int child) = 0;
+
+    // Whether this process's group is the terminal's foreground (true when
+    // the terminal cannot tell: it is not this process's own).
+    virtual bool in_foreground(int fd) = 0;
 };
 
 // The real calls of this process.
@@ -55,8 +78,22 @@ struct IoResult {
 // failure like any other.
 IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size);
 
-// Writes every byte: short writes continue, EINTR retries unless
-// `give_up` says the program is being ended, EAGAIN waits for room.
+// What a write that must wait for room watches beside its descriptor: the
+// signal pipe, whose news may end the write, and a time past which it gives
+// up (a reader that stalled must not hold an ending for ever).
+struct WriteWatch {
+    int signal_fd = -1;
+    // Asked after EINTR and when the signal pipe has news; reads the pipe
+    // (so a wait does not spin on it) and says whether the write gives up.
+    bool (*give_up)() = nullptr;
+    long long deadline_ms = -1;  // on sys.now_ms(); -1: none. Past it: ETIMEDOUT
+};
+
+// Writes every byte: short writes continue; EINTR retries unless
+// `give_up` says otherwise (failed with EINTR); EAGAIN waits for room or
+// the signal pipe. With a deadline every write first waits for room and
+// sends a small piece, so even a descriptor that blocks cannot hold it long.
+IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WriteWatch& watch);
 IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give_up)() = nullptr);
 
 // Waits until the descriptor can be read (or has hung up); false on failure.

@@ -88,7 +88,9 @@ void TerminalSession::suspend() noexcept {
     live_ = false;
     emergency_armed = 0;
     if (output_ && !switches_.empty()) output_->write_now(restore_string());
-    if (raw_) sys_.set_attributes(input_fd_, &saved_);
+    // At once: waiting for the output to drain would wait for ever on a
+    // reader that stalled, and what was written is already processed.
+    if (raw_) sys_.set_attributes_now(input_fd_, &saved_);
 }
 
 void TerminalSession::resume() {
@@ -140,7 +142,7 @@ void emergency_restore_terminal() noexcept {
             }
         }
     }
-    if (emergency.raw) tcsetattr(emergency.input_fd, TCSADRAIN, &emergency.saved);
+    if (emergency.raw) tcsetattr(emergency.input_fd, TCSANOW, &emergency.saved);
 }
 
 }  // namespace dipcalc

@@ -57,6 +57,8 @@ public:
     void reapply_raw();
 
     bool raw() const { return raw_ && live_; }
+    // The terminal the session changes: its input, else its output; -1 for none.
+    int terminal_fd() const { return input_fd_ >= 0 ? input_fd_ : output_ ? output_->fd() : -1; }
     // The bytes restore sends, last change first.
     std::string restore_string() const;
 

@@ -8,19 +8,32 @@
 
 namespace dipcalc {
 
+long long OutputChannel::deadline() {
+    return wait_limit_ms_ < 0 ? -1 : sys_.now_ms() + wait_limit_ms_;
+}
+
 IoResult OutputChannel::send() noexcept {
     if (broken_) pending_.clear();
     if (pending_.empty()) return {};
-    const IoResult r = write_all(sys_, fd_, pending_, termination_pending);
+    const IoResult r = write_all(sys_, fd_, pending_, write_watch(deadline()));
     pending_.clear();
-    if (r.status != IoStatus::ok) broken_ = true;
+    // A write given up for a signal leaves the channel whole: the ending or
+    // the stop that follows still writes.
+    if (r.status != IoStatus::ok && r.error != EINTR) broken_ = true;
+    // A reader that stalled in the ending: what follows goes out only if it fits at once.
+    if (r.error == ETIMEDOUT) wait_limit_ms_ = 0;
     return r;
 }
 
 void OutputChannel::flush() {
     const IoResult r = send();
     if (r.status == IoStatus::ok) return;
-    if (r.error == EINTR) throw_pending_termination();
+    if (r.error == EINTR) {
+        if (termination_pending()) throw_pending_termination();
+        if (interrupt_held()) break_end();
+        return;  // stopped for the terminal: the redraw after the stop draws everything
+    }
+    if (r.error == ETIMEDOUT) return;  // the ending gives up on a reader that stalled
     if (r.error == EPIPE) end_by_signal(signal_number::broken_pipe);
     if (is_terminal_) end_by_signal(signal_number::hang_up);
     raise_error(ErrorNumber::device_io_error, step_site_);
@@ -30,7 +43,7 @@ void OutputChannel::flush_quietly() noexcept { send(); }
 
 IoResult OutputChannel::write_now(std::string_view bytes) noexcept {
     send();
-    return write_all(sys_, fd_, bytes);
+    return write_all(sys_, fd_, bytes, write_watch(deadline()));
 }
 
 }  // namespace dipcalc

@@ -24,10 +24,16 @@ public:
 
     // Sends what is buffered. A terminal that is gone ends the program as a
     // hang-up does, a pipe without a reader as SIGPIPE would, any other
-    // failure with "Device I/O error".
+    // failure with "Device I/O error". A reader that stalls is waited for
+    // with the signal pipe watched: SIGTERM or SIGHUP ends the program, a
+    // break gives up the write and ends it with "*Break*".
     void flush();
     // For the restore path: sends what it can and never throws.
     void flush_quietly() noexcept;
+
+    // From here on (the ending) a write waits at most this long for room;
+    // after one that timed out, the rest goes out only if it fits at once.
+    void limit_waits(int ms) { wait_limit_ms_ = ms; }
 
     bool broken() const { return broken_; }
     int fd() const override { return fd_; }
@@ -38,12 +44,14 @@ public:
 private:
     // Writes what is buffered, or drops it on a broken channel; a failure breaks the channel.
     IoResult send() noexcept;
+    long long deadline();
 
     SystemCalls& sys_;
     int fd_;
     bool is_terminal_;
     const ErrorSite& step_site_;
     bool broken_ = false;
+    int wait_limit_ms_ = -1;
     std::string pending_;
 };
 

@@ -1,41 +1,34 @@
 #include "terminal/output/printer_echo.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 
 #include "console/cp437.h"
-#include "terminal/os/system_calls.h"
-
-extern char** environ;
+#include "terminal/os/signals.h"
 
 namespace dipcalc {
+
+namespace {
+
+// A printer program reads its job into a spool file as it comes: one that
+// takes nothing for this long is not going to.
+constexpr int printer_wait_ms = 2000;
+
+}  // namespace
 
 bool PrinterEcho::start() {
     if (on()) return true;
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    // lp reports its job number on standard output: it must not reach the screen.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {program_.data(), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawnp(&child, program_.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[0]);
-    if (spawned != 0) {
-        close(fds[1]);
+    if (sys_.open_pipe(fds) != 0) return false;
+    int child = -1;
+    const int spawned = sys_.spawn_reading(program_.c_str(), fds[0], &child);
+    sys_.close(fds[0]);
+    if (spawned != 0 || sys_.set_nonblocking(fds[1]) != 0) {
+        sys_.close(fds[1]);
         return false;
     }
     pipe_ = fds[1];
-    child_ = child;
+    children_.push_back(child);
     failure_.reset();
     after_cr_ = false;
     return true;
@@ -43,10 +36,15 @@ bool PrinterEcho::start() {
 
 void PrinterEcho::send() {
     if (!on() || pending_.empty()) return;
-    const IoResult r = write_all(os_calls(), pipe_, pending_);
+    const IoResult r = write_all(sys_, pipe_, pending_, termination_watch(sys_.now_ms() + printer_wait_ms));
     pending_.clear();
-    if (r.status != IoStatus::ok && !failure_)
+    // A write given up for an ending drops the text: the ending follows.
+    if (r.status == IoStatus::ok || r.error == EINTR || failure_) return;
+    if (r.error == ETIMEDOUT) {
+        failure_ = ErrorNumber::device_timeout;
+    } else {
         failure_ = r.error == EPIPE ? ErrorNumber::device_fault : ErrorNumber::device_io_error;
+    }
 }
 
 void PrinterEcho::on_char(std::uint8_t ch) {
@@ -75,44 +73,34 @@ void PrinterEcho::write_plain(std::string_view text) {
     send();
 }
 
-bool PrinterEcho::reap(bool wait) {
-    if (child_ < 0) return true;
-    int status = 0;
-    pid_t done;
-    do {
-        done = waitpid(child_, &status, wait ? 0 : WNOHANG);
-    } while (done < 0 && errno == EINTR);
-    if (done == 0) return true;  // still running
-    child_ = -1;
-    return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+void PrinterEcho::look_at_children() {
+    std::erase_if(children_, [this](int child) {
+        const ChildState state = sys_.child_state(child);
+        if (state == ChildState::failed && !failure_) failure_ = ErrorNumber::device_fault;
+        return state != ChildState::running;
+    });
 }
 
 std::optional<ErrorNumber> PrinterEcho::failure() {
     send();
-    if (!failure_ && child_ >= 0 && !reap(false)) failure_ = ErrorNumber::device_fault;
+    if (!failure_ && !children_.empty()) look_at_children();
     return failure_;
 }
 
 bool PrinterEcho::stop() {
     if (!on()) return !failure_;
     send();
-    close(pipe_);
+    sys_.close(pipe_);
     pipe_ = -1;
-    const bool exited_well = reap(true);
-    return exited_well && !failure_;
+    look_at_children();
+    return !failure_;
 }
 
 void PrinterEcho::stop_quietly() noexcept {
     if (!on()) return;
     send();
-    close(pipe_);
+    sys_.close(pipe_);
     pipe_ = -1;
-    // A printer program that hangs must not keep the program from ending.
-    for (int i = 0; i < 200 && child_ >= 0; ++i) {
-        reap(false);
-        timespec pause{0, 10 * 1000000L};
-        if (child_ >= 0) nanosleep(&pause, nullptr);
-    }
 }
 
 }  // namespace dipcalc
