@@ -13,6 +13,9 @@ namespace {
 // A terminal that answers at all answers within a few milliseconds; one that
 // answers nothing must not hold up the start for long.
 constexpr int query_wait_ms = 200;
+// A reply begun (or the flags reply come, so the attributes reply follows)
+// is read to its end however slow the line, within this long of the query.
+constexpr int reply_limit_ms = 1500;
 
 // Keys typed ahead: ample for typing, and a fraction of the program's own size.
 constexpr std::size_t typed_ahead_capacity = 4096;
@@ -108,9 +111,14 @@ void TerminalDevice::negotiate_keyboard(OutputChannel& out) {
     session_.switch_on(bracketed_paste_on, bracketed_paste_off);
     out.append(kitty_query);
     out.flush();
-    const long long give_up = sys_.now_ms() + query_wait_ms;
-    for (long long now = sys_.now_ms(); !attributes_reply_ && now < give_up; now = sys_.now_ms())
+    const long long asked = sys_.now_ms();
+    decoder_.await_reply_until(asked + reply_limit_ms);
+    for (long long now = asked; !attributes_reply_; now = sys_.now_ms()) {
+        const bool answering = flags_reply_ || decoder_.holds_incomplete_item();
+        const long long give_up = asked + (answering ? reply_limit_ms : query_wait_ms);
+        if (now >= give_up) break;
         pump(static_cast<int>(give_up - now));
+    }
     if (flags_reply_) {
         session_.switch_on(kitty_push, kitty_pop);
         kitty_ = true;

@@ -32,8 +32,9 @@ public:
     static constexpr int printer_input_fd = 103;
 
     struct Read {
-        enum class Kind { bytes, interrupted, io_error, end_of_file, would_block, gap } kind;
+        enum class Kind { bytes, interrupted, io_error, end_of_file, would_block, gap, pause } kind;
         std::string bytes;
+        long long ms = 0;  // of a pause: this long, nothing arrives
     };
     // How a write call answers: take at most `accept` bytes, or fail with `error`.
     struct Write {
@@ -49,6 +50,11 @@ public:
         reads.push_back({kind, {}});
         return *this;
     }
+    // A slow line: nothing comes for `ms`, as the clock sees it.
+    FakeSystemCalls& pause(long long ms) {
+        reads.push_back({Read::Kind::pause, {}, ms});
+        return *this;
+    }
 
     long read(int fd, void* buffer, std::size_t size) override {
         if (fd != input_fd) return ::read(fd, buffer, size);
@@ -60,7 +66,8 @@ public:
             case Read::Kind::would_block: reads.pop_front(); errno = EAGAIN; return -1;
             case Read::Kind::io_error: errno = EIO; return -1;  // a gone terminal stays gone
             case Read::Kind::end_of_file: return 0;
-            case Read::Kind::gap: throw std::runtime_error("read in a gap");
+            case Read::Kind::gap:
+            case Read::Kind::pause: throw std::runtime_error("read in a gap");
             case Read::Kind::bytes: break;
         }
         const std::size_t n = std::min(size, r.bytes.size());
@@ -97,6 +104,14 @@ public:
 
     int poll(pollfd* fds, unsigned count, int timeout_ms) override {
         ++polls;
+        if (!reads.empty() && reads.front().kind == Read::Kind::pause && timeout_ms != 0) {
+            Read& p = reads.front();
+            const long long waited = timeout_ms < 0 ? p.ms : std::min<long long>(timeout_ms, p.ms);
+            clock += waited;
+            p.ms -= waited;
+            if (p.ms == 0) reads.pop_front();
+            if (timeout_ms >= 0) timeout_ms -= static_cast<int>(waited);
+        }
         if (!reads.empty() && reads.front().kind == Read::Kind::gap && timeout_ms != 0) {
             reads.pop_front();
             clock += 1;
@@ -105,7 +120,8 @@ public:
         for (unsigned i = 0; i < count; ++i) {
             fds[i].revents = 0;
             if (fds[i].fd == input_fd) {
-                if (!reads.empty() && reads.front().kind != Read::Kind::gap) fds[i].revents = reads.front().kind == Read::Kind::end_of_file ||
+                const bool waiting = !reads.empty() && (reads.front().kind == Read::Kind::gap || reads.front().kind == Read::Kind::pause);
+                if (!reads.empty() && !waiting) fds[i].revents = reads.front().kind == Read::Kind::end_of_file ||
                                                              reads.front().kind == Read::Kind::io_error
                                                          ? POLLHUP
                                                          : POLLIN;

@@ -277,6 +277,33 @@ TEST(KeyDecoder, BracketedPaste) {
     });
 }
 
+// What terminals and multiplexers send unasked, or in answer to queries of
+// other programs: never typed text, whole or in pieces.
+TEST(KeyDecoder, StringSequencesAreSkippedWhole) {
+    const std::string long_body(300, 'x');  // far longer than is held
+    run_table({
+        {"OSC colour report ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07" "5", {b('5')}},
+        {"OSC ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\" "5", {b('5')}},
+        {"DCS reply (DECRQSS)", "\x1bP1$r0m\x1b\\" "5", {b('5')}},
+        {"APC (kitty graphics reply)", "\x1b_Gi=1;OK\x1b\\" "5", {b('5')}},
+        {"PM", "\x1b^private\x1b\\" "5", {b('5')}},
+        {"SOS", "\x1bXstring\x1b\\" "5", {b('5')}},
+        {"an empty string", "\x1b]\x07" "5", {b('5')}},
+        {"UTF-8 inside (a window title)", "\x1b]2;caf\xc3\xa9\x07" "5", {b('5')}},
+        {"a long string is dropped as it comes", "\x1bP" + long_body + "\x1b\\" "5", {b('5')}},
+        {"a long string ended by BEL", "\x1b]" + long_body + "\x07" "5", {b('5')}},
+        {"between keys", "1\x1b]11;rgb:0/0/0\x07" "2\x1b[A", {b('1'), b('2'), k(up)}},
+        {"a sequence after an unended string ends it", "\x1b]11;rgb\x1b[A", {k(up)}},
+        {"two strings in a row", "\x1bPa\x1b\\\x1b]b\x07", {}},
+        // The same letters typed after Esc: a line end or a control is never
+        // inside a string, and a string that never ends was keys.
+        {"Esc then P and an entry", "\x1bP50\r", {b(27), b('P'), b('5'), b('0'), b(13)}},
+        {"Esc then ] and Backspace", "\x1b]\x7f", {b(27), b(']'), b(8)}},
+        {"Esc then X left alone", "\x1bX12", {b(27), b('X'), b('1'), b('2')}},
+        {"Esc then _ and Ctrl+C", "\x1b_\x03", {b(27), b('_'), b(3)}},
+    });
+}
+
 TEST(KeyDecoder, KittyRepliesAndKeys) {
     run_table({
         // Replies to the query.
@@ -414,10 +441,56 @@ TEST(KeyDecoder, LoneEscapeTimeout) {
          {paste_begin, b('1'), b('2'), paste_end, k(left), b(3)}, std::nullopt},
         {"nothing pending, no deadline", {{0, "abc"}}, text("abc"), std::nullopt},
         {"an over-long sequence is not held while it goes on", {{0, "\x1b[" + std::string(1000, '1')}}, {}, std::nullopt},
+        {"Esc P waits like a lone Esc", {{0, "\x1bP"}, {25, ""}}, {b(27), b('P')}, std::nullopt},
+        {"a string in pieces waits longer", {{0, "\x1b]11;rgb"}, {100, ":0/0/0\x07"}}, {}, std::nullopt},
+        {"a long string whose end never comes ends when the terminal is quiet",
+         {{0, "\x1bP" + std::string(100, 'x')}, {500, ""}, {501, "5"}}, {b('5')}, std::nullopt},
+        {"a long string going on stays open", {{0, "\x1bP" + std::string(100, 'x')}, {400, "xx"}}, {}, 900},
     };
     for (const TimedRow& row : rows) {
         SCOPED_TRACE(row.name);
         KeyDecoder decoder;
+        Items out;
+        for (const Step& s : row.steps) {
+            if (s.bytes.empty()) decoder.tick(s.at, out);
+            else decoder.feed(s.bytes, s.at, out);
+        }
+        EXPECT_EQ(out, row.expected);
+        EXPECT_EQ(decoder.deadline(), row.deadline_after);
+    }
+}
+
+// A reply on a slow line (a serial line, ssh) comes in pieces with gaps
+// longer than a lone Esc waits: while it is awaited it is still one reply.
+TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
+    const std::string replies = "\x1b[?1u\x1b[?62;22c";
+    for (const Millis gap : {Millis{30}, Millis{100}}) {
+        for (std::size_t at = 1; at < replies.size(); ++at) {
+            SCOPED_TRACE("gap " + std::to_string(gap) + " ms after byte " + std::to_string(at));
+            KeyDecoder decoder;
+            decoder.await_reply_until(1000);
+            Items out;
+            decoder.feed(replies.substr(0, at), 0, out);
+            decoder.tick(gap, out);
+            decoder.feed(replies.substr(at), gap, out);
+            decoder.tick(2000, out);
+            EXPECT_EQ(out, (Items{flags_reply(1), device_attributes}));
+        }
+    }
+    const std::vector<TimedRow> rows = {
+        {"not awaited, a slow reply is keys", {{0, "\x1b"}, {30, "[?62c"}}, join({{b(27)}, text("[?62c")}),
+         std::nullopt},
+        {"awaited, one byte at a time, slowly",
+         {{0, "\x1b"}, {40, "["}, {80, "?"}, {120, "6"}, {160, "2"}, {200, "c"}}, {device_attributes}, std::nullopt},
+        {"a lone Esc waits until the reply's time is up", {{0, "\x1b"}, {999, ""}}, {}, 1000},
+        {"and is Esc then", {{0, "\x1b"}, {1000, ""}}, {b(27)}, std::nullopt},
+        {"a reply cut short is dropped at the end of its time", {{0, "\x1b[?6"}, {1000, ""}}, {}, std::nullopt},
+        {"an Esc after the reply's time waits as usual", {{1000, "\x1b"}}, {}, 1025},
+    };
+    for (const TimedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        KeyDecoder decoder;
+        if (std::string_view(row.name).rfind("not awaited", 0) != 0) decoder.await_reply_until(1000);
         Items out;
         for (const Step& s : row.steps) {
             if (s.bytes.empty()) decoder.tick(s.at, out);

@@ -211,6 +211,28 @@ const NegotiationCase negotiation_cases[] = {
     {"no answer: the start waits a bounded time", {}, false, 200},
 };
 
+// The replies on a slow line: pieces with gaps longer than a lone Esc waits.
+TEST(TerminalDevice, SlowRepliesAreReadToTheirEnd) {
+    const std::string replies = "\x1b[?1u\x1b[?62;22c";
+    for (std::size_t at = 1; at < replies.size(); ++at) {
+        SCOPED_TRACE("a gap after byte " + std::to_string(at));
+        TerminalFixture f;
+        f.sys.pause(30).type(replies.substr(0, at)).pause(300).type(replies.substr(at));
+        f.device.negotiate_keyboard(f.out);
+        EXPECT_TRUE(f.device.kitty_keyboard());
+        EXPECT_EQ(f.device.peek_key(), nullptr) << "no reply leaks as keys";
+        EXPECT_TRUE(f.sys.reads.empty()) << "every reply read";
+    }
+}
+
+TEST(TerminalDevice, AReplyThatNeverEndsHoldsTheStartForABoundedTime) {
+    TerminalFixture f;
+    f.sys.type("\x1b[?1u\x1b[?6");
+    f.device.negotiate_keyboard(f.out);
+    EXPECT_LE(f.sys.clock - 1000, 2000);
+    EXPECT_EQ(f.device.peek_key(), nullptr);
+}
+
 TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
     for (const NegotiationCase& c : negotiation_cases) {
         SCOPED_TRACE(c.name);

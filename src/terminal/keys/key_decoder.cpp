@@ -1,5 +1,7 @@
 #include "terminal/keys/key_decoder.h"
 
+#include <algorithm>
+
 #include "terminal/keys/control_sequence.h"
 #include "terminal/keys/key_sequences.h"
 #include "terminal/keys/utf8_input.h"
@@ -53,6 +55,18 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
 
 bool is_introducer(char c) { return c == '[' || c == 'O'; }
 
+// DCS, OSC, APC, PM and SOS: Esc and one of these starts a string sequence.
+bool starts_string(char c) { return c == 'P' || c == ']' || c == '_' || c == '^' || c == 'X'; }
+
+constexpr char bel = '\x07';
+// A string this long is the terminal's, not keys typed after Esc: the rest
+// is dropped as it comes instead of being held.
+constexpr std::size_t max_held_string = max_sequence_length;
+
+// A control byte other than the string's own ends (BEL, Esc): never part of
+// a string a terminal sends, so the bytes before it were typed keys.
+bool foreign_to_string(std::uint8_t b) { return (b < 0x20 && b != bel && b != esc) || b == 0x7F; }
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout, Millis paste_timeout)
@@ -64,6 +78,10 @@ std::size_t KeyDecoder::decode_one(std::string_view bytes, bool at_end, std::vec
         if (b >= 0x20 && b <= 0x3F) return 1;
         skipping_sequence_ = false;
         if (b >= 0x40 && b <= 0x7E) return 1;
+    }
+    if (skipping_string_) {
+        if (const std::size_t skipped = skip_string(bytes, at_end)) return skipped;
+        if (skipping_string_) return 0;
     }
     if (in_paste_) return decode_paste(bytes, at_end, out);
     const auto b = static_cast<std::uint8_t>(bytes[0]);
@@ -80,6 +98,7 @@ std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::
         return 1;
     }
     if (is_introducer(bytes[1])) return decode_control_sequence(bytes, at_end, out);
+    if (starts_string(bytes[1])) return decode_string(bytes, at_end, out);
     // Without the kitty protocol Alt+key and Esc typed quickly before a key
     // send the same bytes, and a multiplexer (tmux, screen) turns the second
     // into the first: Esc is always a key of its own, so it never swallows the
@@ -136,6 +155,50 @@ std::size_t KeyDecoder::decode_paste(std::string_view bytes, bool at_end, std::v
     return used;
 }
 
+// A string sequence from its Esc: held whole while it is short, and dropped
+// at its end. Returns 0 while it is incomplete.
+std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    const auto typed_keys = [&] {
+        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        return std::size_t{1};  // the bytes after the Esc are decoded as keys
+    };
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b == bel) return i + 1;
+        if (b == esc) {
+            if (i + 1 < bytes.size()) return bytes[i + 1] == '\\' ? i + 2 : i;  // ST, or a new sequence ends it
+            return at_end ? i : 0;
+        }
+        if (foreign_to_string(b)) return typed_keys();
+        if (i - 2 == max_held_string) {
+            skipping_string_ = true;
+            return i;
+        }
+    }
+    return at_end ? typed_keys() : 0;
+}
+
+// Inside a long string: drops bytes up to its end. Returns the bytes used;
+// 0 with the string still open when its end may be the Esc held, or 0 with
+// the string ended when this byte is not part of it.
+std::size_t KeyDecoder::skip_string(std::string_view bytes, bool at_end) {
+    const auto b = static_cast<std::uint8_t>(bytes[0]);
+    if (b == bel) {
+        skipping_string_ = false;
+        return 1;
+    }
+    if (b == esc) {
+        if (bytes.size() == 1 && !at_end) return 0;
+        skipping_string_ = false;
+        return bytes.size() > 1 && bytes[1] == '\\' ? 2 : 0;
+    }
+    if (foreign_to_string(b)) {
+        skipping_string_ = false;
+        return 0;
+    }
+    return 1;
+}
+
 void KeyDecoder::drain(bool at_end, std::vector<DecodedInput>& out) {
     std::size_t start = 0;
     while (start < pending_.size()) {
@@ -163,23 +226,30 @@ void KeyDecoder::tick(Millis now, std::vector<DecodedInput>& out) {
         in_paste_ = false;
         out.push_back(DecodedInput::of(DecodedInput::Kind::paste_end));
     }
+    // A string whose end never comes ends when the terminal falls quiet.
+    if (skipping_string_ && pending_.empty() && now >= last_feed_ + stale_timeout_) skipping_string_ = false;
 }
 
 std::optional<Millis> KeyDecoder::deadline() const {
     if (!pending_.empty()) return pending_deadline();
     if (in_paste_) return last_feed_ + paste_timeout_;
+    if (skipping_string_) return last_feed_ + stale_timeout_;
     return std::nullopt;
 }
 
 Millis KeyDecoder::pending_deadline() const {
-    return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+    const Millis deadline = pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+    const bool awaited = !in_paste_ && pending_since_ < reply_until_ && pending_[0] == esc;
+    return awaited ? std::max(deadline, reply_until_) : deadline;
 }
 
-// Esc, Esc [ and Esc O may be keys of their own (Esc, then [ or O) or the
-// start of a sequence: these wait only briefly.
+// Esc, and Esc with the introducer of a sequence or a string, may be keys of
+// their own (Esc, then [ or P) or the start of a sequence: these wait only
+// briefly.
 bool KeyDecoder::waits_for_escape() const {
-    if (in_paste_) return false;
-    return pending_ == "\x1b" || pending_ == "\x1b[" || pending_ == "\x1bO";
+    if (in_paste_ || skipping_string_) return false;
+    if (pending_ == "\x1b") return true;
+    return pending_.size() == 2 && pending_[0] == esc && (is_introducer(pending_[1]) || starts_string(pending_[1]));
 }
 
 }  // namespace dipcalc

@@ -2,6 +2,14 @@
 // common terminals, the kitty keyboard protocol, bracketed paste and UTF-8.
 // A pure state machine: time comes in as an argument, so a lone Esc is told
 // from the start of a sequence by a timeout, never by where a read ended.
+//
+// String sequences a terminal or a multiplexer may send (DCS Esc P, OSC
+// Esc ], APC Esc _, PM Esc ^, SOS Esc X, each up to ST Esc \ or BEL) are
+// skipped whole at any time; a long one is not held while it goes on. Esc
+// and one of those letters followed by a line end or another control, or by
+// nothing within the stale timeout, were keys typed after Esc and stay keys.
+// While the reply to a query is awaited, a sequence arriving in pieces is
+// collected up to its end, however slow the line, until the reply's time is up.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +43,11 @@ public:
     std::optional<Millis> deadline() const;
 
     bool in_paste() const { return in_paste_; }
+    // A reply to a query may come until `until`: an incomplete sequence
+    // begun before then waits for the rest until then at least.
+    void await_reply_until(Millis until) { reply_until_ = until; }
+    // Part of an item is held, waiting for the rest.
+    bool holds_incomplete_item() const { return !pending_.empty(); }
 
 private:
     // Decodes one item from the front of pending_. Returns the bytes used, or
@@ -43,6 +56,8 @@ private:
     std::size_t decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    std::size_t decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    std::size_t skip_string(std::string_view bytes, bool at_end);
     void drain(bool at_end, std::vector<DecodedInput>& out);
     bool waits_for_escape() const;
     Millis pending_deadline() const;  // when the incomplete tail is resolved
@@ -56,6 +71,8 @@ private:
     bool in_paste_ = false;
     bool paste_after_cr_ = false;
     bool skipping_sequence_ = false;  // the rest of an over-long sequence is being dropped
+    bool skipping_string_ = false;    // the rest of a long string sequence is being dropped
+    Millis reply_until_ = 0;
 };
 
 }  // namespace dipcalc
