@@ -1,6 +1,8 @@
 #include "terminal/run_on_terminal.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,8 +80,14 @@ constexpr int ending_wait_ms = 1000;
 // A report that standard output could not carry (the transcript's file is
 // full, or standard output is closed) is said where it can be read.
 void report_on_standard_error(SystemCalls& sys, const ProgramEnding& ending) {
-    constexpr int standard_error = 2;
     write_all(sys, standard_error, error_report_line(ending.number, ending.site) + "\n");
+}
+
+// The program cannot run at all: says why on standard error, before any
+// screen, and ends with status 1.
+int cannot_run(SystemCalls& sys, const char* what, int error) {
+    write_all(sys, standard_error, std::string("dipcalc: ") + what + ": " + std::strerror(error) + "\n");
+    return 1;
 }
 
 // The keyboard negotiation waits for the terminal, so it runs inside the
@@ -104,6 +112,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     const bool draws = flags.output == OutputMode::drawn;
 
     SignalWatch signals;
+    if (signals.error() != 0) return cannot_run(sys, "cannot watch for signals", signals.error());
     // Started in the background: the terminal is not touched before the
     // program is in the foreground, as full-screen programs do.
     const int terminal = flags.input_is_terminal ? standard_input : flags.output_is_terminal ? standard_output : -1;
@@ -111,7 +120,8 @@ int run_on_terminal(void (*flow)(Console&)) {
     ErrorSite step_site;
     OutputChannel out(sys, standard_output, flags.output_is_terminal, step_site);
     TerminalSession session(sys, flags.input_is_terminal ? standard_input : -1, draws ? &out : nullptr);
-    if (flags.input_is_terminal) session.enter_raw_mode();
+    if (flags.input_is_terminal && !session.enter_raw_mode())
+        return cannot_run(sys, "cannot set up the terminal", errno);
     if (draws) switch_output_modes(session);
 
     TextScreen screen;

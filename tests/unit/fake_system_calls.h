@@ -157,6 +157,10 @@ public:
         return attributes_fail ? -1 : 0;
     }
     int set_attributes(int, const termios* t) override {
+        if (set_attributes_fail) {
+            errno = EIO;
+            return -1;
+        }
         attributes = *t;
         ++attribute_sets;
         return 0;
@@ -241,6 +245,7 @@ public:
     std::vector<std::size_t> read_sizes;
     termios attributes{};
     bool attributes_fail = false;
+    bool set_attributes_fail = false;
     int attribute_sets = 0;
     int write_calls = 0;
     int polls = 0;

@@ -1,10 +1,15 @@
-#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "fake_system_calls.h"
 #include "recording_display.h"
+#include "terminal/os/system_calls.h"
 #include "terminal/run_on_terminal.h"
 #include "terminal/terminal_device.h"
 
@@ -99,6 +104,32 @@ TEST(EndingOnTerminal, BreakDiscardsKeysTypedAhead) {
     carry_out_ending(on_break, {screen, display, device, sys, false});
     EXPECT_EQ(device.peek_key(), nullptr);
     EXPECT_TRUE(sys.reads.empty());
+}
+
+// With no descriptor left for the signal pipe the program cannot see a
+// break or a resize: it says so and ends before the flow starts.
+TEST(RunOnTerminal, WithoutTheSignalWatchTheProgramSaysWhyAndEnds) {
+    int error_pipe[2];
+    ASSERT_EQ(pipe(error_pipe), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(error_pipe[1], 2);
+        for (int fd = 3; fd < 64; ++fd) close(fd);
+        os_calls().is_terminal(0);  // the sanitizer checks its first virtual call while it can read /proc
+        const rlimit only_three{3, 3};
+        setrlimit(RLIMIT_NOFILE, &only_three);
+        _exit(run_on_terminal([](Console&) { _exit(99); }));
+    }
+    close(error_pipe[1]);
+    std::string said;
+    char buffer[256];
+    for (long n; (n = read(error_pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    close(error_pipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(said, "dipcalc: cannot watch for signals: Too many open files\n");
 }
 
 }  // namespace

@@ -59,6 +59,21 @@ TEST(TerminalSession, SettingsThatCannotBeReadChangeNothing) {
     EXPECT_EQ(sys.attribute_sets, 0);
 }
 
+TEST(TerminalSession, SettingsThatCannotBeSetLeaveTheSessionCooked) {
+    FakeSystemCalls sys;
+    sys.attributes = cooked();
+    sys.set_attributes_fail = true;
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
+    EXPECT_FALSE(session.enter_raw_mode());
+    EXPECT_EQ(errno, EIO) << "the caller can say why";
+    EXPECT_FALSE(session.raw());
+    sys.set_attributes_fail = false;
+    session.restore();
+    EXPECT_EQ(sys.attribute_sets, 0) << "nothing to undo";
+}
+
 TEST(TerminalSession, RestoreUndoesLastFirstAndOnlyOnce) {
     FakeSystemCalls sys;
     sys.attributes = cooked();
@@ -108,6 +123,23 @@ TEST(TerminalSession, ItsSequencesFollowWhatTheProgramHasWritten) {
     out.append("[next frame]");
     session.suspend();
     EXPECT_EQ(sys.written, "[frame][on][next frame][off]");
+}
+
+TEST(TerminalSession, ASequenceThatCannotBeSentEndsTheProgramAtTheNextFlush) {
+    FakeSystemCalls sys;
+    sys.writes.push_back({0, EIO});
+    ErrorSite step_site;
+    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
+    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
+    session.switch_on("[paste on]", "[paste off]");
+    out.append("frame");
+    try {
+        out.flush();
+        ADD_FAILURE() << "no ending";
+    } catch (const ProgramEnding& e) {
+        EXPECT_EQ(e.kind, EndingKind::signal);
+        EXPECT_EQ(e.signal_number, SIGHUP) << "a terminal that cannot be written is gone";
+    }
 }
 
 TEST(TerminalSession, NotATerminalIsLeftAlone) {

@@ -111,6 +111,13 @@ bool writes_give_up() {
     return pending_termination != 0 || held.has(SIGINT) || held.has(SIGTTIN) || held.has(SIGTTOU);
 }
 
+// The first failure of setting up the watch (errno), 0 while there is none.
+int watch_error = 0;
+
+void note_failure() {
+    if (watch_error == 0) watch_error = errno;
+}
+
 void install(int signal, void (*handler)(int), int flags, struct sigaction* saved) {
     struct sigaction action{};
     // A signal the program was started with ignored (nohup, a script's
@@ -119,16 +126,19 @@ void install(int signal, void (*handler)(int), int flags, struct sigaction* save
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;  // no SA_RESTART: a blocked call returns EINTR to its loop
-    sigaction(signal, &action, saved);
+    if (sigaction(signal, &action, saved) != 0) note_failure();
 }
 
 }  // namespace
 
 SignalWatch::SignalWatch() {
+    watch_error = 0;
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
         pipe_read = fds[0];
         pipe_write = fds[1];
+    } else {
+        note_failure();
     }
     pending_termination = 0;
     signal_arrived = 0;
@@ -152,6 +162,8 @@ SignalWatch::~SignalWatch() {
 }
 
 int SignalWatch::fd() const { return pipe_read; }
+
+int SignalWatch::error() const { return watch_error; }
 
 SignalSet SignalWatch::take() {
     // Cleared before the pipe is read: a signal after the read sets it again.

@@ -44,6 +44,10 @@ public:
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
 
+    // Why the watch could not be set up (an errno: the pipe could not be
+    // made, or a handler not installed), 0 when it watches. Without it the
+    // program would not see a break, a resize or a termination: it cannot run.
+    int error() const;
     // The pipe's read end, to poll for POLLIN.
     int fd() const;
     // Every signal recorded since the last call, each once.

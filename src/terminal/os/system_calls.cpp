@@ -27,7 +27,11 @@ public:
     int poll(pollfd* fds, unsigned count, int timeout_ms) override { return ::poll(fds, count, timeout_ms); }
     int get_attributes(int fd, termios* attributes) override { return ::tcgetattr(fd, attributes); }
     int set_attributes(int fd, const termios* attributes) override {
-        return ::tcsetattr(fd, TCSADRAIN, attributes);
+        // Waiting for the output to drain can be cut short by a signal.
+        for (;;) {
+            const int r = ::tcsetattr(fd, TCSADRAIN, attributes);
+            if (r == 0 || errno != EINTR) return r;
+        }
     }
     int window_size(int fd, winsize* size) override { return ::ioctl(fd, TIOCGWINSZ, size); }
     bool is_terminal(int fd) override { return ::isatty(fd) == 1; }

@@ -62,6 +62,7 @@ SystemCalls& os_calls();
 
 constexpr int standard_input = 0;
 constexpr int standard_output = 1;
+constexpr int standard_error = 2;
 
 // Reading and writing a file descriptor with every result classified: a
 // caller sees data, end of file or a failure with its errno, never EINTR.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -50,7 +51,7 @@ TerminalSession::~TerminalSession() {
     if (live_session == this) live_session = nullptr;
 }
 
-void TerminalSession::apply_raw() {
+bool TerminalSession::apply_raw() {
     termios raw = saved_;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -58,7 +59,7 @@ void TerminalSession::apply_raw() {
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    sys_.set_attributes(input_fd_, &raw);
+    return sys_.set_attributes(input_fd_, &raw) == 0;
 }
 
 bool TerminalSession::enter_raw_mode() {
@@ -66,8 +67,13 @@ bool TerminalSession::enter_raw_mode() {
     if (sys_.get_attributes(input_fd_, &saved_) != 0) return false;
     raw_ = true;
     publish_emergency_data();
-    apply_raw();
-    return true;
+    if (apply_raw()) return true;
+    const int error = errno;
+    sys_.set_attributes(input_fd_, &saved_);  // a failed set may have made some of the changes
+    raw_ = false;
+    publish_emergency_data();
+    errno = error;
+    return false;
 }
 
 void TerminalSession::switch_on(std::string_view on, std::string_view off) {
@@ -112,8 +118,11 @@ void TerminalSession::restore() noexcept {
     ended_ = true;
 }
 
+// The handler reads the data only while armed: the fences keep the copy
+// between the disarming and the arming, as the handler sees them.
 void TerminalSession::publish_emergency_data() const {
     emergency_armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     const std::string bytes = restore_string();
     emergency.restore_size = std::min(bytes.size(), sizeof emergency.restore);
     std::memcpy(emergency.restore, bytes.data(), emergency.restore_size);
@@ -121,12 +130,14 @@ void TerminalSession::publish_emergency_data() const {
     emergency.input_fd = input_fd_;
     emergency.output_fd = output_ ? output_->fd() : -1;
     emergency.raw = raw_;
+    std::atomic_signal_fence(std::memory_order_release);
     emergency_armed = 1;
 }
 
 void emergency_restore_terminal() noexcept {
     if (!emergency_armed) return;
     emergency_armed = 0;
+    std::atomic_signal_fence(std::memory_order_acquire);
     if (emergency.output_fd >= 0) {
         const char* p = emergency.restore;
         std::size_t left = emergency.restore_size;

@@ -40,9 +40,12 @@ public:
 
     // Raw mode on the input terminal: no echo, no line editing, no signal
     // keys, no flow control, no CR to LF, no output processing. False when
-    // the settings cannot be read or set; nothing is then changed.
+    // the settings cannot be read or set (errno says why); nothing is then
+    // changed, and the program cannot run on this terminal.
     bool enter_raw_mode();
     // Sends `on` to the output terminal and remembers `off` for the restore.
+    // A send that fails is the writer's to report: it ends the program at
+    // the writer's next flush, as any failed write does.
     void switch_on(std::string_view on, std::string_view off);
 
     // Every change undone, the last first. Output errors are ignored: a
@@ -51,9 +54,14 @@ public:
     // As restore, but the changes are kept to be made again by resume (a
     // stopped job gives the terminal back while it is stopped).
     void suspend() noexcept;
+    // Raw mode and the switches made again. Raw mode that cannot be set again
+    // leaves the terminal as the shell left it and the program goes on: a
+    // terminal that is gone shows at the next read, one that is still there
+    // can still be used, if with its own echo.
     void resume();
     // Raw mode set again while the session is live: a job stopped and
     // continued by someone else may come back with the shell's settings.
+    // A failure is treated as in resume.
     void reapply_raw();
 
     bool raw() const { return raw_ && live_; }
@@ -67,7 +75,7 @@ private:
         std::string on;
         std::string off;
     };
-    void apply_raw();
+    bool apply_raw();
     void publish_emergency_data() const;
 
     SystemCalls& sys_;

@@ -17,16 +17,23 @@ IoResult OutputChannel::send() noexcept {
     if (pending_.empty()) return {};
     const IoResult r = write_all(sys_, fd_, pending_, write_watch(deadline()));
     pending_.clear();
-    // A write given up for a signal leaves the channel whole: the ending or
-    // the stop that follows still writes.
-    if (r.status != IoStatus::ok && r.error != EINTR) broken_ = true;
-    // A reader that stalled in the ending: what follows goes out only if it fits at once.
-    if (r.error == ETIMEDOUT) wait_limit_ms_ = 0;
+    take_failure(r);
     return r;
 }
 
+void OutputChannel::take_failure(const IoResult& r) noexcept {
+    if (r.status == IoStatus::ok) return;
+    // A write given up for a signal leaves the channel whole: the ending or
+    // the stop that follows still writes.
+    if (r.error != EINTR) broken_ = true;
+    // A reader that stalled in the ending: what follows goes out only if it fits at once.
+    if (r.error == ETIMEDOUT) wait_limit_ms_ = 0;
+}
+
 void OutputChannel::flush() {
-    const IoResult r = send();
+    IoResult r = send();
+    if (r.status == IoStatus::ok && unreported_) r = *unreported_;
+    unreported_.reset();
     if (r.status == IoStatus::ok) return;
     if (r.error == EINTR) {
         if (termination_pending()) throw_pending_termination();
@@ -42,8 +49,12 @@ void OutputChannel::flush() {
 void OutputChannel::flush_quietly() noexcept { send(); }
 
 IoResult OutputChannel::write_now(std::string_view bytes) noexcept {
-    send();
-    return write_all(sys_, fd_, bytes, write_watch(deadline()));
+    const IoResult held = send();
+    const IoResult r = write_all(sys_, fd_, bytes, write_watch(deadline()));
+    take_failure(r);
+    for (const IoResult& each : {held, r})
+        if (each.status != IoStatus::ok && !unreported_) unreported_ = each;
+    return r;
 }
 
 }  // namespace dipcalc

@@ -1,9 +1,11 @@
 // Standard output as the program writes it: bytes gather in one buffer and go
-// out in as few writes as possible. A write that fails ends the program once;
-// after that the channel drops what it is given, so an ending can still try
-// to say goodbye without failing again.
+// out in as few writes as possible. A write that fails ends the program once,
+// at the next flush (also when it was a write of the terminal session); after
+// that the channel drops what it is given, so an ending can still try to say
+// goodbye without failing again.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +44,10 @@ public:
     IoResult write_now(std::string_view bytes) noexcept override;
 
 private:
-    // Writes what is buffered, or drops it on a broken channel; a failure breaks the channel.
+    // Writes what is buffered, or drops it on a broken channel.
     IoResult send() noexcept;
+    // What a failed write does to the channel.
+    void take_failure(const IoResult& r) noexcept;
     long long deadline();
 
     SystemCalls& sys_;
@@ -52,6 +56,7 @@ private:
     const ErrorSite& step_site_;
     bool broken_ = false;
     int wait_limit_ms_ = -1;
+    std::optional<IoResult> unreported_;  // a failure outside flush, for the next flush to report
     std::string pending_;
 };
 
