@@ -93,7 +93,7 @@ soak: deps-test
 # `make serve-web` serves it on 127.0.0.1:$(PORT).
 WEB_BUILD := build/web-wasm
 WEB_SITE  := build/web
-WEB_PACKAGES := cmake make emscripten chromium
+WEB_PACKAGES := cmake make emscripten chromium fonts-dejavu-core python3-fonttools python3-brotli
 PORT ?= 8080
 # Debian's em++ finds its JavaScript modules only here.
 EM_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}

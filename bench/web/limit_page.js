@@ -8,12 +8,14 @@ const terminal = new Terminal({
   rows: 25,
   scrollback: 0,
   cursorBlink: false,
-  fontFamily: '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", monospace',
+  fontFamily: '"dipcalc CP437", "DejaVu Sans Mono", monospace',
   fontSize: 16,
   lineHeight: 1,
 });
 window.dipcalc = { terminal, status: null };
-terminal.open(document.getElementById('screen'));
-terminal.onData((data) => terminal.write(data));
-terminal.write('xterm.js started\r\n', () => requestAnimationFrame(() => performance.mark('first-screen')));
-terminal.focus();
+document.fonts.load('16px "dipcalc CP437"').finally(() => {
+  terminal.open(document.getElementById('screen'));
+  terminal.onData((data) => terminal.write(data));
+  terminal.write('xterm.js started\r\n', () => requestAnimationFrame(() => performance.mark('first-screen')));
+  terminal.focus();
+});

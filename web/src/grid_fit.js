@@ -10,6 +10,16 @@ function screenSize(terminal) {
   return { width: box.width, height: box.height };
 }
 
+// A first guess before the terminal opens, from the font's advance: the
+// terminal then opens at about the right size instead of drawing twice.
+export function guessFontSize(family, width, height) {
+  const context = document.createElement('canvas').getContext('2d');
+  context.font = `100px ${family}`;
+  const advance = context.measureText('M').width / 100; // per px of font size
+  const size = Math.min(width / (80 * advance), height / 25); // line height 1
+  return Math.max(smallest, Math.floor(size / step) * step);
+}
+
 // The largest font size at which the grid fits `width` x `height` pixels.
 export function fitFont(terminal, width, height) {
   let size = terminal.options.fontSize;

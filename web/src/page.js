@@ -5,7 +5,7 @@
 import { Terminal } from '@xterm/xterm';
 
 import { ringBell } from './bell.js';
-import { fitFont } from './grid_fit.js';
+import { fitFont, guessFontSize } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
 import { PrintJobs } from './print_jobs.js';
@@ -17,12 +17,13 @@ const statusLine = document.getElementById('status');
 const againButton = document.getElementById('again');
 const printJobs = new PrintJobs(document.getElementById('print-jobs'));
 
+const fontFamily = '"dipcalc CP437", "DejaVu Sans Mono", monospace';
 const terminal = new Terminal({
   cols: 80,
   rows: 25,
   scrollback: 0,
   cursorBlink: false,
-  fontFamily: '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", monospace',
+  fontFamily,
   fontSize: 16,
   lineHeight: 1,
   letterSpacing: 0,
@@ -82,7 +83,7 @@ let firstScreenMarked = false;
 function markFirstScreen() {
   if (firstScreenMarked) return;
   firstScreenMarked = true;
-  terminal.write('', () => requestAnimationFrame(() => performance.mark('first-screen')));
+  opened.then(() => terminal.write('', () => requestAnimationFrame(() => performance.mark('first-screen'))));
 }
 
 async function startRun() {
@@ -133,8 +134,14 @@ for (const button of document.querySelectorAll('[data-code]')) {
 }
 againButton.addEventListener('click', () => startRun());
 
-terminal.open(frame);
-const fit = () => fitFont(terminal, frame.clientWidth, frame.clientHeight);
-new ResizeObserver(fit).observe(frame);
-fit();
+// The terminal measures its cells when it opens: the font must be there
+// first. The program starts meanwhile; what it writes waits in the terminal.
+const opened = document.fonts.load('16px "dipcalc CP437"').finally(() => {
+  terminal.options.fontSize = guessFontSize(fontFamily, frame.clientWidth, frame.clientHeight);
+  terminal.open(frame);
+  const fit = () => fitFont(terminal, frame.clientWidth, frame.clientHeight);
+  new ResizeObserver(fit).observe(frame);
+  fit();
+  terminal.focus();
+});
 startRun();
