@@ -39,6 +39,7 @@ test: deps-test
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 	$(MAKE) --no-print-directory deb
 	tests/packaging/check-package $(DEB_BUILD)
+	$(MAKE) --no-print-directory web-test
 
 bench: deps-test
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDIPCALC_TESTS=OFF -DDIPCALC_BENCH=ON

@@ -51,11 +51,25 @@ async function printJobs(page) {
   );
 }
 
+// Windows keeps the key-down of Print Screen to itself: the page sees only the key-up.
+async function printScreenKeyUpOnly(page) {
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Input.dispatchKeyEvent', {
+    type: 'keyUp', key: 'PrintScreen', code: 'PrintScreen', modifiers: 2, windowsVirtualKeyCode: 44,
+  });
+}
+
 const printerEchoes = [
   {
     name: 'switched off by a second Ctrl+PrtSc',
     end: async (calc) => {
       await calc.page.keyboard.press('Control+PrintScreen');
+    },
+  },
+  {
+    name: 'switched off by a Ctrl+PrtSc seen only as its key-up',
+    end: async (calc) => {
+      await printScreenKeyUpOnly(calc.page);
     },
   },
   {

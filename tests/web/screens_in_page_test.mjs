@@ -42,7 +42,7 @@ for (const c of screens) {
       // The README's picture of the page.
       const pictures = join(siteDir, '..', 'web-test');
       mkdirSync(pictures, { recursive: true });
-      await calc.page.locator('#screen').screenshot({ path: join(pictures, 'typical-pass.png') });
+      await calc.page.locator('.xterm-screen').screenshot({ path: join(pictures, 'typical-pass.png') });
     }
     await calc.page.close();
   });

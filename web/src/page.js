@@ -48,8 +48,9 @@ async function compileProgram() {
   }
 }
 
+// A full input queue drops what does not fit, with a beep.
 const send = (text) => {
-  if (running) input.push(encoder.encode(text));
+  if (running && !input.push(encoder.encode(text))) ringBell(frame);
 };
 const pcKeys = new PcKeys(send);
 
@@ -133,6 +134,8 @@ for (const button of document.querySelectorAll('[data-code]')) {
   });
 }
 againButton.addEventListener('click', () => startRun());
+// A click anywhere on the screen gives the keys back to the terminal.
+frame.addEventListener('mousedown', () => setTimeout(() => terminal.focus()));
 
 // The terminal measures its cells when it opens: the font must be there
 // first. The program starts meanwhile; what it writes waits in the terminal.
