@@ -1,5 +1,7 @@
 #include "terminal/device.h"
 
+#include <algorithm>
+
 #include "terminal/output/printer_echo.h"
 
 namespace dipcalc {
@@ -67,9 +69,32 @@ void Device::stop_job(int signal) {
     own_stop_continued_ = true;
 }
 
+namespace {
+
+// Resizes come in bursts while a window is dragged (or from a storm of
+// SIGWINCH): the screen is drawn once they have stopped for a moment, and
+// at least this often while they go on.
+constexpr int resize_quiet_ms = 20;
+constexpr int resize_draw_interval_ms = 250;
+
+}  // namespace
+
+SignalSet Device::with_resizes_settled(SignalSet seen) {
+    const long long until = sys_.now_ms() + resize_draw_interval_ms;
+    for (long long now = sys_.now_ms(); now < until; now = sys_.now_ms()) {
+        const int quiet = static_cast<int>(std::min<long long>(resize_quiet_ms, until - now));
+        if (!wait_readable(sys_, signals_.fd(), quiet)) break;
+        const SignalSet more = signals_.take();
+        seen.bits |= more.bits;
+        if (!more.has(signal_number::window_change)) break;  // another signal is acted on at once
+    }
+    return seen;
+}
+
 void Device::take_signals() {
-    const SignalSet seen = signals_.take();
+    SignalSet seen = signals_.take();
     if (seen.empty()) return;
+    if (seen.has(signal_number::window_change) && !ending_) seen = with_resizes_settled(seen);
     if (seen.has(signal_number::terminate) || seen.has(signal_number::hang_up)) throw_pending_termination();
     if (seen.has(signal_number::child_ended)) check_printer();
     if (seen.has(signal_number::interrupt)) requests_.push_back(Request::break_key);

@@ -88,6 +88,8 @@ protected:
 private:
     void stop_job(int signal);
     void redraw();
+    // More resizes that come close after the first join it, to be drawn once.
+    SignalSet with_resizes_settled(SignalSet seen);
 
     const TextScreen* screen_ = nullptr;
     bool cursor_visible_ = false;
