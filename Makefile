@@ -110,7 +110,11 @@ web/node_modules/.package-lock.json: web/package-lock.json web/package.json
 serve-web: web
 	node web/serve.mjs $(WEB_SITE) $(PORT)
 
+# The browser test compares the numeric self-check in the page with the host's.
 web-test: web
+	@if [ -f tests/selfcheck/CMakeLists.txt ]; then \
+	  cmake -S tests/selfcheck -B build/selfcheck/host >/dev/null && \
+	  cmake --build build/selfcheck/host -j $(JOBS) >/dev/null; fi
 	node --test tests/web/*_test.mjs
 
 web-bench: web

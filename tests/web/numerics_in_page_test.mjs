@@ -1,0 +1,47 @@
+// The numerics in the browser give the host's digits: the numeric self-check
+// (tests/selfcheck: seeded cases of both formulas, the number reader, the
+// extended operations and the digits of formatted numbers, folded into
+// digests) run in the page, against the same program built for this machine.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { siteDir, startBrowser } from './page_harness.mjs';
+
+const repo = join(siteDir, '..', '..');
+const inPage = join(siteDir, '..', 'web-wasm', 'selfcheck_in_page.js');
+const onHost = join(repo, 'build', 'selfcheck', 'host', 'selfcheck');
+const source = join(repo, 'tests', 'selfcheck', 'selfcheck.cpp');
+
+let session;
+before(async () => {
+  session = await startBrowser();
+});
+after(async () => {
+  await session?.close();
+});
+
+test('the self-check in the page gives the host digests', { skip: !existsSync(source) && 'no tests/selfcheck in this tree' }, async () => {
+  assert.ok(existsSync(onHost), `${onHost} is missing: make web-test builds it`);
+  assert.ok(existsSync(inPage), `${inPage} is missing: make web builds it`);
+  const expected = execFileSync(onHost, [], { encoding: 'utf8' }).trimEnd().split('\n');
+  const page = await session.browser.newPage();
+  await page.goto(`${session.origin}/`);
+  await page.addScriptTag({ path: inPage });
+  const run = await page.evaluate(
+    () => new Promise((done) => {
+      const out = [];
+      globalThis.createSelfcheck({
+        print: (line) => out.push(line),
+        printErr: (line) => out.push(`stderr: ${line}`),
+        onExit: (status) => done({ status, out }),
+      });
+    }),
+  );
+  assert.equal(run.status, 0);
+  assert.deepEqual(run.out, expected);
+  assert.ok(expected.length >= 5, `the host printed ${expected}`);
+  await page.close();
+});
