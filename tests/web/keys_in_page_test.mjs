@@ -126,3 +126,14 @@ for (const e of editing) {
     await calc.page.close();
   });
 }
+
+test('the Ctrl+T button shows the key-label line, which browsers keep Ctrl+T from', async () => {
+  const calc = await openCalculator(session);
+  await calc.page.click('footer button[data-byte="20"]');
+  await calc.waitForText('1       2       3');
+  assert.match((await calc.rows())[24], /^1 {7}2 {7}3 {7}4 {7}5 {7}6 {7}7 {7}8 {7}9 {7}10/);
+  // The keys still go to the program.
+  await calc.page.keyboard.type('50');
+  await calc.waitForText('? 50');
+  await calc.page.close();
+});

@@ -133,6 +133,13 @@ for (const button of document.querySelectorAll('[data-code]')) {
     terminal.focus();
   });
 }
+// Ctrl+T, which browsers keep for themselves (a new tab).
+for (const button of document.querySelectorAll('[data-byte]')) {
+  button.addEventListener('click', () => {
+    send(String.fromCharCode(Number(button.dataset.byte)));
+    terminal.focus();
+  });
+}
 againButton.addEventListener('click', () => startRun());
 // A click anywhere on the screen gives the keys back to the terminal.
 frame.addEventListener('mousedown', () => setTimeout(() => terminal.focus()));
