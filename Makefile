@@ -11,7 +11,10 @@ RUN_PACKAGES  := cmake g++ make pkg-config
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev
 BENCH_PACKAGES := $(TEST_PACKAGES)
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
-DEB_PACKAGES  := $(RUN_PACKAGES) dpkg-dev file groff-base binutils
+DEB_PACKAGES  := $(RUN_PACKAGES) dpkg-dev file groff-base binutils gzip
+# What the package checks of make test run: Debian's package checker, the
+# hardening check, the man page checker, and git for the two-clone build.
+PACKAGE_CHECK_PACKAGES := lintian devscripts mandoc git
 
 # make fuzz: each fuzz target runs this long; make test runs each briefly.
 FUZZ_SECONDS ?= 60
@@ -20,16 +23,16 @@ FUZZ_SMOKE_SECONDS := 5
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb
+.PHONY: run test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb deps-package-checks
 
 run: deps-run build
 	@$(BUILD)/dipcalc
 
 build: deps-run
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target dipcalc
+	@cmake --build $(BUILD) -j $(JOBS) --target dipcalc dipcalc_docs
 
-test: deps-test
+test: deps-test deps-package-checks
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -57,10 +60,13 @@ fuzz: deps-fuzz
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# The package is reproducible: its files and archive carry the last commit's
+# time, and the build's folders are mapped out of the binary.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 deb: deps-deb
-	cmake -S . -B $(DEB_BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF
-	cmake --build $(DEB_BUILD) -j $(JOBS) --target dipcalc
-	cd $(DEB_BUILD) && cpack -G DEB
+	cmake -S . -B $(DEB_BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF -DDIPCALC_REPRODUCIBLE=ON
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target dipcalc dipcalc_docs
+	cd $(DEB_BUILD) && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack -G DEB
 
 clean:
 	rm -rf build
@@ -76,6 +82,9 @@ deps-fuzz:
 
 deps-deb:
 	@tools/ensure-packages $(DEB_PACKAGES)
+
+deps-package-checks:
+	@tools/ensure-packages $(PACKAGE_CHECK_PACKAGES)
 
 # Seeded random sessions against the sanitizer build on a pseudo-terminal:
 # `make soak SOAK_SESSIONS=100 SOAK_SEED=7`; a finding prints its seed and plan.

@@ -25,6 +25,13 @@ const char help[] =
     "\n"
     "Exit status: 0 normal end, 1 run-time error, 130 break, 128+N signal N.\n";
 
+const char version[] =
+    "dipcalc " DIPCALC_VERSION "\n"
+    "Copyright (C) 2026 the dipcalc developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 // An answer that could not be written all the way is a failure, said on
 // standard error: a script must not take a truncated help for the help.
 int answer(const char* text) {
@@ -44,7 +51,7 @@ int main(int argc, char** argv) {
             return answer(help);
         }
         if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            return answer("dipcalc " DIPCALC_VERSION "\n");
+            return answer(version);
         }
         std::fputs(usage, stderr);
         return 2;

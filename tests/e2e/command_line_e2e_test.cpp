@@ -2,6 +2,8 @@
 // other argument is refused with the usage on standard error.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "piped_run.h"
 #include "pty_session.h"
 #include "screen_assertions.h"
@@ -47,10 +49,15 @@ TEST_P(CommandLineTest, AnswersWithoutStartingTheCalculator) {
 INSTANTIATE_TEST_SUITE_P(Dipcalc, CommandLineTest, ::testing::ValuesIn(command_lines),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CommandLine, VersionNamesTheVersionOnOneLine) {
+// As GNU programs print it: the version on the first line, then the
+// copyright and the licence.
+TEST(CommandLine, VersionNamesTheVersionThenTheLicence) {
     PipedRun run = run_piped(DIPCALC_BINARY, {"--version"}, "");
-    ASSERT_EQ(lines_of(run.output).size(), 1u) << run.output;
-    EXPECT_NE(run.output.find_first_of("0123456789"), std::string::npos) << run.output;
+    std::vector<std::string> lines = lines_of(run.output);
+    ASSERT_GE(lines.size(), 3u) << run.output;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("dipcalc [0-9]+(\\.[0-9]+)*"))) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Copyright (C) ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("License MIT", 0), 0u) << lines[2];
 }
 
 TEST(CommandLine, HelpOnATerminalLeavesItAsItWas) {
