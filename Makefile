@@ -42,6 +42,8 @@ test: deps-test deps-package-checks
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 	$(MAKE) --no-print-directory deb
 	tests/packaging/check-package $(DEB_BUILD)
+	tests/packaging/check-reproducible
+	tests/packaging/check-plain-build
 	$(MAKE) --no-print-directory web-test
 
 bench: deps-test
@@ -61,12 +63,13 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The package is reproducible: its files and archive carry the last commit's
-# time, and the build's folders are mapped out of the binary.
+# time, the build's folders are mapped out of the binary, and the modes of
+# the archive's members do not follow the packager's umask.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 deb: deps-deb
 	cmake -S . -B $(DEB_BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF -DDIPCALC_REPRODUCIBLE=ON
 	cmake --build $(DEB_BUILD) -j $(JOBS) --target dipcalc dipcalc_docs
-	cd $(DEB_BUILD) && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack -G DEB
+	cd $(DEB_BUILD) && umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack -G DEB
 
 clean:
 	rm -rf build
