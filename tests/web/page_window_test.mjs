@@ -56,3 +56,13 @@ test('the page makes no request outside its own origin', async () => {
   assert.deepEqual(outside, []);
   await calc.page.close();
 });
+
+test('a program that cannot be loaded is said so below the screen', async () => {
+  const page = await session.browser.newPage();
+  await page.route('**/dipcalc.wasm', (route) => route.abort());
+  await page.goto(`${session.origin}/`);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  assert.match(await page.textContent('#status'), /^The program could not be loaded \(.+\)\. Reload the page/);
+  assert.equal(await page.evaluate(() => window.dipcalc.status), null);
+  await page.close();
+});

@@ -59,6 +59,15 @@ function showStatus(status) {
   againButton.hidden = false;
 }
 
+// The program trapped (a fault of its own, memory exhausted): it ends as a
+// process that aborts would, with status 134.
+function programFailed(what) {
+  running = false;
+  dipcalc.status = 134;
+  statusLine.textContent = `The program failed (${what}) and ended with exit status 134.`;
+  againButton.hidden = false;
+}
+
 // The page's side of the bridge (src/terminal/browser/page_bridge.cpp).
 function pageBridge(queue) {
   return {
@@ -96,9 +105,17 @@ async function startRun() {
   input = new InputQueue();
   terminal.reset();
   terminal.focus();
-  const module = await program;
+  let module;
+  try {
+    module = await program;
+  } catch (error) {
+    // Nothing ran: the status stays null, and a reload is the way on.
+    statusLine.textContent = `The program could not be loaded (${error.message}). Reload the page to try again.`;
+    return;
+  }
   await globalThis.createDipcalc({
     page: pageBridge(input),
+    onAbort: programFailed,
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
       return {};
