@@ -24,7 +24,7 @@ const { serveSite } = await import(join(repo, 'web', 'serve.mjs'));
 
 const site = process.argv[2] ?? join(repo, 'build', 'web');
 const benchSite = join(repo, 'build', 'web-bench');
-const runs = 15;
+const runs = 21;
 const keys = 60;
 
 // The site with the limit page beside it, so both load the same files.
@@ -73,14 +73,17 @@ async function transfer() {
   return files;
 }
 
-async function firstScreens(path) {
-  const times = [];
+// The two pages load in turn, so a machine busy with other work slows both alike.
+async function firstScreens() {
+  const times = { page: [], limit: [] };
   for (let i = 0; i < runs; i++) {
-    const page = await open(path);
-    times.push(await firstScreen(page));
-    await page.context().close();
+    for (const [name, path] of [['page', ''], ['limit', 'limit.html']]) {
+      const page = await open(path);
+      times[name].push(await firstScreen(page));
+      await page.context().close();
+    }
   }
-  return median(times);
+  return { page: median(times.page), limit: median(times.limit) };
 }
 
 // Key event to the character in the buffer, for digits typed at the first entry.
@@ -135,7 +138,7 @@ try {
   const files = await transfer();
   const total = files.reduce((sum, f) => sum + f.gzip, 0);
   const ms = (v) => `${v.toFixed(1)} ms`;
-  const first = { page: await firstScreens(''), limit: await firstScreens('limit.html') };
+  const first = await firstScreens();
   const echo = { page: await keyEcho(''), limit: await keyEcho('limit.html') };
   const cpu = { page: await idleCpu(''), limit: await idleCpu('limit.html') };
 
