@@ -3,7 +3,11 @@
 // PATH record what they are sent, or fail.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +73,58 @@ TEST(PrinterEcho, CopiesTheConsoleOutputWhileOn) {
     EXPECT_NE(printed.find("B = LENGTH IN FEET"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("0.0641"), std::string::npos) << "typed after echo was switched off:\n" << printed;
     EXPECT_EQ(printed.find('\x1b'), std::string::npos) << "no escape sequence reaches the printer";
+}
+
+// Waits until the stub has written `name`, within a deadline; its content.
+std::string wait_for_file(const StubDirectory& stub, const std::string& name) {
+    const auto give_up = std::chrono::steady_clock::now() + wait_limit;
+    std::string content;
+    while ((content = stub.read(name)).empty() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(Millis{5});
+    return content;
+}
+
+// A printer program that never ends (a spooler that hangs): switching the
+// echo off does not wait for it, keys and the ending go on, and it is left
+// running with its input closed.
+TEST(PrinterEcho, APrinterThatNeverEndsDoesNotHoldTheProgram) {
+    StubDirectory stub;
+    const std::string dir = stub.path().string();
+    stub.add_program("lp", "echo $$ > '" + dir + "/pid'; cat > /dev/null; echo closed > '" + dir +
+                               "/input-closed'; exec sleep 600");
+    PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    type_keys(session, {"50\r"});
+    type_silent_key(session, ctrl_print_screen);
+    type_keys(session, {"10\r", "0.0641\r", "7.15\r", "4\r"});
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    EXPECT_TRUE(terminal_given_back(session));
+    EXPECT_EQ(wait_for_file(stub, "input-closed"), "closed\n");
+    const pid_t printer = static_cast<pid_t>(std::stol(wait_for_file(stub, "pid")));
+    EXPECT_EQ(kill(printer, 0), 0) << "left to finish on its own";
+    kill(printer, SIGKILL);
+}
+
+// The printer program is a program of its own: nothing the calculator
+// ignores (SIGPIPE) or blocks reaches it.
+TEST(PrinterEcho, ThePrinterStartsWithDefaultSignals) {
+    StubDirectory stub;
+    const std::string dir = stub.path().string();
+    stub.add_program("lp", "grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" + dir + "/signals'; cat > /dev/null");
+    PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    type_keys(session, then(typical_entries, {"4\r"}));
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    std::istringstream status(wait_for_file(stub, "signals"));
+    std::string blocked_label, blocked, ignored_label, ignored;
+    status >> blocked_label >> blocked >> ignored_label >> ignored;
+    ASSERT_EQ(blocked_label + ignored_label, "SigBlk:SigIgn:") << status.str();
+    // Signals 1 to 31; the C library keeps the ones above for itself.
+    constexpr unsigned long long standard_signals = 0x7FFFFFFF;
+    EXPECT_EQ(std::stoull(blocked, nullptr, 16) & standard_signals, 0u) << "blocked: " << blocked;
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & standard_signals, 0u) << "ignored: " << ignored;
 }
 
 struct BrokenPrinter {

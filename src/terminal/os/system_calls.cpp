@@ -150,6 +150,11 @@ enum class Room : std::uint8_t { ready, give_up, timed_out, failed };
 
 // Waits for room on `fd` or news on the signal pipe, until the deadline.
 Room wait_for_room(SystemCalls& sys, int fd, const WriteWatch& watch) {
+    // No room now: a reason to give up that came before the wait counts too
+    // (an ending already under way does not wait for a stalled reader).
+    pollfd now{fd, POLLOUT, 0};
+    if (sys.poll(&now, 1, 0) > 0) return Room::ready;
+    if (watch.give_up && watch.give_up()) return Room::give_up;
     for (;;) {
         int timeout = -1;
         if (watch.deadline_ms >= 0) {

@@ -1,0 +1,195 @@
+// A reader that stalls on a descriptor a parent left non-blocking: the
+// program waits for room with the signals watched. SIGTERM and SIGHUP end it
+// at once with 128 + N, a break ends it with 130 once "*Break*" has had its
+// bounded chance; the terminal's settings are given back all the same.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "screen_assertions.h"
+
+#ifndef DIPCALC_BINARY
+#error "DIPCALC_BINARY must name the program under test"
+#endif
+
+namespace dipcalc::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bytes the process has written so far.
+long long bytes_written(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:") return value;
+    }
+    return -1;
+}
+
+// Waits until the program has written about what a pipe or a terminal holds
+// and then writes nothing for a while: its reader has stalled it. False
+// when the deadline passes first.
+bool wait_until_stalled(pid_t pid, Millis deadline = Millis{10000}) {
+    const auto give_up = Clock::now() + deadline;
+    long long last = -1;
+    auto unchanged_since = Clock::now();
+    while (Clock::now() < give_up) {
+        if (reap_if_ended(pid)) return false;
+        const long long now = bytes_written(pid);
+        if (now != last) {
+            last = now;
+            unchanged_since = Clock::now();
+        } else if (now > 8 * 1024 && Clock::now() - unchanged_since > Millis{300}) {
+            return true;
+        }
+        std::this_thread::sleep_for(Millis{10});
+    }
+    return false;
+}
+
+// Keys typed before raw mode would be a cooked line: wait for it.
+bool wait_until_raw(int terminal, Millis deadline = Millis{5000}) {
+    const auto give_up = Clock::now() + deadline;
+    while (Clock::now() < give_up) {
+        termios now{};
+        if (tcgetattr(terminal, &now) == 0 && (now.c_lflag & ICANON) == 0) return true;
+        std::this_thread::sleep_for(Millis{5});
+    }
+    return false;
+}
+
+// Something the program has not yet written must differ each time, or an
+// unchanged screen sends nothing: types entries it refuses, each one its
+// own, each once the program has answered the one before, until an answer
+// no longer gets out: the terminal is full.
+bool stall_by_typing(int master, pid_t pid, Millis deadline = Millis{10000}) {
+    const auto give_up = Clock::now() + deadline;
+    for (int i = 0; Clock::now() < give_up; ++i) {
+        const long long before = bytes_written(pid);
+        const std::string entry = "x" + std::to_string(i) + "\r";
+        if (write(master, entry.data(), entry.size()) != static_cast<ssize_t>(entry.size())) return false;
+        const auto quiet_until = Clock::now() + Millis{300};
+        while (bytes_written(pid) == before) {
+            if (Clock::now() > quiet_until) return before > 8 * 1024;
+            std::this_thread::sleep_for(Millis{1});
+        }
+    }
+    return false;
+}
+
+ExitStatus wait_for_end(pid_t pid, Millis deadline = Millis{5000}) {
+    const auto give_up = Clock::now() + deadline;
+    while (Clock::now() < give_up) {
+        if (auto status = reap_if_ended(pid)) return *status;
+        std::this_thread::sleep_for(Millis{5});
+    }
+    kill_and_reap(pid);
+    return ExitStatus{};
+}
+
+std::string redo_lines(const char* line_end, int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += std::string("x") + line_end;
+    return lines;
+}
+
+struct StalledCase {
+    const char* name;
+    int signal;
+    ExitStatus status;
+};
+
+DIPCALC_E2E_PRINTS_NAME(StalledCase)
+
+const StalledCase terminal_cases[] = {
+    {"Terminate", SIGTERM, ExitStatus::exited(128 + SIGTERM)},
+    {"HangUp", SIGHUP, ExitStatus::exited(128 + SIGHUP)},
+    {"Interrupt", SIGINT, ExitStatus::exited(130)},
+};
+
+class StalledTerminalTest : public ::testing::TestWithParam<StalledCase> {};
+
+// The program's terminal is non-blocking and nobody reads what it draws.
+TEST_P(StalledTerminalTest, EndsInBoundedTime) {
+    int master = -1;
+    int slave = -1;
+    winsize size{25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    termios at_start{};
+    ASSERT_EQ(tcgetattr(slave, &at_start), 0);
+    make_nonblocking(slave);
+
+    ChildSetup setup;
+    setup.program = DIPCALC_BINARY;
+    setup.environment = session_environment(false);
+    setup.stdin_fd = setup.stdout_fd = setup.stderr_fd = slave;
+    setup.controlling_terminal = slave;
+    const pid_t pid = spawn_child(setup);
+    ASSERT_TRUE(wait_until_raw(slave)) << "the program never took the terminal";
+    ASSERT_TRUE(stall_by_typing(master, pid)) << "the program never filled the terminal";
+    kill(pid, GetParam().signal);
+    EXPECT_EQ(wait_for_end(pid), GetParam().status);
+    termios at_end{};
+    ASSERT_EQ(tcgetattr(slave, &at_end), 0);
+    EXPECT_EQ(at_end.c_lflag & (ECHO | ICANON | ISIG), at_start.c_lflag & (ECHO | ICANON | ISIG))
+        << "the terminal's settings given back";
+    close(master);
+    close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledTerminalTest, ::testing::ValuesIn(terminal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const StalledCase pipe_cases[] = {
+    {"Terminate", SIGTERM, ExitStatus::exited(128 + SIGTERM)},
+    {"Interrupt", SIGINT, ExitStatus::exited(130)},
+};
+
+class StalledPipeTest : public ::testing::TestWithParam<StalledCase> {};
+
+// The transcript goes to a non-blocking pipe nobody reads.
+TEST_P(StalledPipeTest, EndsInBoundedTime) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    make_nonblocking(output[1]);
+    int dev_null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+
+    ChildSetup setup;
+    setup.program = DIPCALC_BINARY;
+    setup.environment = session_environment(false);
+    setup.stdin_fd = input[0];
+    setup.stdout_fd = output[1];
+    setup.stderr_fd = dev_null;
+    const pid_t pid = spawn_child(setup);
+    close(input[0]);
+    close(output[1]);
+    close(dev_null);
+    const std::string typed = redo_lines("\n", 3000);
+    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+
+    ASSERT_TRUE(wait_until_stalled(pid)) << "the program never filled the pipe";
+    kill(pid, GetParam().signal);
+    EXPECT_EQ(wait_for_end(pid), GetParam().status);
+    close(input[1]);
+    close(output[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledPipeTest, ::testing::ValuesIn(pipe_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dipcalc::e2e
