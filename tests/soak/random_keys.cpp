@@ -161,4 +161,24 @@ std::string overlong_entry(Rng& rng) {
     return line + (chance(rng, 50) ? "\r" : "");
 }
 
+std::string terminal_string(Rng& rng) {
+    static constexpr char introducers[] = {'P', ']', '_', '^', 'X'};
+    std::string s = "\x1b";
+    s += introducers[pick(rng, 0, 4)];
+    for (int n = chance(rng, 10) ? pick(rng, 65, 3000) : pick(rng, 0, 40); n > 0; --n)
+        s += static_cast<char>(pick(rng, 0x20, 0x7E));
+    return s + (chance(rng, 50) ? "\x07" : "\x1b\\");
+}
+
+std::string flood(Rng& rng) {
+    std::string body;
+    const bool pasted = chance(rng, 70);
+    if (pasted && chance(rng, 50)) {
+        for (int n = pick(rng, 100, 3000); n > 0; --n) body += std::to_string(pick(rng, 1, 9)) + "\r";
+    } else {
+        body.assign(static_cast<std::size_t>(pick(rng, 256, 300000)), static_cast<char>(pick(rng, '1', '9')));
+    }
+    return pasted ? "\x1b[200~" + body + "\x1b[201~" : body;
+}
+
 }  // namespace dipcalc::soak

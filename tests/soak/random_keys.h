@@ -44,5 +44,11 @@ std::string menu_answer(Rng& rng);
 std::string ending_input(Rng& rng);
 // A line longer than the line editor takes.
 std::string overlong_entry(Rng& rng);
+// A string sequence a terminal or multiplexer sends (DCS, OSC, APC, PM,
+// SOS, ended by ST or BEL), now and then far longer than a key sequence.
+std::string terminal_string(Rng& rng);
+// Far more than an entry or the typed-ahead queue holds: a paste (of one
+// over-long line or of many short ones) or a run of digits typed ahead.
+std::string flood(Rng& rng);
 
 }  // namespace dipcalc::soak

@@ -53,7 +53,7 @@ Action random_action(Rng& rng) {
         int weight;
         Action (*make)(Rng&);
     };
-    static constexpr std::array<Kind, 25> kinds = {{
+    static constexpr std::array<Kind, 27> kinds = {{
         {20, [](Rng& r) {
              Action a;
              a.kind = Action::Kind::answer;
@@ -82,6 +82,12 @@ Action random_action(Rng& rng) {
         {3, [](Rng& r) { return typed(std::string("\x1b"), r); }},
         {2, [](Rng& r) { return typed(paste(r), r); }},
         {1, [](Rng& r) { return typed(overlong_entry(r), r); }},
+        {2, [](Rng& r) { return typed(terminal_string(r), r); }},
+        {1, [](Rng& r) {
+             Action a;
+             a.bytes = flood(r);  // in one go: byte by byte it would be a long session of its own
+             return a;
+         }},
         {3, [](Rng& r) { return typed(std::string("\r"), r); }},
         {6, [](Rng& r) { return pause(pick(r, 1, 80)); }},
         {4, [](Rng&) {
@@ -103,6 +109,40 @@ Action random_action(Rng& rng) {
     return kinds[0].make(rng);
 }
 
+// What a script pipes in: entries with either line end, garbage, a long
+// line, control bytes, and maybe no line end after the last line.
+std::string piped_script(Rng& rng) {
+    std::string script;
+    for (int n = pick(rng, 1, 40); n > 0; --n) {
+        switch (pick(rng, 0, 9)) {
+            case 0: script += garbage_entry(rng); break;
+            case 1: script += overlong_entry(rng); break;
+            case 2: script += control_byte(rng); break;
+            case 3: script += std::string(static_cast<std::size_t>(pick(rng, 256, 200000)), '7') + "\r"; break;
+            case 4: script += menu_answer(rng); break;
+            default: script += number_entry(rng); break;
+        }
+    }
+    for (std::size_t at = script.find('\r'); at != std::string::npos; at = script.find('\r', at + 1)) {
+        if (chance(rng, 50)) script[at] = '\n';
+    }
+    if (!script.empty() && chance(rng, 30)) script.pop_back();  // no line end after the last line
+    return script;
+}
+
+Action piped_session_action(Rng& rng) {
+    switch (pick(rng, 0, 5)) {
+        case 0: return resize(rng);
+        case 1: return winch_storm(rng);
+        case 2: {
+            Action a = pause(pick(rng, 0, 100));
+            a.kind = Action::Kind::stop_continue;
+            return a;
+        }
+        default: return pause(pick(rng, 1, 80));
+    }
+}
+
 }  // namespace
 
 SessionPlan plan_session(std::uint64_t seed) {
@@ -116,9 +156,17 @@ SessionPlan plan_session(std::uint64_t seed) {
         default: plan.rows = pick(rng, 10, 60); plan.cols = pick(rng, 40, 200); break;
     }
     const int replies = pick(rng, 0, 9);
-    plan.replies = replies < 3 ? Replies::none : replies < 7 ? Replies::emulator : Replies::kitty;
+    plan.replies = replies < 3 ? Replies::none : replies < 7 ? Replies::emulator : replies < 9 ? Replies::kitty
+                                                                                                : Replies::slow_kitty;
     if (chance(rng, 30)) plan.environment.push_back("COLORTERM=truecolor");
     if (chance(rng, 10)) plan.environment.push_back("NO_COLOR=1");
+    if (chance(rng, 10)) {
+        plan.input_piped = true;
+        plan.piped_input = piped_script(rng);
+        for (int n = pick(rng, 0, 10); n > 0; --n) plan.actions.push_back(piped_session_action(rng));
+        plan.ending = Ending::input_ended;
+        return plan;
+    }
     for (int n = pick(rng, 10, 150); n > 0; --n) plan.actions.push_back(random_action(rng));
     const int ending = pick(rng, 0, 3);
     plan.ending = ending < 2 ? Ending::typed_quit : ending == 2 ? Ending::hangup_signal : Ending::pty_closed;
@@ -130,6 +178,7 @@ const char* name_of(Replies replies) {
         case Replies::none: return "a terminal that answers no query";
         case Replies::emulator: return "a terminal that answers device attributes";
         case Replies::kitty: return "a terminal with the kitty keyboard protocol";
+        case Replies::slow_kitty: return "a terminal with the kitty keyboard protocol on a slow line";
     }
     return "?";
 }
@@ -139,6 +188,7 @@ const char* name_of(Ending ending) {
         case Ending::typed_quit: return "entries answered and 4 at a menu";
         case Ending::hangup_signal: return "SIGHUP";
         case Ending::pty_closed: return "the terminal closed (end of file)";
+        case Ending::input_ended: return "the end of its piped input";
     }
     return "?";
 }
@@ -148,6 +198,10 @@ std::string describe(const SessionPlan& plan) {
                       std::to_string(plan.rows) + ", " + name_of(plan.replies);
     for (const std::string& e : plan.environment) out += ", " + e;
     out += ", ended by " + std::string(name_of(plan.ending)) + "\n";
+    if (plan.input_piped) {
+        const std::string shown = plan.piped_input.size() > 2000 ? plan.piped_input.substr(0, 2000) + "..." : plan.piped_input;
+        out += "  standard input a pipe of " + std::to_string(plan.piped_input.size()) + " bytes: \"" + escaped(shown) + "\"\n";
+    }
     for (const Action& a : plan.actions) {
         switch (a.kind) {
             case Action::Kind::type:

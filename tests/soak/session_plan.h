@@ -11,7 +11,9 @@
 
 namespace dipcalc::soak {
 
-enum class Replies { none, emulator, kitty };
+// slow_kitty: as kitty, its replies sent a byte at a time, 30 ms apart (a
+// serial line, a far ssh link).
+enum class Replies { none, emulator, kitty, slow_kitty };
 
 struct Action {
     // stop_continue: SIGTSTP from outside, then SIGCONT `millis` later.
@@ -31,6 +33,7 @@ enum class Ending {
     typed_quit,    // each entry answered, 4 at a menu, until the program ends
     hangup_signal, // SIGHUP sent
     pty_closed,    // the terminal's other side closed: the program reads end of file
+    input_ended,   // standard input a pipe: the program ends by itself when its input does
 };
 
 struct SessionPlan {
@@ -41,6 +44,11 @@ struct SessionPlan {
     std::vector<std::string> environment;  // beyond TERM, LANG, PATH, HOME
     std::vector<Action> actions;
     Ending ending = Ending::typed_quit;
+    // Standard input a pipe fed this, then closed (ending input_ended); the
+    // terminal is still standard output and takes no keys, so the actions
+    // only resize, pause and stop the job.
+    bool input_piped = false;
+    std::string piped_input;
 };
 
 SessionPlan plan_session(std::uint64_t seed);

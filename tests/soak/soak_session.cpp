@@ -226,7 +226,8 @@ SessionResult run_session(const SessionPlan& plan, const std::string& program, c
     const auto start = Clock::now();
     SessionResult result;
     result.seed = plan.seed;
-    SoakTerminal term(program, plan.rows, plan.cols, plan.replies, environment_of(plan));
+    SoakTerminal term(program, plan.rows, plan.cols, plan.replies, environment_of(plan),
+                      plan.input_piped ? &plan.piped_input : nullptr);
     term.wait_quiet(quiet, quiet_limit);
 
     for (const Action& a : plan.actions) {
@@ -247,6 +248,7 @@ SessionResult run_session(const SessionPlan& plan, const std::string& program, c
             case Ending::typed_quit: hung_up = !type_until_quit(term); break;
             case Ending::hangup_signal: term.send_signal(SIGHUP), hung_up = true; break;
             case Ending::pty_closed: term.close_terminal(), hung_up = true; break;
+            case Ending::input_ended: break;  // it must end by itself
         }
     }
     const std::optional<ExitStatus> status = term.wait_exit(limits.ending);

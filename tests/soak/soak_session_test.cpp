@@ -125,9 +125,28 @@ INSTANTIATE_TEST_SUITE_P(Soak, CalculatorPassTest,
                                  case Ending::typed_quit: return std::string("TypedQuit");
                                  case Ending::hangup_signal: return std::string("Hangup");
                                  case Ending::pty_closed: return std::string("TerminalClosed");
+                                 case Ending::input_ended: break;  // a session of its own, below
                              }
                              return std::string("?");
                          });
+
+// Entries from a pipe, the last without a line end, the window resized and
+// a storm of SIGWINCH meanwhile: the program ends by itself.
+TEST(PipedInputSession, IsClean) {
+    SessionPlan plan;
+    plan.input_piped = true;
+    plan.piped_input = "50\n10\r\n0.0641\n7.15\n4";
+    plan.ending = Ending::input_ended;
+    Action storm;
+    storm.kind = Action::Kind::winch_storm;
+    storm.rows = 30;
+    storm.cols = 100;
+    storm.count = 100;
+    plan.actions.push_back(storm);
+    const SessionResult r = run_session(plan, DIPCALC_BINARY, SoakLimits{});
+    EXPECT_TRUE(r.findings.empty()) << all_of(r);
+    EXPECT_TRUE(r.ending.ends_with("exit status 0")) << r.ending;
+}
 
 }  // namespace
 }  // namespace dipcalc::soak

@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
 
+constexpr Millis slow_line_gap{30};
+
 Millis left_until(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
     return left.count() < 0 ? Millis{0} : left;
@@ -35,9 +37,9 @@ winsize window(int rows, int cols) {
 }  // namespace
 
 SoakTerminal::SoakTerminal(const std::string& program, int rows, int cols, Replies replies,
-                           const std::vector<std::string>& environment)
+                           const std::vector<std::string>& environment, const std::string* piped_input)
     : replies_(replies), emulator_(rows, cols), screen_(rows, cols) {
-    emulator_.answer_kitty_queries(replies == Replies::kitty);
+    emulator_.answer_kitty_queries(replies == Replies::kitty || replies == Replies::slow_kitty);
     winsize size = window(rows, cols);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0) fail("openpty");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -57,12 +59,35 @@ SoakTerminal::SoakTerminal(const std::string& program, int rows, int cols, Repli
     setup.environment = e2e::session_environment(false, environment);
     setup.controlling_terminal = slave_;
     setup.stdin_fd = setup.stdout_fd = setup.stderr_fd = slave_;
+    int in_pipe[2] = {-1, -1};
+    if (piped_input) {
+        if (pipe2(in_pipe, O_CLOEXEC) < 0) fail("pipe");
+        setup.stdin_fd = in_pipe[0];
+        input_pipe_ = in_pipe[1];
+        pending_input_ = *piped_input;
+    }
     pid_ = e2e::spawn_child(setup);
+    if (in_pipe[0] >= 0) close(in_pipe[0]);
+    if (input_pipe_ >= 0) {
+        e2e::make_nonblocking(input_pipe_);
+        feed_piped_input();
+    }
+}
+
+// As much of the piped input as the pipe takes; closed once all is in.
+void SoakTerminal::feed_piped_input() {
+    if (input_pipe_ < 0) return;
+    const ssize_t n = pending_input_.empty() ? 0 : write(input_pipe_, pending_input_.data(), pending_input_.size());
+    if (n > 0) pending_input_.erase(0, static_cast<size_t>(n));
+    if (pending_input_.empty() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        close(input_pipe_);
+        input_pipe_ = -1;
+    }
 }
 
 SoakTerminal::~SoakTerminal() {
     if (!status_) e2e::kill_and_reap(pid_);
-    for (int fd : {master_, slave_})
+    for (int fd : {master_, slave_, input_pipe_})
         if (fd >= 0) close(fd);
 }
 
@@ -137,13 +162,26 @@ std::optional<termios> SoakTerminal::termios_now() const {
     return now;
 }
 
+// A slow line: the next byte of the replies once its time has come.
+Millis SoakTerminal::send_slow_reply() {
+    if (slow_replies_.empty() || status_) return Millis::max();
+    const auto now = Clock::now();
+    if (now >= next_slow_byte_) {
+        if (write(master_, slow_replies_.data(), 1) == 1) slow_replies_.erase(0, 1);
+        next_slow_byte_ = now + slow_line_gap;
+    }
+    return slow_replies_.empty() ? Millis::max() : left_until(next_slow_byte_);
+}
+
 bool SoakTerminal::pump(Millis timeout) {
     if (master_ < 0) {
         if (timeout.count() > 0) usleep(static_cast<useconds_t>(timeout.count()) * 1000);
         return false;
     }
+    feed_piped_input();
     pollfd fd{master_, POLLIN, 0};
-    const int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
+    const Millis wait = input_pipe_ >= 0 ? std::min(timeout, Millis{1}) : timeout;
+    const int ready = poll(&fd, 1, static_cast<int>(std::min(wait, send_slow_reply()).count()));
     if (ready < 0 && errno != EINTR) fail("poll");
     if (ready <= 0 || (fd.revents & POLLIN) == 0) return false;
     char buffer[8192];
@@ -162,6 +200,10 @@ void SoakTerminal::take_output(std::string_view bytes) {
     screen_.take_replies();  // answered by the emulator check
     const std::string replies = emulator_.take_replies();
     if (replies_ == Replies::none || replies.empty() || status_) return;
+    if (replies_ == Replies::slow_kitty) {
+        slow_replies_ += replies;
+        return;
+    }
     // Replies are short; a terminal too full to take them is as good as one
     // that does not answer.
     if (write(master_, replies.data(), replies.size()) < 0 && errno != EAGAIN) fail("write a reply");

@@ -29,8 +29,9 @@ using Millis = std::chrono::milliseconds;
 
 class SoakTerminal {
 public:
+    // With `piped_input`, standard input is a pipe fed those bytes, then closed.
     SoakTerminal(const std::string& program, int rows, int cols, Replies replies,
-                 const std::vector<std::string>& environment);
+                 const std::vector<std::string>& environment, const std::string* piped_input = nullptr);
     ~SoakTerminal();  // a child still running is killed
     SoakTerminal(const SoakTerminal&) = delete;
     SoakTerminal& operator=(const SoakTerminal&) = delete;
@@ -75,6 +76,9 @@ private:
     // mode; false when it is still in line mode.
     bool raw_again();
     void take_output(std::string_view bytes);
+    // Sends the next byte of slow replies when it is due; how long until the one after.
+    Millis send_slow_reply();
+    void feed_piped_input();
 
     Replies replies_;
     EmulatorCheck emulator_;
@@ -88,6 +92,10 @@ private:
     bool input_stuck_ = false;
     termios termios_at_start_{};
     std::string output_;
+    std::string slow_replies_;  // not yet sent, on a slow line
+    int input_pipe_ = -1;       // our end of the program's piped standard input
+    std::string pending_input_;
+    std::chrono::steady_clock::time_point next_slow_byte_{};
 };
 
 }  // namespace dipcalc::soak
