@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/endings.h"
-#include "console/numeric.h"
 #include "terminal/browser/page_bridge.h"
 #include "terminal/browser/page_device.h"
 #include "terminal/browser/page_display.h"
