@@ -7,8 +7,9 @@ DEB_BUILD  := build/deb
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-RUN_PACKAGES  := cmake g++ make pkg-config
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev
+RUN_PACKAGES  := cmake g++ make pkg-config libncurses-dev
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev \
+  ncurses-term screen tmux locales
 BENCH_PACKAGES := $(TEST_PACKAGES)
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 DEB_PACKAGES  := $(RUN_PACKAGES) dpkg-dev file groff-base binutils gzip

@@ -47,7 +47,11 @@ public:
                const std::vector<std::string>& extra_environment = {}) {
         std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin",
                                         "HOME=/tmp"};
-        env.insert(env.end(), extra_environment.begin(), extra_environment.end());
+        for (const std::string& entry : extra_environment) {  // a name given again replaces the default
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            env.push_back(entry);
+        }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -208,7 +208,8 @@ void measure(const char* mode_name, const std::vector<std::string>& env) {
 
 int main() {
     try {
-        measure("16 colours", {});
+        measure("16 colours (xterm)", {"TERM=xterm"});
+        measure("256 colours (xterm-256color)", {});
         measure("24-bit colour", {"COLORTERM=truecolor"});
     } catch (const std::exception& e) {
         std::printf("screen bytes: could not be measured: %s\n", e.what());

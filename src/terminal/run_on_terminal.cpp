@@ -11,9 +11,11 @@
 #include "console/endings.h"
 #include "console/numeric.h"
 #include "terminal/device.h"
+#include "terminal/os/locale_character_set.h"
 #include "terminal/os/signals.h"
 #include "terminal/os/system_calls.h"
 #include "terminal/os/terminal_session.h"
+#include "terminal/os/terminfo.h"
 #include "terminal/output/displays.h"
 #include "terminal/output/output_channel.h"
 #include "terminal/output/dumb_terminal_display.h"
@@ -31,11 +33,16 @@ struct ConsoleFlags {
     bool input_is_terminal;
     bool output_is_terminal;
     OutputMode output;
+    TerminalCapabilities capabilities;  // of the terminal of standard output
+    CharacterSet characters;            // of the locale, for the terminal's bytes both ways
 };
 
 ConsoleFlags console_flags(SystemCalls& sys) {
     const bool output_is_terminal = sys.is_terminal(standard_output);
-    return {sys.is_terminal(standard_input), output_is_terminal, output_mode(output_is_terminal, std::getenv("TERM"))};
+    const char* term = std::getenv("TERM");
+    const TerminalCapabilities caps = output_is_terminal ? read_terminfo(term) : TerminalCapabilities{};
+    return {sys.is_terminal(standard_input), output_is_terminal, output_mode(output_is_terminal, term, caps), caps,
+            locale_character_set()};
 }
 
 // The modes every drawing session switches, in the order they are made; the
@@ -54,8 +61,10 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
                                       TranscriptWriter& transcript, ScreenListeners& listeners) {
     switch (flags.output) {
         case OutputMode::drawn: {
-            const ColorMode mode = color_mode_from(std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
-            return std::make_unique<TerminalDisplay>(sys, out, mode);
+            const ColorMode colours = color_mode_for(flags.capabilities, std::getenv("TERM"), std::getenv("NO_COLOR"),
+                                                     std::getenv("COLORTERM"));
+            return std::make_unique<TerminalDisplay>(
+                sys, out, drawing_style_for(flags.capabilities, colours, flags.characters));
         }
         case OutputMode::plain_terminal: {
             auto display = std::make_unique<DumbTerminalDisplay>(out, transcript);
@@ -70,7 +79,9 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
 
 std::unique_ptr<Device> make_device(const ConsoleFlags& flags, const DeviceParts& parts) {
     if (!flags.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
-    return std::make_unique<TerminalDevice>(parts, standard_input);
+    auto device = std::make_unique<TerminalDevice>(parts, standard_input);
+    device->read_characters_in(flags.characters);
+    return device;
 }
 
 // A reader that does not take the ending's few hundred bytes in this time
@@ -216,9 +227,15 @@ bool addresses_cursor(const char* term) {
     return true;
 }
 
-OutputMode output_mode(bool output_is_terminal, const char* term) {
+OutputMode output_mode(bool output_is_terminal, const char* term, const TerminalCapabilities& caps) {
     if (!output_is_terminal) return OutputMode::transcript;
-    return addresses_cursor(term) ? OutputMode::drawn : OutputMode::plain_terminal;
+    if (!addresses_cursor(term)) {
+        const std::string_view name = term ? term : "";
+        const bool always_plain = name.empty() || name == "dumb" || name.starts_with("dumb-");
+        if (always_plain || !caps.described) return OutputMode::plain_terminal;
+    }
+    if (!caps.described) return OutputMode::drawn;
+    return caps.addresses_cursor ? OutputMode::drawn : OutputMode::plain_terminal;
 }
 
 }  // namespace dipcalc

@@ -7,6 +7,7 @@
 
 #include "console/endings.h"
 #include "terminal/output/displays.h"
+#include "terminal/output/terminal_capabilities.h"
 
 namespace dipcalc {
 
@@ -56,15 +57,17 @@ void key_wait(Display& display, Device& device, SystemCalls& sys);
 // as a transcript when standard output is not a terminal at all.
 enum class OutputMode : std::uint8_t { drawn, plain_terminal, transcript };
 
-// Decided from TERM alone, without a terminal description: a terminal is taken
-// to address the cursor unless TERM is unset or empty, is "dumb" or a
-// "dumb-..." variant, or is a name that only says the kind is not known
+// A name that says the terminal cannot address the cursor, for a TERM the
+// terminal database does not describe: unset or empty, "dumb" or a
+// "dumb-..." variant, a name that only says the kind is not known
 // ("unknown", "dialup", "network") or that it prints on paper ("lpr",
-// "printer", "glasstty"). Every other name is trusted to understand the ANSI
-// sequences the renderer sends.
+// "printer", "glasstty"). Every other undescribed name is trusted to
+// understand the ANSI sequences the renderer sends.
 bool addresses_cursor(const char* term);
 
-// `term` is the value of TERM, null when it is unset.
-OutputMode output_mode(bool output_is_terminal, const char* term);
+// `term` is the value of TERM, null when it is unset. A described terminal
+// is drawn on when its entry has cursor addressing and is no hard-copy
+// terminal; TERM unset, empty, "dumb" or "dumb-..." always means plain output.
+OutputMode output_mode(bool output_is_terminal, const char* term, const TerminalCapabilities& caps);
 
 }  // namespace dipcalc

@@ -39,6 +39,8 @@ public:
     void wait_for_key_press() override;
 
     bool kitty_keyboard() const { return kitty_; }
+    // The character set the terminal's bytes are in (the locale's); UTF-8 unless told.
+    void read_characters_in(const CharacterSet& set) { decoder_.read_characters_in(set); }
 
 private:
     // Waits at most timeout_ms (-1: until something happens) for the terminal

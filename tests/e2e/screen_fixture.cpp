@@ -156,6 +156,8 @@ char color_letter(const CellColor& color, ColorMode mode) {
     switch (color.form) {
     case CellColor::Form::terminal_default: return '.';
     case CellColor::Form::indexed:
+        // A terminal with 256 colours is sent brown as its nearest entry of the colour cube.
+        if (mode == ColorMode::ansi16 && color.index == 130) return 'y';
         if (mode != ColorMode::ansi16 || color.index > 15) return '?';
         return palette_letters[ansi_to_palette[color.index % 8] + (color.index >= 8 ? 8 : 0)];
     case CellColor::Form::rgb:

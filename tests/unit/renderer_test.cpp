@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ bool colour_is(const VTermColor& c, ColorMode mode, int dos) {
         return VTERM_COLOR_IS_RGB(&c) && c.rgb.red == (rgb >> 16) && c.rgb.green == ((rgb >> 8) & 0xFF) &&
                c.rgb.blue == (rgb & 0xFF);
     }
-    return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == ansi_of_dos[static_cast<std::size_t>(dos)];
+    // A 256-colour terminal is sent brown as the colour cube's #AF5F00.
+    const int index = mode == ColorMode::palette256 && dos == 6 ? 130 : ansi_of_dos[static_cast<std::size_t>(dos)];
+    return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == index;
 }
 
 // Compares every shown cell, the cursor and the scroll state; reports the first difference.
@@ -173,12 +176,32 @@ const DrawCase draw_cases[] = {
      "\x1b[44;31mleft\x1b[5;10r\x1b[?7h\x1b[10;1H" + std::string(85, 'w')},
 };
 
+bool erases_characters(const std::string& bytes) {
+    static const std::regex ech("\x1b\\[[0-9]*X");
+    return std::regex_search(bytes, ech);
+}
+
+struct StyleCase {
+    const char* name;
+    ColorMode mode;
+    bool erase_blanks;
+};
+
+const StyleCase style_cases[] = {
+    {"16 colours", ColorMode::ansi16, true},
+    {"256 colours", ColorMode::palette256, true},
+    {"24-bit colour", ColorMode::truecolor, true},
+    {"no colour", ColorMode::monochrome, true},
+    {"16 colours, blanks written (no bce)", ColorMode::ansi16, false},
+};
+
 TEST(RendererDraw, TerminalShowsTheScreenAfterEveryFrame) {
-    for (const ColorMode mode : {ColorMode::ansi16, ColorMode::truecolor, ColorMode::monochrome}) {
+    for (const StyleCase& style : style_cases) {
+        const ColorMode mode = style.mode;
         for (const DrawCase& c : draw_cases) {
-            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(std::string(style.name) + ": " + c.name);
             TextScreen screen;
-            Renderer renderer(mode, c.size);
+            Renderer renderer(DrawingStyle{mode, style.erase_blanks, {}}, c.size);
             VtermMirror vt(c.size.rows, c.size.columns);
             vt.feed(c.left_over);
             int n = 0;
@@ -187,6 +210,7 @@ TEST(RendererDraw, TerminalShowsTheScreenAfterEveryFrame) {
                 std::string out;
                 renderer.frame(screen, f.cursor_visible, out);
                 vt.feed(out);
+                EXPECT_FALSE(!style.erase_blanks && erases_characters(out)) << "an erase (ECH) was sent";
                 expect_terminal_shows(vt, screen, renderer.shown_rows(), mode, f.cursor_visible,
                                       "mode " + std::to_string(static_cast<int>(mode)) + " frame " +
                                           std::to_string(++n));
@@ -416,7 +440,8 @@ TEST(RendererPark, PlainOutputContinuesAtTheScreensCursor) {
         vt.feed(out);
         EXPECT_EQ(vt.row_text(c.row).substr(static_cast<std::size_t>(c.column - 1), 7), U"*Break*");
         const VTermScreenCell first = vt.cell(c.row, c.column);
-        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&first.bg)) << "plain output sets no colours";
+        EXPECT_TRUE(colour_is(first.fg, ColorMode::ansi16, 15) && colour_is(first.bg, ColorMode::ansi16, 1))
+            << "plain output is in the screen's colours: " << colour_text(first.fg) << " on " << colour_text(first.bg);
         EXPECT_TRUE(vt.cursor_visible());
         EXPECT_EQ(vt.glyph(1, 80), cp437_to_unicode(screen.cell(1, 80).ch)) << "column 80 kept";
     }

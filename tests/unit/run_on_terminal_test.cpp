@@ -11,6 +11,7 @@
 #include "recording_display.h"
 #include "terminal/os/system_calls.h"
 #include "terminal/run_on_terminal.h"
+#include "terminal/os/terminfo.h"
 #include "terminal/terminal_device.h"
 
 namespace dipcalc {
@@ -136,45 +137,51 @@ TEST(RunOnTerminal, WithoutTheSignalWatchTheProgramSaysWhyAndEnds) {
 
 namespace {
 
+// With the system's terminal database, and as if it had no entry for the
+// name (the names alone then decide, as before there was a database).
 struct TermCase {
     const char* term;  // null: TERM unset
     OutputMode on_a_terminal;
+    OutputMode without_description;
 };
 
+constexpr OutputMode plain = OutputMode::plain_terminal;
+constexpr OutputMode drawn = OutputMode::drawn;
+
 const TermCase term_cases[] = {
-    {nullptr, OutputMode::plain_terminal},
-    {"", OutputMode::plain_terminal},
-    {"dumb", OutputMode::plain_terminal},
-    {"dumb-emacs-ansi", OutputMode::plain_terminal},
-    {"unknown", OutputMode::plain_terminal},
-    {"dialup", OutputMode::plain_terminal},
-    {"network", OutputMode::plain_terminal},
-    {"lpr", OutputMode::plain_terminal},
-    {"printer", OutputMode::plain_terminal},
-    {"glasstty", OutputMode::plain_terminal},
-    {"xterm-256color", OutputMode::drawn},
-    {"xterm", OutputMode::drawn},
-    {"linux", OutputMode::drawn},
-    {"screen", OutputMode::drawn},
-    {"tmux-256color", OutputMode::drawn},
-    {"vt100", OutputMode::drawn},
-    {"xterm-kitty", OutputMode::drawn},
-    {"dumbbell", OutputMode::drawn},  // only "dumb" itself and its "dumb-" variants
-    {"DUMB", OutputMode::drawn},      // terminal names are lower case
+    {nullptr, plain, plain},
+    {"", plain, plain},
+    {"dumb", plain, plain},
+    {"dumb-emacs-ansi", plain, plain},  // its entry has cup, but the name says dumb
+    {"unknown", plain, plain},          // an entry without cup
+    {"dialup", plain, plain},
+    {"network", plain, plain},
+    {"lpr", plain, plain},              // hard copy
+    {"printer", plain, plain},
+    {"glasstty", plain, plain},
+    {"tty33", plain, drawn},            // a teletype: hard copy, by its entry only
+    {"xterm-256color", drawn, drawn},
+    {"xterm", drawn, drawn},
+    {"linux", drawn, drawn},
+    {"screen", drawn, drawn},
+    {"tmux-256color", drawn, drawn},
+    {"vt100", drawn, drawn},
+    {"dumbbell", drawn, drawn},  // no entry; only "dumb" itself and its "dumb-" variants
+    {"DUMB", drawn, drawn},      // no entry; terminal names are lower case
 };
 
 TEST(OutputMode, FromTermOnATerminal) {
     for (const TermCase& c : term_cases) {
         SCOPED_TRACE(c.term ? c.term : "(unset)");
-        EXPECT_EQ(output_mode(true, c.term), c.on_a_terminal);
-        EXPECT_EQ(addresses_cursor(c.term), c.on_a_terminal == OutputMode::drawn);
+        EXPECT_EQ(output_mode(true, c.term, read_terminfo(c.term)), c.on_a_terminal);
+        EXPECT_EQ(output_mode(true, c.term, TerminalCapabilities{}), c.without_description);
     }
 }
 
 TEST(OutputMode, WithoutATerminalAlwaysATranscript) {
     for (const TermCase& c : term_cases) {
         SCOPED_TRACE(c.term ? c.term : "(unset)");
-        EXPECT_EQ(output_mode(false, c.term), OutputMode::transcript);
+        EXPECT_EQ(output_mode(false, c.term, read_terminfo(c.term)), OutputMode::transcript);
     }
 }
 

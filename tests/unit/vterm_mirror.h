@@ -11,9 +11,10 @@ namespace dipcalc::testing {
 
 class VtermMirror {
 public:
-    VtermMirror(int rows, int columns) : rows_(rows), columns_(columns) {
+    // utf8 false: a terminal that takes one byte per character (Latin-1).
+    VtermMirror(int rows, int columns, bool utf8 = true) : rows_(rows), columns_(columns) {
         vt_ = vterm_new(rows, columns);
-        vterm_set_utf8(vt_, 1);
+        vterm_set_utf8(vt_, utf8 ? 1 : 0);
         screen_ = vterm_obtain_screen(vt_);
         callbacks_ = {};
         callbacks_.settermprop = &VtermMirror::on_termprop;

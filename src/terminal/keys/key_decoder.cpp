@@ -18,15 +18,6 @@ KeyEvent single_byte_key(std::uint8_t b, std::uint8_t mods) {
     return KeyEvent::of_byte(b == 0x7F ? 8 : b, mods);
 }
 
-// One character from UTF-8 input: returns the bytes used, 0 if incomplete.
-std::size_t decode_character(std::string_view bytes, bool at_end, std::uint8_t mods, std::vector<DecodedInput>& out) {
-    const Utf8Step step = decode_utf8(bytes, at_end);
-    if (step.length == 0) return 0;
-    out.push_back(step.ch ? DecodedInput::of_character(*step.ch, mods)
-                          : DecodedInput::of(DecodedInput::Kind::unmappable_character));
-    return step.length;
-}
-
 // A sequence starting at bytes[0] == Esc, bytes[1] == '[' or 'O'.
 std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long) {
     const char introducer = bytes[1];
@@ -69,6 +60,22 @@ bool foreign_to_string(std::uint8_t b) { return (b < 0x20 && b != bel && b != es
 
 }  // namespace
 
+std::size_t KeyDecoder::decode_character(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const {
+    std::optional<char32_t> ch;
+    std::size_t length = 1;
+    if (characters_.utf8) {
+        const Utf8Step step = decode_utf8(bytes, at_end);
+        if (step.length == 0) return 0;
+        ch = step.ch;
+        length = step.length;
+    } else {
+        ch = characters_.character_of(static_cast<std::uint8_t>(bytes[0]));
+    }
+    out.push_back(ch ? DecodedInput::of_character(*ch, mod_none)
+                     : DecodedInput::of(DecodedInput::Kind::unmappable_character));
+    return length;
+}
+
 KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout, Millis paste_timeout)
     : escape_timeout_(escape_timeout), stale_timeout_(stale_timeout), paste_timeout_(paste_timeout) {}
 
@@ -85,7 +92,7 @@ std::size_t KeyDecoder::decode_one(std::string_view bytes, bool at_end, std::vec
     }
     if (in_paste_) return decode_paste(bytes, at_end, out);
     const auto b = static_cast<std::uint8_t>(bytes[0]);
-    if (b >= 0x80) return decode_character(bytes, at_end, mod_none, out);
+    if (b >= 0x80) return decode_character(bytes, at_end, out);
     if (b == esc) return decode_escape(bytes, at_end, out);
     out.push_back(DecodedInput::of(single_byte_key(b, mod_none)));
     return 1;
@@ -150,7 +157,7 @@ std::size_t KeyDecoder::decode_paste(std::string_view bytes, bool at_end, std::v
         out.push_back(DecodedInput::of(KeyEvent::of_byte(b)));
         return 1;
     }
-    const std::size_t used = decode_character(bytes, at_end, mod_none, out);
+    const std::size_t used = decode_character(bytes, at_end, out);
     if (used == 0) paste_after_cr_ = after_cr;
     return used;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/character_set.h"
 #include "terminal/keys/decoded_input.h"
 
 namespace dipcalc {
@@ -49,6 +50,10 @@ public:
     // Part of an item is held, waiting for the rest.
     bool holds_incomplete_item() const { return !pending_.empty(); }
 
+    // The character set of the bytes above 127: UTF-8 unless told otherwise
+    // (a terminal in a Latin-1 locale sends one byte per character).
+    void read_characters_in(const CharacterSet& set) { characters_ = set; }
+
 private:
     // Decodes one item from the front of pending_. Returns the bytes used, or
     // 0 when the item is incomplete (never 0 when at_end).
@@ -58,10 +63,13 @@ private:
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t skip_string(std::string_view bytes, bool at_end);
+    // One typed character above 127: returns the bytes used, 0 if incomplete.
+    std::size_t decode_character(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const;
     void drain(bool at_end, std::vector<DecodedInput>& out);
     bool waits_for_escape() const;
     Millis pending_deadline() const;  // when the incomplete tail is resolved
 
+    CharacterSet characters_;
     Millis escape_timeout_;
     Millis stale_timeout_;
     Millis paste_timeout_;

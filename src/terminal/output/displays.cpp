@@ -1,9 +1,11 @@
 #include "terminal/output/displays.h"
 
+#include <utility>
+
 namespace dipcalc {
 
-TerminalDisplay::TerminalDisplay(SystemCalls& sys, OutputChannel& out, ColorMode mode)
-    : sys_(sys), out_(out), size_(query_size()), renderer_(mode, size_) {}
+TerminalDisplay::TerminalDisplay(SystemCalls& sys, OutputChannel& out, DrawingStyle style)
+    : sys_(sys), out_(out), size_(query_size()), renderer_(std::move(style), size_) {}
 
 TerminalSize TerminalDisplay::query_size() {
     const std::optional<WindowSize> size = window_size_of(sys_, out_.fd());

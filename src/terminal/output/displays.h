@@ -39,7 +39,7 @@ public:
 // The text screen drawn on the terminal of standard output.
 class TerminalDisplay final : public Display {
 public:
-    TerminalDisplay(SystemCalls& sys, OutputChannel& out, ColorMode mode);
+    TerminalDisplay(SystemCalls& sys, OutputChannel& out, DrawingStyle style);
 
     void show(const TextScreen& screen, bool cursor_visible) override;
     void refresh_size() override;

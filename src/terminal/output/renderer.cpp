@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
-#include "console/cp437.h"
-#include "terminal/output/renderer.h"
 
 namespace dipcalc {
 
@@ -55,6 +55,8 @@ void Renderer::clear_terminal(std::string& out) {
     // Default colours first: the erase fills with the colours in force. A
     // scrolling region left by another program would make a line feed scroll.
     out += "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
+    out += style_.glyphs.preparation();
+    alternate_ = false;
     sgr_.reset();
     row_ = column_ = 1;
     for (auto& row : front_) row.fill(unknown_cell);
@@ -144,13 +146,15 @@ bool Renderer::bridge_gap(const TextScreen& screen, int row, int column, std::st
     const int gap = column - column_;
     const std::size_t move_cost = gap == 1 ? 3 : 3 + std::to_string(gap).size();
     std::string glyphs;
+    bool alternate = alternate_;
     for (int c = column_; c < column; ++c) {
         const Cell& cell = screen.cell(row, c);
         if (cell.attr != *sgr_ || !width_is_certain(cell.ch)) return false;
-        append_cp437_utf8(glyphs, cell.ch);
+        style_.glyphs.append(glyphs, cell.ch, alternate);
         if (glyphs.size() > move_cost) return false;
     }
     out += glyphs;
+    alternate_ = alternate;
     column_ = column;
     return true;
 }
@@ -159,7 +163,8 @@ bool Renderer::bridge_gap(const TextScreen& screen, int row, int column, std::st
 // is not erased: an erase fills with the background colour only.
 int Renderer::blank_run(const TextScreen& screen, int row, int column) const {
     const Cell& first = screen.cell(row, column);
-    if (first.ch != ' ' || (mode_ == ColorMode::monochrome && (first.attr & 0x70) != 0)) return 0;
+    if (!style_.erase_blanks || first.ch != ' ') return 0;
+    if (style_.colours == ColorMode::monochrome && (first.attr & 0x70) != 0) return 0;
     int run = 0;
     while (column + run <= TextScreen::columns) {
         const Cell& cell = screen.cell(row, column + run);
@@ -174,7 +179,7 @@ int Renderer::blank_run(const TextScreen& screen, int row, int column) const {
 void Renderer::erase_run(const TextScreen& screen, int row, int column, int run, std::string& out) {
     move_to(row, column, out);
     const std::uint8_t attr = screen.cell(row, column).attr;
-    append_sgr(out, mode_, sgr_, attr);
+    append_sgr(out, style_.colours, sgr_, attr);
     sgr_ = attr;
     append_csi(out, run, 'X');
     for (int k = 0; k < run; ++k) front_[row - 1][column - 1 + k] = screen.cell(row, column + k);
@@ -182,9 +187,9 @@ void Renderer::erase_run(const TextScreen& screen, int row, int column, int run,
 
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
-    append_sgr(out, mode_, sgr_, cell.attr);
+    append_sgr(out, style_.colours, sgr_, cell.attr);
     sgr_ = cell.attr;
-    append_cp437_utf8(out, cell.ch);
+    style_.glyphs.append(out, cell.ch, alternate_);
     front_[row - 1][column - 1] = cell;
     // With autowrap off the cursor stays in the last column after writing there.
     column_ = column < TextScreen::columns && width_is_certain(cell.ch) ? column + 1 : 0;
@@ -211,6 +216,7 @@ void Renderer::frame(const TextScreen& screen, bool cursor_visible, std::string&
             put_cell(r, c, want, out);
         }
     }
+    style_.glyphs.leave_alternate(out, alternate_);
     if (cursor_visible) {
         move_to(screen.cursor_row(), std::min(screen.cursor_column(), TextScreen::columns), out);
         set_cursor_shown(true, out);
@@ -231,16 +237,20 @@ void Renderer::park(const TextScreen& screen, std::string& out) {
     const int column = screen.cursor_column();
     if (column <= TextScreen::columns) {
         move_to(row, column, out);
-        out += "\x1b[0m\x1b[?7h";
+        out += "\x1b[?7h";
     } else {
         move_to(row, TextScreen::columns, out);
         out += "\x1b[?7h";
         const Cell& last = screen.cell(row, TextScreen::columns);
-        append_sgr(out, mode_, sgr_, last.attr);
-        append_cp437_utf8(out, last.ch);
-        out += "\x1b[0m";
+        append_sgr(out, style_.colours, sgr_, last.attr);
+        sgr_ = last.attr;
+        style_.glyphs.append(out, last.ch, alternate_);
         row_ = column_ = 0;
     }
+    style_.glyphs.leave_alternate(out, alternate_);
+    // What follows is written in the screen's colours, as the rest of its
+    // row: a light terminal's default colours would show it as a box.
+    append_sgr(out, style_.colours, sgr_, screen.attr());
     sgr_.reset();
     needs_clear_ = true;  // a later frame must turn autowrap off again
     set_cursor_shown(true, out);
@@ -272,9 +282,20 @@ void append_rgb(std::string& out, int selector, int dos_colour) {
     append_number(out, static_cast<int>(rgb & 0xFF));
 }
 
+// Brown is the one VGA colour whose hue its ANSI colour (3, a yellow) misses.
+constexpr int brown = 6;
+
+void append_cube_entry(std::string& out, int selector, int dos_colour) {
+    append_number(out, selector);
+    out += ";5;";
+    append_number(out, nearest_cube_entry(dos_colour));
+}
+
 void append_foreground(std::string& out, ColorMode mode, int colour) {
     if (mode == ColorMode::truecolor) {
         append_rgb(out, 38, colour);
+    } else if (mode == ColorMode::palette256 && colour == brown) {
+        append_cube_entry(out, 38, colour);
     } else {
         append_number(out, (colour >= 8 ? 90 : 30) + ansi_index(colour));
     }
@@ -283,6 +304,8 @@ void append_foreground(std::string& out, ColorMode mode, int colour) {
 void append_background(std::string& out, ColorMode mode, int colour) {
     if (mode == ColorMode::truecolor) {
         append_rgb(out, 48, colour);
+    } else if (mode == ColorMode::palette256 && colour == brown) {
+        append_cube_entry(out, 48, colour);
     } else {
         append_number(out, 40 + ansi_index(colour));
     }
@@ -290,11 +313,35 @@ void append_background(std::string& out, ColorMode mode, int colour) {
 
 }  // namespace
 
-ColorMode color_mode_from(const char* no_color, const char* colorterm) {
+ColorMode color_mode_for(const TerminalCapabilities& caps, const char* term, const char* no_color,
+                         const char* colorterm) {
     if (no_color && *no_color) return ColorMode::monochrome;
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        return ColorMode::truecolor;
-    return ColorMode::ansi16;
+    if (caps.described && caps.colours < 8) return ColorMode::monochrome;
+    if (caps.direct_colour) return ColorMode::truecolor;
+    const bool inside_screen = term && std::string_view(term).starts_with("screen");
+    const bool promised =
+        colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+    if (promised && !inside_screen) return ColorMode::truecolor;
+    return caps.colours >= 256 ? ColorMode::palette256 : ColorMode::ansi16;
+}
+
+int nearest_cube_entry(int dos_colour) {
+    // The cube's six levels of each primary.
+    constexpr std::array<int, 6> levels = {0, 95, 135, 175, 215, 255};
+    const std::uint32_t rgb = vga[static_cast<std::size_t>(dos_colour & 15)];
+    int entry = 0;
+    for (const int shift : {16, 8, 0}) {
+        const int value = static_cast<int>((rgb >> shift) & 0xFF);
+        int best = 0;
+        for (int i = 1; i < 6; ++i)
+            if (std::abs(levels[i] - value) < std::abs(levels[best] - value)) best = i;
+        entry = entry * 6 + best;
+    }
+    return 16 + entry;
+}
+
+DrawingStyle drawing_style_for(const TerminalCapabilities& caps, ColorMode colours, const CharacterSet& set) {
+    return DrawingStyle{colours, caps.back_colour_erase && caps.erases_characters, GlyphEncoding(set, caps)};
 }
 
 int ansi_index(int dos_colour) { return dos_to_ansi[static_cast<std::size_t>(dos_colour & 7)]; }

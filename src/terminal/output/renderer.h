@@ -11,19 +11,32 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/text_screen.h"
+#include "terminal/output/glyph_encoding.h"
+#include "terminal/output/terminal_capabilities.h"
 
 namespace dipcalc {
 
 // How the 16 colours of the text screen become SGR sequences: the VGA
-// palette as 24-bit colour where the terminal says it has it, otherwise the
-// 16 ANSI colours, or no colour at all (NO_COLOR) with the coloured bars in
-// reverse video.
-enum class ColorMode : std::uint8_t { ansi16, truecolor, monochrome };
+// palette as 24-bit colour where the terminal has it; on a terminal with 256
+// colours the 16 ANSI colours, but brown as its nearest entry of the colour
+// cube (ANSI colour 3 is a yellow there); the 16 ANSI colours; or no colour
+// at all (NO_COLOR, or a terminal without colours) with the coloured bars
+// in reverse video.
+enum class ColorMode : std::uint8_t { ansi16, palette256, truecolor, monochrome };
 
-// From the environment values of NO_COLOR and COLORTERM (null when unset).
-ColorMode color_mode_from(const char* no_color, const char* colorterm);
+// From the terminal's description and the environment values of TERM,
+// NO_COLOR and COLORTERM (null when unset). COLORTERM=truecolor|24bit is
+// believed where the description does not rule it out: not for a terminal
+// without colours, and never inside GNU screen (TERM screen*), which drops
+// 24-bit colour whatever the terminal outside has.
+ColorMode color_mode_for(const TerminalCapabilities& caps, const char* term, const char* no_color,
+                         const char* colorterm);
+
+// The entry of the 256-colour cube nearest to a VGA colour (brown #AA5500 is 130).
+int nearest_cube_entry(int dos_colour);
 
 // The ANSI colour index (0-7) of a DOS colour's hue, ignoring its brightness.
 int ansi_index(int dos_colour);
@@ -38,9 +51,22 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
+// How the renderer writes to one terminal.
+struct DrawingStyle {
+    ColorMode colours = ColorMode::ansi16;
+    // Runs of blanks are erased (ECH) rather than written: only where an
+    // erase fills with the background in force (bce).
+    bool erase_blanks = true;
+    GlyphEncoding glyphs;
+};
+
+// From the terminal's description: erasing where it has bce and ech.
+DrawingStyle drawing_style_for(const TerminalCapabilities& caps, ColorMode colours, const CharacterSet& set);
+
 class Renderer {
 public:
-    explicit Renderer(ColorMode mode, TerminalSize size = {25, 80}) : mode_(mode), size_(size) {}
+    explicit Renderer(ColorMode mode, TerminalSize size = {25, 80}) : Renderer(DrawingStyle{mode, true, {}}, size) {}
+    Renderer(DrawingStyle style, TerminalSize size) : style_(std::move(style)), size_(size) {}
 
     // A new terminal size: the next frame draws everything again.
     void resize(TerminalSize size);
@@ -60,7 +86,7 @@ public:
     void frame(const TextScreen& screen, bool cursor_visible, std::string& out);
 
     // Leaves the terminal ready for plain output at the screen's cursor: the
-    // cursor there and shown, default colours, autowrap on. In the pending
+    // cursor there and shown, the screen's current colours, autowrap on. In the pending
     // column 81 the last cell of the row is written again, so the terminal
     // too waits to wrap before the next character.
     void park(const TextScreen& screen, std::string& out);
@@ -79,7 +105,7 @@ private:
     void erase_run(const TextScreen& screen, int row, int column, int run, std::string& out);
     void set_cursor_shown(bool shown, std::string& out);
 
-    ColorMode mode_;
+    DrawingStyle style_;
     TerminalSize size_;
     std::array<std::array<Cell, TextScreen::columns>, TextScreen::rows> front_{};
     bool needs_clear_ = true;
@@ -88,6 +114,7 @@ private:
     int column_ = 0;
     std::optional<std::uint8_t> sgr_;    // colours in force on the terminal, if known
     std::optional<bool> cursor_shown_;
+    bool alternate_ = false;  // the terminal's alternate character set is on
 };
 
 }  // namespace dipcalc
