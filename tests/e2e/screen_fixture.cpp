@@ -152,7 +152,42 @@ ScreenFixture parse_fixture(const std::string& content, const std::string& origi
     return fixture;
 }
 
+namespace {
+
+// The 24-bit value of an entry of the 256-colour palette above the first 16.
+std::uint32_t palette256_rgb(int index) {
+    if (index >= 232) {
+        const std::uint32_t grey = 8 + 10 * static_cast<std::uint32_t>(index - 232);
+        return grey << 16 | grey << 8 | grey;
+    }
+    constexpr std::uint32_t levels[6] = {0, 95, 135, 175, 215, 255};
+    const int cube = index - 16;
+    return levels[cube / 36] << 16 | levels[cube / 6 % 6] << 8 | levels[cube % 6];
+}
+
+char nearest_letter(std::uint32_t rgb) {
+    auto distance = [](std::uint32_t a, std::uint32_t b) {
+        long d = 0;
+        for (int shift : {16, 8, 0}) {
+            const long x = static_cast<long>((a >> shift) & 0xFF) - static_cast<long>((b >> shift) & 0xFF);
+            d += x * x;
+        }
+        return d;
+    };
+    int best = 0;
+    for (int i = 1; i < 16; ++i)
+        if (distance(rgb, palette_rgb[i]) < distance(rgb, palette_rgb[best])) best = i;
+    return palette_letters[best];
+}
+
+}  // namespace
+
 char color_letter(const CellColor& color, ColorMode mode) {
+    if (mode == ColorMode::nearest && color.form != CellColor::Form::terminal_default) {
+        if (color.form == CellColor::Form::rgb) return nearest_letter(color.rgb);
+        if (color.index >= 16) return nearest_letter(palette256_rgb(color.index));
+        return color_letter(color, ColorMode::ansi16);
+    }
     switch (color.form) {
     case CellColor::Form::terminal_default: return '.';
     case CellColor::Form::indexed:

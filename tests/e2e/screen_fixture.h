@@ -31,8 +31,10 @@
 namespace dipcalc::e2e {
 
 // How the program was told to send colours, hence what the cells must hold:
-// palette indices (DOS blue 1 is ANSI 4...) or 24-bit values of the palette.
-enum class ColorMode { ansi16, truecolor };
+// palette indices (DOS blue 1 is ANSI 4...) or 24-bit values of the palette;
+// or, behind a multiplexer that turns one form into another (24-bit colour
+// into the nearest of 256), any form, read as the palette colour nearest to it.
+enum class ColorMode { ansi16, truecolor, nearest };
 
 struct ScreenFixture {
     std::vector<std::u32string> text;
