@@ -34,6 +34,7 @@ Millis left_until(Clock::time_point deadline) {
 }  // namespace
 
 PtySession::PtySession(const Launch& launch) : launch_(launch), screen_(launch.rows, launch.cols) {
+    if (launch.light_theme) screen_.set_default_colours(0x000000, 0xFFFFFF);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(launch.rows);
     size.ws_col = static_cast<unsigned short>(launch.cols);

@@ -42,6 +42,7 @@ struct Launch {
     std::string input_script;
     Stream output = Stream::terminal;  // pipe: collected as piped_output()
     std::vector<std::string> extra_environment;
+    bool light_theme = false;  // the emulator's default colours are black on white
 };
 
 inline constexpr Millis quiet_time{150};

@@ -88,6 +88,14 @@ void VtermScreen::resize(int rows, int cols) {
     vterm_set_size(vt_, rows, cols);
 }
 
+void VtermScreen::set_default_colours(std::uint32_t foreground, std::uint32_t background) {
+    VTermColor fg;
+    VTermColor bg;
+    vterm_color_rgb(&fg, foreground >> 16, (foreground >> 8) & 0xFF, foreground & 0xFF);
+    vterm_color_rgb(&bg, background >> 16, (background >> 8) & 0xFF, background & 0xFF);
+    vterm_state_set_default_colors(state_, &fg, &bg);
+}
+
 Cell VtermScreen::cell(int row, int col) const {
     VTermScreenCell raw{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &raw);

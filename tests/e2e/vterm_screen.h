@@ -50,6 +50,8 @@ public:
 
     void feed(std::string_view bytes);
     void resize(int rows, int cols);
+    // The colours a cell in the default colours shows (a light theme: black on white).
+    void set_default_colours(std::uint32_t foreground, std::uint32_t background);
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
