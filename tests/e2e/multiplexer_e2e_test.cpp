@@ -38,11 +38,12 @@ public:
     }
     ~MultiplexerRun() {
         const std::string quiet = " >/dev/null 2>&1";
-        if (kind_ == Multiplexer::screen) {
-            (void)std::system(("SCREENDIR=" + dir_.string() + " screen -S dipcalc -X quit" + quiet).c_str());
-        } else {
-            (void)std::system(("tmux -S " + (dir_ / "socket").string() + " kill-server" + quiet).c_str());
-        }
+        const std::string stop = kind_ == Multiplexer::screen
+                                     ? "SCREENDIR=" + dir_.string() + " screen -S dipcalc -X quit"
+                                     : "tmux -S " + (dir_ / "socket").string() + " kill-server";
+        // A server that has already ended answers with an error: nothing to stop.
+        const int already_ended = std::system((stop + quiet).c_str());
+        static_cast<void>(already_ended);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
