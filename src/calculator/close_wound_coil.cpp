@@ -1,6 +1,5 @@
 #include "calculator/close_wound_coil.h"
 
-#include "console/bit_cast.h"
 
 namespace dipcalc {
 
@@ -32,7 +31,8 @@ struct Operands {
 };
 
 // Constants, exact singles.
-const Extended k2(2.0f);
+using formula_constants::k2;
+using formula_constants::pi;
 const Extended k4(4.0f);
 const Extended k9(9.0f);
 const Extended k10(10.0f);
@@ -40,7 +40,6 @@ const Extended k12(12.0f);
 const Extended k100(100.0f);
 const Extended k1000(1000.0f);
 const Extended k_half(0.5f);
-const Extended pi(bit_cast<float>(0x40490FDBu));
 
 template <float CoilDesign::*member>
 float& stored(Run& run) {

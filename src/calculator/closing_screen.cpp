@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "calculator/step_runner.h"
+#include "calculator/screen_script.h"
 
 namespace dipcalc {
 

@@ -4,9 +4,9 @@
 
 #include "calculator/close_wound_coil.h"
 #include "calculator/second_chance.h"
-#include "calculator/step_runner.h"
-#include "console/formatted_numbers.h"
+#include "calculator/screen_script.h"
 #include "console/line_input.h"
+#include "console/text_rule.h"
 #include "console/numeric.h"
 
 namespace dipcalc {
@@ -49,10 +49,6 @@ void read_wire_diameter(CoilPass& p) {
     }
 }
 
-void print_result(CoilPass& p, std::string_view template_text, float value) {
-    print_formatted(p.console.screen, template_text, value);
-}
-
 // Every way into this screen comes from a point where white on black was
 // the last colour set, so the first clear leaves the screen black.
 constexpr std::array coil_script{
@@ -77,58 +73,33 @@ constexpr std::array coil_script{
         return std::nullopt;
     }),
     /* 15 */ S::act([](CoilPass& p) -> StepResult {
-        if (texts_equal(p.values.wire_entry, "#")) return ScreenOutcome::of(ScreenOutcome::Kind::wire_table);
+        if (p.values.wire_entry == "#") return ScreenOutcome::of(ScreenOutcome::Kind::wire_table);
         return std::nullopt;
     }),
     // The second chance takes a number only; the wire entry keeps the first text.
-    /* 16 */ S::act([](CoilPass& p) -> StepResult {
-        second_chance(p.console, p.wire_diameter, second_chance_column, non_zero_prompt);
-        return std::nullopt;
-    }),
+    /* 16 */ S::second_chance_for(&CoilPass::wire_diameter, second_chance_column, non_zero_prompt),
     /* 17 */ S::act([](CoilPass& p) { return restart_if_zero(p.wire_diameter); }),
     /* 18 */ S::line(""),
-    /* 19 */ S::act([](CoilPass& p) -> StepResult {
-        p.form_diameter = input_number(p.console, "                   THE DIAMETER OF THE COIL FORM IN INCHES   =");
-        return std::nullopt;
-    }),
+    /* 19 */ S::number(&CoilPass::form_diameter, "                   THE DIAMETER OF THE COIL FORM IN INCHES   ="),
     // Whatever the second chance gives, zero included, is used.
-    /* 20 */ S::act([](CoilPass& p) -> StepResult {
-        second_chance(p.console, p.form_diameter, second_chance_column, non_zero_prompt);
-        return std::nullopt;
-    }),
+    /* 20 */ S::second_chance_for(&CoilPass::form_diameter, second_chance_column, non_zero_prompt),
     /* 21 */ S::line(""),
-    /* 22 */ S::act([](CoilPass& p) -> StepResult {
-        p.wanted_inductance =
-            input_number(p.console, "                   THE DESIRED INDUCTANCE IN MICROHENRYS     =");
-        return std::nullopt;
-    }),
+    /* 22 */ S::number(&CoilPass::wanted_inductance, "                   THE DESIRED INDUCTANCE IN MICROHENRYS     ="),
     /* 23 to 33 */ S::formula_of(11, [](CoilPass& p, const BeforeStep& before_each_step) {
         p.design = close_wound_coil(CoilEntries{p.wire_diameter, p.form_diameter, p.wanted_inductance},
                                     before_each_step);
     }),
     /* 34 */ S::line(""),
     /* 35 */ S::color(15, 5),
-    /* 36 */ S::act([](CoilPass& p) -> StepResult {
-        print_result(p, "                   THE NUMBER OF CLOSE WOUND TURNS IS ... ####.##               ",
-                     p.design.turns);
-        return std::nullopt;
-    }),
+    /* 36 */ S::result("                   THE NUMBER OF CLOSE WOUND TURNS IS ... ####.##               ",
+                         [](const CoilPass& p) { return p.design.turns; }),
     /* 37 */ S::color(15, 6),
-    /* 38 */ S::act([](CoilPass& p) -> StepResult {
-        print_result(p, "                   THE LENGTH OF WIRE REQUIRED IS ... ####.## INCHES            ",
-                     p.design.wire_length_in);
-        return std::nullopt;
-    }),
-    /* 39 */ S::act([](CoilPass& p) -> StepResult {
-        print_result(p, "                   OR ... ###.## FEET                                           ",
-                     p.design.wire_length_ft);
-        return std::nullopt;
-    }),
-    /* 40 */ S::act([](CoilPass& p) -> StepResult {
-        print_result(p, "                   THE COILS LENGTH WILL BE ... ###.## INCHES                   ",
-                     p.design.coil_length);
-        return std::nullopt;
-    }),
+    /* 38 */ S::result("                   THE LENGTH OF WIRE REQUIRED IS ... ####.## INCHES            ",
+                         [](const CoilPass& p) { return p.design.wire_length_in; }),
+    /* 39 */ S::result("                   OR ... ###.## FEET                                           ",
+                         [](const CoilPass& p) { return p.design.wire_length_ft; }),
+    /* 40 */ S::result("                   THE COILS LENGTH WILL BE ... ###.## INCHES                   ",
+                         [](const CoilPass& p) { return p.design.coil_length; }),
     /* 41 */ S::line(""),
     /* 42 */ S::color(15, 0),
     /* 43 */ S::line("          CHOOSE:  1.) ANOTHER CALCULATION"),
@@ -137,10 +108,7 @@ constexpr std::array coil_script{
     /* 46 */ S::line("                   4.) QUIT - EXIT PROGRAM"),
     /* 47 */ S::line(""),
     /* 48 */ S::text_only("                                                        ENTER CHOICE 1-4"),
-    /* 49 */ S::act([](CoilPass& p) -> StepResult {
-        p.choice = input_number(p.console, "");
-        return std::nullopt;
-    }),
+    /* 49 */ S::number(&CoilPass::choice, ""),
     /* 50 */ S::act([](CoilPass& p) -> StepResult { return ScreenOutcome::menu(p.choice); }),
 };
 static_assert(numbered_steps<CoilPass>(coil_script) == 50);

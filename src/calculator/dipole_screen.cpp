@@ -3,10 +3,8 @@
 #include <array>
 
 #include "calculator/loading_coil_inductance.h"
+#include "calculator/screen_script.h"
 #include "calculator/second_chance.h"
-#include "calculator/step_runner.h"
-#include "console/formatted_numbers.h"
-#include "console/line_input.h"
 
 namespace dipcalc {
 
@@ -42,47 +40,23 @@ constexpr std::array dipole_script{
     /* 12 */ S::line("                    COIL L                 D= DIAMETER OF ANTENNA WIRE         "),
     /* 13 */ S::color(15, 0),
     /* 14 */ S::line(""),
-    /* 15 */ S::act([](DipolePass& p) -> StepResult {
-        p.A = input_number(p.console, "           ENTER:    A = LENGTH IN FEET (LESS THAN 1/2 WAVE)    ");
-        return std::nullopt;
-    }),
-    /* 16 */ S::act([](DipolePass& p) -> StepResult {
-        second_chance(p.console, p.A, 38, "LENGTH  MUST BE NON-ZERO = ");
-        return std::nullopt;
-    }),
+    /* 15 */ S::number(&DipolePass::A, "           ENTER:    A = LENGTH IN FEET (LESS THAN 1/2 WAVE)    "),
+    /* 16 */ S::second_chance_for(&DipolePass::A, 38, "LENGTH  MUST BE NON-ZERO = "),
     /* 17 */ S::act([](DipolePass& p) { return restart_if_zero(p.A); }),
-    /* 18 */ S::act([](DipolePass& p) -> StepResult {
-        p.B = input_number(p.console, "                     B = LENGTH IN FEET                         ");
-        return std::nullopt;
-    }),
-    /* 19 */ S::act([](DipolePass& p) -> StepResult {
-        p.D = input_number(p.console, "                     D = DIAMETER OF WIRE OR TUBING IN INCHES   ");
-        return std::nullopt;
-    }),
-    /* 20 */ S::act([](DipolePass& p) -> StepResult {
-        second_chance(p.console, p.D, 37, "DIAMETER MUST BE NON-ZERO = ");
-        return std::nullopt;
-    }),
+    /* 18 */ S::number(&DipolePass::B, "                     B = LENGTH IN FEET                         "),
+    /* 19 */ S::number(&DipolePass::D, "                     D = DIAMETER OF WIRE OR TUBING IN INCHES   "),
+    /* 20 */ S::second_chance_for(&DipolePass::D, 37, "DIAMETER MUST BE NON-ZERO = "),
     /* 21 */ S::act([](DipolePass& p) { return restart_if_zero(p.D); }),
-    /* 22 */ S::act([](DipolePass& p) -> StepResult {
-        p.F = input_number(p.console, "                     FREQUENCY IN MHz.                          ");
-        return std::nullopt;
-    }),
-    /* 23 */ S::act([](DipolePass& p) -> StepResult {
-        second_chance(p.console, p.F, 36, "FREQUENCY MUST BE NON-ZERO = ");
-        return std::nullopt;
-    }),
+    /* 22 */ S::number(&DipolePass::F, "                     FREQUENCY IN MHz.                          "),
+    /* 23 */ S::second_chance_for(&DipolePass::F, 36, "FREQUENCY MUST BE NON-ZERO = "),
     /* 24 */ S::act([](DipolePass& p) { return restart_if_zero(p.F); }),
     /* 25 */ S::line(""),
     /* 26 to 42 */ S::formula_of(17, [](DipolePass& p, const BeforeStep& before_each_step) {
         p.L = loading_coil_inductance(DipoleEntries{p.A, p.B, p.D, p.F}, before_each_step).L();
     }),
     /* 43 */ S::color(15, 5),
-    /* 44 */ S::act([](DipolePass& p) -> StepResult {
-        print_formatted(p.console.screen,
-                        "                     THE INDUCTANCE FOR EACH COIL IS ...  (L=) #####.## uHy    ", p.L);
-        return std::nullopt;
-    }),
+    /* 44 */ S::result("                     THE INDUCTANCE FOR EACH COIL IS ...  (L=) #####.## uHy    ",
+                         [](const DipolePass& p) { return p.L; }),
     /* 45 */ S::color(15, 1),
     /* 46 */ S::line("                     (NEGATIVE VALUES OF L INDICATE THE VALUE OF A IS TOO LONG)"),
     /* 47 */ S::color(15, 0),
@@ -94,10 +68,7 @@ constexpr std::array dipole_script{
     /* 53 */ S::line(""),
     // The text invites two answers although the menu offers and takes four.
     /* 54 */ S::text_only("                                             CHOOSE 1 OR 2:"),
-    /* 55 */ S::act([](DipolePass& p) -> StepResult {
-        p.choice = input_number(p.console, "");
-        return std::nullopt;
-    }),
+    /* 55 */ S::number(&DipolePass::choice, ""),
     /* 56 */ S::act([](DipolePass& p) -> StepResult { return ScreenOutcome::menu(p.choice); }),
 };
 static_assert(numbered_steps<DipolePass>(dipole_script) == 56);

@@ -12,12 +12,20 @@
 #include <functional>
 #include <span>
 
+#include "console/bit_cast.h"
 #include "console/endings.h"
 #include "console/extended.h"
 #include "console/numeric.h"
 
 namespace dipcalc {
 
+// The constants both formulas use, exact: 2, and the single nearest to pi.
+namespace formula_constants {
+inline const Extended k2(2.0f);
+inline const Extended pi(bit_cast<float>(0x40490FDBu));
+}  // namespace formula_constants
+
+// Runs before each numbered step of a formula (on a screen: the break poll).
 using BeforeStep = std::function<void()>;
 
 // Values are the stored singles of one run; View is the same values seen as

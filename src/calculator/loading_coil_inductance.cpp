@@ -1,6 +1,5 @@
 #include "calculator/loading_coil_inductance.h"
 
-#include "console/bit_cast.h"
 
 namespace dipcalc {
 
@@ -21,16 +20,15 @@ struct Operands {
     std::array<Extended, 18> t;
 };
 
-// Constants, exact: the integers are singles, one million is a double, pi is
-// the single nearest to pi.
+// Constants, exact: the integers are singles, one million is a double.
+using formula_constants::k2;
+using formula_constants::pi;
 const Extended k1(1.0f);
-const Extended k2(2.0f);
 const Extended k24(24.0f);
 const Extended k68(68.0f);
 const Extended k234(234.0f);  // steps 3, 6 and 11
 const Extended k243(243.0f);  // step 1: a different constant, on purpose
 const Extended k1000000(1000000.0);
-const Extended pi(bit_cast<float>(0x40490FDBu));
 
 template <std::size_t i>
 float& t(Run& run) {

@@ -1,18 +1,22 @@
 // A screen is a fixed script of numbered steps, always entered at step 1.
 // Each step either goes on to the next one or hands back the screen's
-// outcome; the step runner (step_runner.h) walks the script and runs the
-// break poll before every numbered step.
+// outcome. The runner walks the script: before every numbered step it
+// records the step's site in the console (so a failing entry or menu answer
+// reports where it happened) and runs the break poll; a formula step gets
+// the same for each of its own numbered steps.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
-namespace dipcalc {
+#include "calculator/formula_steps.h"
+#include "console/console.h"
+#include "console/endings.h"
 
-class Console;
+namespace dipcalc {
 
 enum class ScreenId : std::uint8_t { dipole, coil, wire_table, closing };
 
@@ -35,21 +39,32 @@ struct ScreenOutcome {
 // nullopt: go on with the next step.
 using StepResult = std::optional<ScreenOutcome>;
 
-// Runs before each numbered step inside a formula step (the break poll).
-using BeforeStep = std::function<void()>;
+enum class StepKind : std::uint8_t {
+    set_color,
+    clear_screen,
+    print_line,
+    print_text,
+    number,         // a number entry after a prompt, into a value of the pass
+    second_chance,  // a value of the pass read again at a column when it is zero
+    result,         // a value printed into a template (#####.##)
+    action,
+    formula,
+};
 
-enum class StepKind : std::uint8_t { set_color, clear_screen, print_line, print_text, action, formula };
-
-// One entry of a script. Drawing steps are data; the others call a function
-// of the pass. A formula step spans as many numbered steps as the formula
-// has, and the runner hands it the hook to run before each of them.
+// One entry of a script. Drawing, entry and result steps are data; the
+// others call a function of the pass, which holds the console its screen
+// runs on. A formula step spans as many numbered steps as the formula has,
+// and the runner hands it the hook to run before each of them.
 template <class Pass>
 struct Step {
     using Kind = StepKind;
     Kind kind = Kind::action;
     int foreground = 0;
     int background = 0;
-    std::string_view text{};
+    std::string_view text{};  // the line, the prompt or the template
+    float Pass::*value = nullptr;
+    int column = 0;
+    float (*result_of)(const Pass&) = nullptr;
     StepResult (*action)(Pass&) = nullptr;
     void (*formula)(Pass&, const BeforeStep&) = nullptr;
     int span = 1;  // numbered steps this entry stands for
@@ -78,6 +93,28 @@ struct Step {
         s.text = text;
         return s;
     }
+    static constexpr Step number(float Pass::*into, std::string_view prompt) {
+        Step s;
+        s.kind = Kind::number;
+        s.value = into;
+        s.text = prompt;
+        return s;
+    }
+    static constexpr Step second_chance_for(float Pass::*value, int column, std::string_view prompt) {
+        Step s;
+        s.kind = Kind::second_chance;
+        s.value = value;
+        s.column = column;
+        s.text = prompt;
+        return s;
+    }
+    static constexpr Step result(std::string_view template_text, float (*of)(const Pass&)) {
+        Step s;
+        s.kind = Kind::result;
+        s.text = template_text;
+        s.result_of = of;
+        return s;
+    }
     static constexpr Step act(StepResult (*action)(Pass&)) {
         Step s;
         s.kind = Kind::action;
@@ -99,6 +136,59 @@ constexpr int numbered_steps(std::span<const Step<Pass>> script) {
     int n = 0;
     for (const auto& step : script) n += step.span;
     return n;
+}
+
+// The site of a step: one segment per screen, the step number as offset.
+constexpr std::uint16_t dipole_segment = 0x0D10;
+constexpr std::uint16_t coil_segment = 0x0C01;
+constexpr std::uint16_t wire_table_segment = 0x0A36;
+constexpr std::uint16_t closing_segment = 0x0E0D;
+
+// Records the site of the step about to run, then the break poll.
+void begin_step(Console& console, ErrorSite site);
+
+// The hook a formula runs before each of its steps: the k-th call begins
+// step first_number + k of the screen.
+BeforeStep formula_step_hook(Console& console, std::uint16_t segment, int first_number);
+
+// The steps that are data: drawing (set_color, clear_screen, print_line,
+// print_text), an entry into `value` (number, second_chance), or `value`
+// printed (result).
+void data_step(Console& console, StepKind kind, int foreground, int background, std::string_view text,
+               int column, float& value);
+
+template <class Pass>
+StepResult run_step(Console& console, const Step<Pass>& step, Pass& pass) {
+    float printed = 0;
+    switch (step.kind) {
+        case StepKind::action: return step.action(pass);
+        case StepKind::formula: throw std::logic_error("a formula step is run by its hook");
+        case StepKind::number:
+        case StepKind::second_chance:
+            data_step(console, step.kind, 0, 0, step.text, step.column, pass.*step.value);
+            return std::nullopt;
+        case StepKind::result: printed = step.result_of(pass); break;
+        default: break;
+    }
+    data_step(console, step.kind, step.foreground, step.background, step.text, step.column, printed);
+    return std::nullopt;
+}
+
+template <class Pass>
+ScreenOutcome run_script(Console& console, std::uint16_t segment, std::span<const Step<Pass>> script, Pass& pass) {
+    int number = 1;
+    for (const auto& step : script) {
+        StepResult result;
+        if (step.kind == StepKind::formula) {
+            step.formula(pass, formula_step_hook(console, segment, number));
+        } else {
+            begin_step(console, ErrorSite{segment, static_cast<std::uint16_t>(number)});
+            result = run_step(console, step, pass);
+        }
+        if (result) return *result;
+        number += step.span;
+    }
+    throw std::logic_error("a screen script ended without handing back an outcome");
 }
 
 }  // namespace dipcalc

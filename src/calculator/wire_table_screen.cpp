@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "calculator/step_runner.h"
+#include "calculator/screen_script.h"
 #include "calculator/wire_gauges.h"
 #include "console/line_input.h"
 
@@ -49,7 +49,7 @@ constexpr std::array wire_table_script{
     /* 27 */ S::text_only("                                                            PRESS <ENTER>"),
     /* 28 */ S::act([](WireTablePass& p) -> StepResult {
         p.table_reply = input_number(p.console, "");
-        if (texts_equal(p.values.wire_entry, "#")) assign_text(p.values.wire_entry, "");
+        if (p.values.wire_entry == "#") p.values.wire_entry.clear();
         return ScreenOutcome::of(ScreenOutcome::Kind::back_to_coil);
     }),
 };

@@ -21,15 +21,4 @@ std::string input_text(Console& console, std::string_view prompt);
 // prompt again.
 void refuse_entry(TextScreen& screen, ErrorNumber error);
 
-// The number at the start of a text (0 when there is none), whatever follows
-// it. "Overflow" and "Type mismatch" come back as values: the caller decides.
-struct TextValue {
-    double value = 0;
-    ErrorNumber error = ErrorNumber::none;
-};
-TextValue text_value(std::string_view text);
-
-bool texts_equal(std::string_view a, std::string_view b);
-void assign_text(std::string& destination, std::string_view source);
-
 }  // namespace dipcalc

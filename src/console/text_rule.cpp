@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/line_input.h"
 #include "console/number_scanner.h"
 
 namespace dipcalc {
@@ -23,14 +22,6 @@ ScannedText scan_text(std::string_view line) {
 TextValue text_value(std::string_view text) {
     const ScannedNumber n = scan_number(text, 0);
     return {n.value, n.error};
-}
-
-bool texts_equal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
-void assign_text(std::string& destination, std::string_view source) {
-    destination.assign(source);
 }
 
 }  // namespace dipcalc

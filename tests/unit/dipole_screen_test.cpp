@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calculator/loading_coil_inductance.h"
-#include "calculator/step_runner.h"
+#include "calculator/screen_script.h"
 #include "support/calculator_session.h"
 #include "support/screen_picture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/step_runner.h"
+#include "calculator/screen_script.h"
 #include "support/calculator_session.h"
 #include "support/screen_picture.h"
 

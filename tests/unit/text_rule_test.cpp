@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "console/line_input.h"
-
 namespace dipcalc {
 namespace {
 
@@ -68,23 +66,6 @@ TEST(TextValue, NumberAtTheStartOfTheText) {
             EXPECT_EQ(v.value, c.value);
         }
     }
-}
-
-TEST(TextsEqual, SameLengthAndSameBytes) {
-    EXPECT_TRUE(texts_equal("#", "#"));
-    EXPECT_TRUE(texts_equal("", ""));
-    EXPECT_FALSE(texts_equal("#", ""));
-    EXPECT_FALSE(texts_equal("#", "# "));
-    EXPECT_FALSE(texts_equal("# ", "#"));
-    EXPECT_FALSE(texts_equal("\xB3", "\xC4"));
-    EXPECT_TRUE(texts_equal(std::string_view("a\0b", 3), std::string_view("a\0b", 3)));
-    EXPECT_FALSE(texts_equal(std::string_view("a\0b", 3), std::string_view("a\0c", 3)));
-}
-
-TEST(AssignText, MakesACopy) {
-    std::string entry = "#";
-    assign_text(entry, "");
-    EXPECT_TRUE(texts_equal(entry, ""));
 }
 
 }  // namespace

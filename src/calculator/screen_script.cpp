@@ -1,4 +1,8 @@
-#include "calculator/step_runner.h"
+#include "calculator/screen_script.h"
+
+#include "calculator/second_chance.h"
+#include "console/formatted_numbers.h"
+#include "console/line_input.h"
 
 namespace dipcalc {
 
@@ -14,17 +18,21 @@ BeforeStep formula_step_hook(Console& console, std::uint16_t segment, int first_
     };
 }
 
-void draw_step(TextScreen& screen, StepKind kind, int foreground, int background,
-               std::string_view text) {
+void data_step(Console& console, StepKind kind, int foreground, int background, std::string_view text,
+               int column, float& value) {
+    TextScreen& screen = console.screen;
     switch (kind) {
         case StepKind::set_color: screen.set_color(foreground, background); return;
         case StepKind::clear_screen: screen.clear_screen(); return;
         case StepKind::print_line: screen.print_line(text); return;
         case StepKind::print_text: screen.print_text(text); return;
+        case StepKind::number: value = input_number(console, text); return;
+        case StepKind::second_chance: second_chance(console, value, column, text); return;
+        case StepKind::result: print_formatted(screen, text, value); return;
         case StepKind::action:
         case StepKind::formula: break;
     }
-    throw std::logic_error("not a drawing step");
+    throw std::logic_error("not a step of data");
 }
 
 }  // namespace dipcalc

@@ -1,4 +1,4 @@
-#include "calculator/step_runner.h"
+#include "calculator/screen_script.h"
 
 #include <gtest/gtest.h>
 
