@@ -111,7 +111,10 @@ TEST(PrinterEcho, APrinterThatNeverEndsDoesNotHoldTheProgram) {
 TEST(PrinterEcho, ThePrinterStartsWithDefaultSignals) {
     StubDirectory stub;
     const std::string dir = stub.path().string();
-    stub.add_program("lp", "grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" + dir + "/signals'; cat > /dev/null");
+    // Read by the shell's own builtins before it starts anything: the shell
+    // blocks signals of its own while it starts a command.
+    stub.add_program("lp", "while read -r key value; do case $key in SigBlk:|SigIgn:) echo \"$key $value\";; esac; "
+                           "done < /proc/$$/status > '" + dir + "/signals'; cat > /dev/null");
     PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
     ASSERT_TRUE(wait_until_ready(session));
     type_silent_key(session, ctrl_print_screen);

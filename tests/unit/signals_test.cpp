@@ -22,7 +22,7 @@ struct BackgroundCase {
 
 const BackgroundCase background_cases[] = {
     {"brought to the foreground", 0, std::nullopt, 0},
-    {"terminated while waiting", SIGTERM, SIGTERM, 2},
+    {"terminated while waiting", SIGTERM, SIGTERM, 1},
 };
 
 TEST(SignalWatch, WaitsForTheForegroundWithoutStopping) {

@@ -193,12 +193,12 @@ void SignalWatch::stop_for_job_control(int signal) {
 }
 
 std::optional<int> SignalWatch::wait_for_foreground(SystemCalls& sys, int terminal_fd) {
-    // Without SIGTTIN to stop by, the program looks again now and then.
+    // Without a stop (SIGTTIN ignored, or a group no shell watches any more,
+    // whose stops the system discards) the program looks again now and then.
     constexpr int look_again_ms = 200;
     while (!sys.in_foreground(terminal_fd)) {
-        if (watches(SIGTTIN)) {
-            stop_for_job_control(SIGTTIN);  // as a read from the background stops a program
-        } else {
+        if (watches(SIGTTIN)) stop_for_job_control(SIGTTIN);  // as a read from the background stops a program
+        if (!sys.in_foreground(terminal_fd)) {
             pollfd news{pipe_read, POLLIN, 0};
             sys.poll(&news, 1, look_again_ms);
         }
