@@ -92,6 +92,7 @@ void TextScreen::toggle_key_labels() {
 }
 
 void TextScreen::move_cursor(int row, int column) {
+    if (row == cursor_row_ && column == cursor_column_) return;  // no change to count
     cursor_row_ = row;
     cursor_column_ = column;
     ++generation_;

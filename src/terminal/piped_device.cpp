@@ -44,6 +44,7 @@ void PipedDevice::hand_over(char byte) {
     if (lf_of_crlf) return;
     const bool line_end = byte == '\n' || byte == '\r';
     line_open_ = !line_end;
+    if (line_end) beeped_in_line_ = false;
     keys_.push_back(KeyEvent::of_byte(line_end ? 13 : static_cast<std::uint8_t>(byte)));
 }
 
@@ -56,7 +57,11 @@ void PipedDevice::reach_end() {
 
 void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     remember(screen, cursor_visible);
-    display_.show(screen, cursor_visible);
+    // A byte that changed nothing (a long line refused a byte at a time)
+    // leaves nothing new to show.
+    const Shown now{&screen, screen.generation(), cursor_visible};
+    if (now != shown_) display_.show(screen, cursor_visible);
+    shown_ = now;
     // Only new input ends the wait: keys queued before do not.
     const std::size_t keys_before = keys_.size();
     const std::size_t requests_before = requests_.size();

@@ -30,6 +30,11 @@ public:
     bool groups_typed_ahead() const override { return false; }
     void set_pause_mode(bool) override {}
     void give_back_unread_input() override;
+    // A line far too long is refused a byte at a time: one beep for the line.
+    void beep() override {
+        if (!beeped_in_line_) display_.beep();
+        beeped_in_line_ = true;
+    }
 
 private:
     // True when a byte can be read without blocking; otherwise waits for the
@@ -49,6 +54,14 @@ private:
     bool after_cr_ = false;
     bool line_open_ = false;  // bytes handed over since the last line end
     bool at_end_ = false;
+    bool beeped_in_line_ = false;
+    struct Shown {
+        const TextScreen* screen = nullptr;
+        std::uint64_t generation = 0;
+        bool cursor_visible = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;  // what the last wait showed
 };
 
 }  // namespace dipcalc

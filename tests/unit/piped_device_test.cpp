@@ -149,6 +149,20 @@ TEST(PipedDevice, APipeIsNeverGivenBackAnything) {
     EXPECT_EQ(f.sys.read_sizes, std::vector<std::size_t>{1});
 }
 
+// A script's over-long line is refused a byte at a time by the entry: one
+// beep for the line, not one a byte.
+TEST(PipedDevice, OneBeepForEachLine) {
+    PipedFixture f;
+    f.sys.type("12\n34\n");
+    for (int i = 0; i < 3; ++i) f.device.beep();
+    f.device.wait_for_input(f.screen, true);
+    f.device.wait_for_input(f.screen, true);
+    f.device.wait_for_input(f.screen, true);  // the line end
+    f.device.beep();
+    f.device.beep();
+    EXPECT_EQ(f.display.beeps, 2);
+}
+
 TEST(PipedDevice, ReadsOneByteAtATimeAndOnlyWhenWaiting) {
     PipedFixture f;
     f.sys.type("12\r34\r");
