@@ -28,6 +28,9 @@ const screens = [
   },
   { name: '# at the wire entry shows the wire table', answers: [...typicalPass, '2', '#'], fixture: 'wire_table.screen' },
   { name: 'a refused entry', answers: ['abc'], fixture: 'redo_dipole_entry.screen' },
+  { name: 'a number too large for a single is typed again', answers: ['1E39'], fixture: 'number_entry_overflow.screen' },
+  { name: 'Ctrl+T shows the key-label line', answers: typicalPass, press: 'Control+t', fixture: 'key_labels.screen' },
+  { name: '#1 at the wire entry is not the wire table', answers: [...typicalPass, '2', '#1'], fixture: 'coil_hash_one.screen' },
 ];
 
 for (const c of screens) {
@@ -35,6 +38,7 @@ for (const c of screens) {
     const calc = await openCalculator(session);
     await calc.answer(...c.answers);
     if (c.typed) await calc.page.keyboard.type(c.typed);
+    if (c.press) await calc.page.keyboard.press(c.press);
     await calc.expectScreen(c.fixture);
     const text = await calc.text();
     for (const shown of [c.shows ?? []].flat()) assert.ok(text.includes(shown), `${shown} is not on the screen`);
