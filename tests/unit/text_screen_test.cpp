@@ -226,3 +226,24 @@ TEST(TextScreenListener, AcceptedLineWrapsFromThePendingColumn) {
 
 }  // namespace
 }  // namespace dipcalc
+
+namespace dipcalc {
+namespace {
+
+// What a display may skip: a screen whose generation has not moved has
+// nothing new to show.
+TEST(TextScreenGeneration, CountsChangesOnly) {
+    TextScreen screen;
+    screen.move_cursor(3, 4);
+    const std::uint64_t moved = screen.generation();
+    screen.move_cursor(3, 4);
+    EXPECT_EQ(screen.generation(), moved) << "the cursor stayed where it stood";
+    screen.move_cursor(3, 5);
+    EXPECT_GT(screen.generation(), moved);
+    const std::uint64_t before_char = screen.generation();
+    screen.put_char('x');
+    EXPECT_GT(screen.generation(), before_char);
+}
+
+}  // namespace
+}  // namespace dipcalc
