@@ -68,6 +68,7 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
         }
         case OutputMode::plain_terminal: {
             auto display = std::make_unique<DumbTerminalDisplay>(out, transcript);
+            display->write_glyphs_as(GlyphEncoding::plain(flags.characters));
             listeners.add(*display);
             return display;
         }

@@ -142,6 +142,19 @@ TEST_P(LocaleTest, LinesThroughTheAlternateCharacterSet) {
 INSTANTIATE_TEST_SUITE_P(Dipcalc, LocaleTest, ::testing::ValuesIn(locale_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal that cannot address the cursor gets the screen as plain text:
+// in the C locale its lines are ASCII stand-ins.
+TEST(Locale, PlainTextOnADumbTerminalHasStandIns) {
+    Launch launch;
+    launch.extra_environment = {"TERM=dumb", "LANG=C"};
+    PtySession session(launch);
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, {"50\r"});
+    EXPECT_EQ(bytes_above_127(session.terminal_output()), "");
+    EXPECT_TRUE(session.screen_contains("-----|////|----")) << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_TRUE(session.screen_contains("? 50"));
+}
+
 // A typed character is read in the locale's character set and echoed in it:
 // e acute is one byte in Latin-1, and a byte the C locale has no character
 // for is refused with a beep.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
 #include "console/text_screen.h"
 
 namespace dipcalc {
@@ -123,7 +122,7 @@ void EntryEcho::start_again(std::string& out) {
 void EntryEcho::write_from(std::string_view line, std::size_t index, std::string& out) {
     for (std::size_t i = index; i < line.size(); ++i) {
         if (wraps_before(i) && !(i == index && after_wrap_)) out += row_end;
-        append_cp437_utf8(out, static_cast<std::uint8_t>(line[i]));
+        glyphs_.append(out, static_cast<std::uint8_t>(line[i]));
     }
     if (line.size() > index) after_wrap_ = false;
 }

@@ -38,6 +38,7 @@ public:
     void show(std::string_view line, std::string& out);
 
     std::string_view shown() const { return shown_; }
+    void write_glyphs_as(const GlyphEncoding& glyphs) { glyphs_ = glyphs; }
     // A row of the screen ends before this byte of the line.
     bool wraps_before(std::size_t index) const;
     // The line ends in column 80 and the terminal's cursor already stands at
@@ -52,6 +53,7 @@ private:
     void start_again(std::string& out);
     void write_from(std::string_view line, std::size_t index, std::string& out);
 
+    GlyphEncoding glyphs_;
     int start_column_ = 1;
     std::string shown_;
     bool after_wrap_ = false;  // the cursor stands at the start of the row of byte shown_.size()
@@ -60,6 +62,12 @@ private:
 class DumbTerminalDisplay final : public Display, public ScreenListener {
 public:
     DumbTerminalDisplay(OutputChannel& out, TranscriptWriter& writer) : out_(out), writer_(writer) {}
+
+    // UTF-8 unless told otherwise: the terminal's locale may have another character set.
+    void write_glyphs_as(const GlyphEncoding& glyphs) {
+        echo_.write_glyphs_as(glyphs);
+        writer_.write_glyphs_as(glyphs);
+    }
 
     void show(const TextScreen& screen, bool cursor_visible) override;
     void refresh_size() override {}

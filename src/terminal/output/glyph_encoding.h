@@ -18,10 +18,15 @@ class GlyphEncoding {
 public:
     GlyphEncoding();  // UTF-8
     GlyphEncoding(const CharacterSet& set, const TerminalCapabilities& caps);
+    // For plain output, which never switches character sets: the stand-ins
+    // where the locale lacks a glyph.
+    static GlyphEncoding plain(const CharacterSet& set) { return GlyphEncoding(set, TerminalCapabilities{}); }
 
     // Appends one glyph. `alternate` says whether the terminal's alternate
     // character set is on, and is switched as the glyph needs.
     void append(std::string& out, std::uint8_t byte, bool& alternate) const;
+    // One glyph of a plain encoding.
+    void append(std::string& out, std::uint8_t byte) const { out += glyphs_[byte].bytes; }
     // Switches the alternate character set off if it is on.
     void leave_alternate(std::string& out, bool& alternate) const;
     // What makes the alternate character set ready, sent once the terminal

@@ -1,6 +1,5 @@
 #include "terminal/output/transcript_writer.h"
 
-#include "console/cp437.h"
 #include "terminal/output/transcript_writer.h"
 
 namespace dipcalc {
@@ -12,7 +11,7 @@ void TranscriptWriter::on_char(std::uint8_t ch) {
     }
     out_.append(blanks_, ' ');
     blanks_ = 0;
-    append_cp437_utf8(out_, ch);
+    glyphs_.append(out_, ch);
     row_has_text_ = true;
 }
 

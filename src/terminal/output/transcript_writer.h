@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/text_screen.h"
+#include "terminal/output/glyph_encoding.h"
 
 namespace dipcalc {
 
@@ -29,6 +30,9 @@ public:
     // Plain output of the endings (the report, "*Break*"): it continues the
     // open row, so blanks before it are kept; CR LF or LF alone ends a line.
     void write_plain(std::string_view text);
+    // UTF-8 unless told otherwise: a terminal written in plain text follows
+    // its locale's character set.
+    void write_glyphs_as(const GlyphEncoding& glyphs) { glyphs_ = glyphs; }
     // The end of the transcript: a row with text on it gets its line end.
     void finish();
     // Writes the blanks held back so far: what follows on the row is written
@@ -40,6 +44,7 @@ private:
 
     std::string& out_;
     std::string line_end_;
+    GlyphEncoding glyphs_;
     std::size_t blanks_ = 0;  // blanks not yet written: dropped if the row ends here
     bool row_has_text_ = false;
 };
