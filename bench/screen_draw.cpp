@@ -40,12 +40,10 @@ public:
         keys_.pop_front();
         return k;
     }
-    void discard_typed_ahead() override { keys_.clear(); }
     bool groups_typed_ahead() const override { return true; }
     void set_pause_mode(bool) override {}
     void set_printer_echo(bool) override {}
     void beep() override {}
-    void show(const TextScreen&) override {}
 
     TextScreen shown;
 

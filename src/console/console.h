@@ -15,8 +15,6 @@ public:
     TextScreen& screen;
     ConsoleDevice& device;
 
-    bool break_pending = false;
-    bool paused = false;
     bool printer_echo = false;
 
     // The call site of the step being run: a service that fails inside it
@@ -25,5 +23,9 @@ public:
     // the step runner before every step; the devices read the same one.
     ErrorSite& step_site;
 };
+
+// Before every step: takes the keyboard watcher's requests, stands still
+// while paused, and ends the program with "*Break*" when a break came.
+void break_poll(Console& console);
 
 }  // namespace dipcalc

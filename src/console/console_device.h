@@ -28,7 +28,6 @@ public:
     virtual std::optional<Request> take_request() = 0;
     virtual const KeyEvent* peek_key() = 0;          // typed-ahead queue, null when empty
     virtual std::optional<KeyEvent> take_key() = 0;
-    virtual void discard_typed_ahead() = 0;
     // Keys typed while others wait form one group that a full line refuses
     // whole. Redirected input hands its bytes over one at a time instead.
     virtual bool groups_typed_ahead() const = 0;
@@ -39,8 +38,6 @@ public:
     virtual void set_printer_echo(bool on) = 0;
 
     virtual void beep() = 0;
-    // Shows the screen now (a paused program stands still with it visible).
-    virtual void show(const TextScreen& screen) = 0;
 };
 
 }  // namespace dipcalc

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "console/console.h"
 
 namespace dipcalc {
 
@@ -58,38 +57,6 @@ void break_end() {
 
 void end_by_signal(int signal_number) {
     throw ProgramEnding{EndingKind::signal, ErrorNumber::none, {}, signal_number};
-}
-
-void break_poll(Console& console) {
-    for (;;) {
-        console.device.collect_input();
-        while (auto request = console.device.take_request()) {
-            switch (*request) {
-                case Request::break_key:
-                    console.break_pending = true;
-                    console.paused = false;
-                    console.device.set_pause_mode(false);
-                    break;
-                case Request::pause_toggle:
-                    console.paused = !console.paused;
-                    console.device.set_pause_mode(console.paused);
-                    break;
-                case Request::printer_echo_toggle:
-                    console.printer_echo = !console.printer_echo;
-                    console.device.set_printer_echo(console.printer_echo);
-                    break;
-            }
-        }
-        if (console.paused) {
-            console.device.wait_for_input(console.screen, false);
-            continue;
-        }
-        if (console.break_pending) {
-            console.break_pending = false;
-            break_end();
-        }
-        return;
-    }
 }
 
 }  // namespace dipcalc

@@ -8,8 +8,6 @@
 
 namespace dipcalc {
 
-class Console;
-
 enum class ErrorNumber : std::uint16_t {
     none = 0,
     illegal_function_call = 5,
@@ -57,9 +55,5 @@ int exit_status(const ProgramEnding& ending);
 // The ending of a signal, or of a lost terminal or reader, which ends as the
 // matching signal would: exit status 128 + the signal number.
 [[noreturn]] void end_by_signal(int signal_number);
-
-// Takes the keyboard watcher's requests; stands still while paused; ends the
-// program with "*Break*" when a break is pending.
-void break_poll(Console& console);
 
 }  // namespace dipcalc

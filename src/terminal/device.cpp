@@ -40,11 +40,6 @@ void Device::check_printer() {
     }
 }
 
-void Device::show(const TextScreen& screen) {
-    remember(screen, false);
-    display_.show(screen, false);
-}
-
 void Device::redraw() {
     if (ending_) return;
     display_.refresh_size();

@@ -43,10 +43,10 @@ public:
     std::optional<Request> take_request() override;
     const KeyEvent* peek_key() override;
     std::optional<KeyEvent> take_key() override;
-    void discard_typed_ahead() override;
+    // The keys typed ahead, and those on their way, are dropped (the endings).
+    void discard_typed_ahead();
     void set_printer_echo(bool on) override;
     void beep() override { display_.beep(); }
-    void show(const TextScreen& screen) override;
 
     // At the start, with standard output on the same terminal that draws:
     // the keyboard's protocols agreed with the terminal. Only a terminal has

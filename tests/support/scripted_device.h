@@ -27,16 +27,13 @@ public:
     std::optional<Request> take_request() override;
     const KeyEvent* peek_key() override;
     std::optional<KeyEvent> take_key() override;
-    void discard_typed_ahead() override { queue_.clear(); }
     bool groups_typed_ahead() const override { return groups; }
     void set_pause_mode(bool paused) override { pause_mode = paused; }
     void set_printer_echo(bool on) override { printer_echo = on; }
     void beep() override { ++beeps; }
-    void show(const TextScreen&) override { ++shows; }
 
     bool groups = true;
     int beeps = 0;
-    int shows = 0;
     int waits = 0;
     bool pause_mode = false;
     bool printer_echo = false;

@@ -28,12 +28,11 @@ public:
     std::optional<Request> take_request() override;
     const KeyEvent* peek_key() override { return keys_.empty() ? nullptr : &keys_.front(); }
     std::optional<KeyEvent> take_key() override;
-    void discard_typed_ahead() override;
+    void discard_typed_ahead();
     bool groups_typed_ahead() const override { return true; }
     void set_pause_mode(bool on) override { watcher_.set_pause_mode(on); }
     void set_printer_echo(bool on) override;
     void beep() override { display_.beep(); }
-    void show(const TextScreen& screen) override { display_.show(screen, false); }
 
     // The key wait of an ending: one key press (a bare modifier or lock key
     // does not count), not shown.

@@ -5,7 +5,7 @@
 namespace dipcalc {
 
 TerminalDisplay::TerminalDisplay(SystemCalls& sys, OutputChannel& out, DrawingStyle style)
-    : sys_(sys), out_(out), size_(query_size()), renderer_(std::move(style), size_) {}
+    : sys_(sys), out_(out), renderer_(std::move(style), query_size()) {}
 
 TerminalSize TerminalDisplay::query_size() {
     const std::optional<WindowSize> size = window_size_of(sys_, out_.fd());
@@ -21,8 +21,7 @@ void TerminalDisplay::show(const TextScreen& screen, bool cursor_visible) {
 }
 
 void TerminalDisplay::refresh_size() {
-    size_ = query_size();
-    renderer_.resize(size_);
+    renderer_.resize(query_size());
 }
 
 void TerminalDisplay::begin_plain(const TextScreen& screen) {

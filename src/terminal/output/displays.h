@@ -48,14 +48,11 @@ public:
     void beep() override;
     void finish() override;
 
-    TerminalSize size() const { return size_; }
-
 private:
     TerminalSize query_size();
 
     SystemCalls& sys_;
     OutputChannel& out_;
-    TerminalSize size_;
     Renderer renderer_;
 };
 
