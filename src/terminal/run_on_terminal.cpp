@@ -47,10 +47,14 @@ ConsoleFlags console_flags(SystemCalls& sys) {
 
 // The modes every drawing session switches, in the order they are made; the
 // restore undoes them last first, so the cursor is shown at the very end.
-void switch_output_modes(TerminalSession& session) {
+void switch_output_modes(TerminalSession& session, const ConsoleFlags& flags) {
     session.switch_on("", "\x1b[?25h");  // the renderer hides the cursor while drawing
     session.switch_on("", "\x1b[?7h");   // the renderer draws with autowrap off
     session.switch_on("", "\x1b[0m");    // the renderer sets colours
+    // Outside UTF-8 the lines are drawn in the alternate character set: an
+    // ending in the middle of a frame must not leave it on.
+    if (!flags.characters.utf8 && flags.capabilities.has_line_drawing())
+        session.switch_on("", flags.capabilities.exit_line_drawing);
 }
 
 // Where the screen goes: drawn on the terminal, written as plain text on a
@@ -134,7 +138,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     TerminalSession session(sys, flags.input_is_terminal ? standard_input : -1, draws ? &out : nullptr);
     if (flags.input_is_terminal && !session.enter_raw_mode())
         return cannot_run(sys, "cannot set up the terminal", errno);
-    if (draws) switch_output_modes(session);
+    if (draws) switch_output_modes(session, flags);
 
     TextScreen screen;
     // On a terminal the line end is CR LF whatever its output settings: raw
