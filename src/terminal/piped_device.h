@@ -30,7 +30,8 @@ public:
     bool groups_typed_ahead() const override { return false; }
     void set_pause_mode(bool) override {}
     void give_back_unread_input() override;
-    // A line far too long is refused a byte at a time: one beep for the line.
+    // Bytes come one at a time, so a line far too long is refused byte by
+    // byte: the beeps of one line are one.
     void beep() override {
         if (!beeped_in_line_) display_.beep();
         beeped_in_line_ = true;

@@ -228,6 +228,10 @@ SessionResult run_session(const SessionPlan& plan, const std::string& program, c
     result.seed = plan.seed;
     SoakTerminal term(program, plan.rows, plan.cols, plan.replies, environment_of(plan),
                       plan.input_piped ? &plan.piped_input : nullptr);
+    // Its first output, then a quiet spell: on a loaded machine the start
+    // alone can take longer than the spell, and an ending asked for before
+    // the program has set itself up would judge a different program.
+    while (term.output().empty() && !term.ended() && Clock::now() - start < quiet_limit) term.read_for(Millis{10});
     term.wait_quiet(quiet, quiet_limit);
 
     for (const Action& a : plan.actions) {
