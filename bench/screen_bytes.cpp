@@ -211,6 +211,8 @@ int main() {
         measure("16 colours (xterm)", {"TERM=xterm"});
         measure("256 colours (xterm-256color)", {});
         measure("24-bit colour", {"COLORTERM=truecolor"});
+        // No back-colour erase: the blanks are written, not erased.
+        measure("256 colours without bce (screen.xterm-256color)", {"TERM=screen.xterm-256color"});
     } catch (const std::exception& e) {
         std::printf("screen bytes: could not be measured: %s\n", e.what());
         return 1;
