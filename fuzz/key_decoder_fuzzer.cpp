@@ -18,7 +18,7 @@ using fuzz::require;
 namespace {
 
 using Items = std::vector<DecodedInput>;
-constexpr Millis later = 1'000'000;
+constexpr ClockMs later = 1'000'000;
 
 // Feeds the pieces at one moment, then lets every timeout pass.
 Items decode(std::string_view bytes, const std::vector<std::size_t>& cuts) {
@@ -70,7 +70,7 @@ std::vector<std::size_t> cuts_from(std::string_view bytes) {
 void decode_over_time(std::string_view bytes) {
     KeyDecoder decoder;
     Items items;
-    Millis now = 0;
+    ClockMs now = 0;
     std::size_t from = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);

@@ -4,8 +4,8 @@
 // next: a pipe is read a byte per call, never ahead (the bytes it says are
 // ready need no wait before each read); a regular file is read in blocks
 // and the unread rest is given back with a seek at the end.
-// CR, LF and CR LF each end a line as one Enter (the design ignored LF,
-// which would read a Unix text file as one long line); a last line without
+// CR, LF and CR LF each end a line as one Enter (so a Unix text file reads
+// as its lines, not as one long line); a last line without
 // a line end is a line all the same (an editor that leaves no final newline
 // is common), and the end of the input after it is KeyEvent::end_of_input.
 // SIGINT still arrives as a break request.

@@ -59,7 +59,7 @@ void switch_output_modes(TerminalSession& session, const ConsoleFlags& flags) {
 
 // Where the screen goes: drawn on the terminal, written as plain text on a
 // terminal that cannot address the cursor, or written as a transcript. The
-// transcript writer (behind the plain display) listens to the screen before
+// transcript writer (behind the dumb terminal display) listens to the screen before
 // the printer echo.
 std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sys, OutputChannel& out,
                                       TranscriptWriter& transcript, ScreenListeners& listeners) {
@@ -70,7 +70,7 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
             return std::make_unique<TerminalDisplay>(
                 sys, out, drawing_style_for(flags.capabilities, colours, flags.characters));
         }
-        case OutputMode::plain_terminal: {
+        case OutputMode::dumb_terminal: {
             auto display = std::make_unique<DumbTerminalDisplay>(out, transcript);
             display->write_glyphs_as(GlyphEncoding::plain(flags.characters));
             listeners.add(*display);
@@ -155,10 +155,10 @@ int run_on_terminal(void (*flow)(Console&)) {
     Console console(screen, *device, step_site);
 
     ProgramEnding ending = run_flow(flow, console, *device, out, draws);
-    EchoedDisplay echoed(*display, printer);
+    DisplayWithPrinter with_printer(*display, printer);
     const bool key_wait = flags.input_is_terminal && flags.output_is_terminal;
     out.limit_waits(ending_wait_ms);
-    ending = carry_out_ending(ending, {screen, echoed, *device, sys, key_wait, &out});
+    ending = carry_out_ending(ending, {screen, with_printer, *device, sys, key_wait, &out});
     device->give_back_unread_input();
     printer.stop_quietly();
     out.flush_quietly();
@@ -226,8 +226,8 @@ bool addresses_cursor(const char* term) {
     if (term == nullptr) return false;
     const std::string_view name(term);
     if (name.empty() || name.starts_with("dumb-")) return false;
-    for (const std::string_view plain : without_cursor_addressing) {
-        if (name == plain) return false;
+    for (const std::string_view dumb : without_cursor_addressing) {
+        if (name == dumb) return false;
     }
     return true;
 }
@@ -236,11 +236,11 @@ OutputMode output_mode(bool output_is_terminal, const char* term, const Terminal
     if (!output_is_terminal) return OutputMode::transcript;
     if (!addresses_cursor(term)) {
         const std::string_view name = term ? term : "";
-        const bool always_plain = name.empty() || name == "dumb" || name.starts_with("dumb-");
-        if (always_plain || !caps.described) return OutputMode::plain_terminal;
+        const bool always_dumb = name.empty() || name == "dumb" || name.starts_with("dumb-");
+        if (always_dumb || !caps.described) return OutputMode::dumb_terminal;
     }
     if (!caps.described) return OutputMode::drawn;
-    return caps.addresses_cursor ? OutputMode::drawn : OutputMode::plain_terminal;
+    return caps.addresses_cursor ? OutputMode::drawn : OutputMode::dumb_terminal;
 }
 
 }  // namespace dipcalc

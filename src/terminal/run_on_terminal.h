@@ -55,7 +55,7 @@ void key_wait(Display& display, Device& device, SystemCalls& sys);
 // How the screen reaches standard output: drawn on a terminal that can
 // address the cursor, written as plain text on one that cannot, or written
 // as a transcript when standard output is not a terminal at all.
-enum class OutputMode : std::uint8_t { drawn, plain_terminal, transcript };
+enum class OutputMode : std::uint8_t { drawn, dumb_terminal, transcript };
 
 // A name that says the terminal cannot address the cursor, for a TERM the
 // terminal database does not describe: unset or empty, "dumb" or a

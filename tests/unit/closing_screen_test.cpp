@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/calculator_session.h"
+#include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
 
 namespace dipcalc {
 namespace {
 
-using testing::CalculatorSession;
+using testing::ScriptedCalculator;
 
 TEST(ClosingScreen, BannerOnRowFiveOfAClearedScreen) {
-    CalculatorSession s;
+    ScriptedCalculator s;
     // Whatever the screen showed before, in white on black as every menu leaves it.
     s.screen.set_color(15, 5);
     for (int i = 0; i < 30; ++i) s.screen.print_line("left over from the screen before");

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "calculator/close_wound_coil.h"
-#include "support/calculator_session.h"
+#include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
 
 namespace dipcalc {
 namespace {
 
 using testing::append;
-using testing::CalculatorSession;
+using testing::ScriptedCalculator;
 using testing::lines_on_screen;
 using testing::row_trimmed;
 using testing::screen_colours;
@@ -55,7 +55,7 @@ std::vector<Line> results_and_menu() {
 }
 
 struct Fixture {
-    CalculatorSession s;
+    ScriptedCalculator s;
     ProgramValues values;
     // Every way into the coil screen leaves white on black in force.
     Fixture() { s.screen.set_color(15, 0); }

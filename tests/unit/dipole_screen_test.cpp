@@ -7,13 +7,13 @@
 
 #include "calculator/loading_coil_inductance.h"
 #include "calculator/screen_script.h"
-#include "support/calculator_session.h"
+#include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
 
 namespace dipcalc {
 namespace {
 
-using testing::CalculatorSession;
+using testing::ScriptedCalculator;
 using testing::screen_colours;
 using testing::screen_text;
 using testing::append;
@@ -62,7 +62,7 @@ std::vector<Line> result_and_menu(const std::string& shown_L) {
 }
 
 TEST(DipoleScreen, TypicalPass) {
-    CalculatorSession s;
+    ScriptedCalculator s;
     s.enter({"50", "10", "0.0641", "7.15", "2"});
     const ScreenOutcome outcome = run_dipole_screen(s.console);
     EXPECT_EQ(outcome.kind, Kind::menu_answer);
@@ -101,7 +101,7 @@ class DipoleSecondChances : public ::testing::TestWithParam<SecondChanceCase> {}
 
 TEST_P(DipoleSecondChances, AddOneRowEachAndScrollAtTheBottom) {
     const SecondChanceCase& c = GetParam();
-    CalculatorSession s;
+    ScriptedCalculator s;
     for (std::string_view line : c.typed) s.enter({line});
     const ScreenOutcome outcome = run_dipole_screen(s.console);
     EXPECT_EQ(outcome.kind, Kind::menu_answer);
@@ -158,7 +158,7 @@ class DipoleRestarts : public ::testing::TestWithParam<RestartCase> {};
 
 TEST_P(DipoleRestarts, OnASecondZero) {
     const RestartCase& c = GetParam();
-    CalculatorSession s;
+    ScriptedCalculator s;
     for (std::string_view line : c.typed) s.enter({line});
     const ScreenOutcome outcome = run_dipole_screen(s.console);
     EXPECT_EQ(outcome.kind, Kind::restart);
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DipoleRestarts, ::testing::ValuesIn(restarts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DipoleScreen, ZeroForBIsTakenWithoutASecondChanceAndANegativeLIsShown) {
-    CalculatorSession s;
+    ScriptedCalculator s;
     s.enter({"40", "0", "0.1", "14.2", "4"});
     EXPECT_EQ(run_dipole_screen(s.console).kind, Kind::menu_answer);
     EXPECT_EQ(testing::row_trimmed(s.screen, 11), b_prompt + "0");
@@ -208,7 +208,7 @@ class DipoleFormulaEndings : public ::testing::TestWithParam<FormulaEndingCase> 
 
 TEST_P(DipoleFormulaEndings, EndTheProgramWithoutAResult) {
     const FormulaEndingCase& c = GetParam();
-    CalculatorSession s;
+    ScriptedCalculator s;
     for (std::string_view line : c.typed) s.enter({line});
     const auto ending = s.ending_of([&] { run_dipole_screen(s.console); });
     ASSERT_TRUE(ending.has_value());

@@ -43,23 +43,23 @@ std::vector<KeyEvent> typed(std::string_view text) {
 
 // Entries with `prompt` until the script runs out (the end of input ends
 // the program); returns everything written.
-std::string run_entries(const std::string& prompt, const Batches& batches, bool plain_terminal) {
+std::string run_entries(const std::string& prompt, const Batches& batches, bool dumb_terminal) {
     FakeSystemCalls sys;
     ErrorSite out_site;
     OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
     TextScreen screen;
     TranscriptWriter transcript(out.pending(), "\r\n");
     DumbTerminalDisplay display(out, transcript);
-    ShowingDevice device(plain_terminal ? &display : nullptr);
+    ShowingDevice device(dumb_terminal ? &display : nullptr);
     for (const auto& b : batches) device.batch(b);
     ErrorSite step_site;
     Console console(screen, device, step_site);
-    screen.set_listener(plain_terminal ? static_cast<ScreenListener*>(&display) : &transcript);
+    screen.set_listener(dumb_terminal ? static_cast<ScreenListener*>(&display) : &transcript);
     try {
         for (;;) input_number(console, prompt);
     } catch (const ProgramEnding&) {
     }
-    if (plain_terminal) {
+    if (dumb_terminal) {
         display.finish();
     } else {
         transcript.finish();

@@ -403,14 +403,14 @@ TEST(KeyDecoder, TableRowsAreUnique) {
 
 // Timed scripts: what arrives when, and what a lone Esc becomes.
 struct Step {
-    Millis at;
+    ClockMs at;
     std::string bytes;  // empty: a tick
 };
 struct TimedRow {
     const char* name;
     std::vector<Step> steps;
     Items expected;
-    std::optional<Millis> deadline_after;  // the deadline left at the end
+    std::optional<ClockMs> deadline_after;  // the deadline left at the end
 };
 
 TEST(KeyDecoder, LoneEscapeTimeout) {
@@ -464,7 +464,7 @@ TEST(KeyDecoder, LoneEscapeTimeout) {
 // longer than a lone Esc waits: while it is awaited it is still one reply.
 TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
     const std::string replies = "\x1b[?1u\x1b[?62;22c";
-    for (const Millis gap : {Millis{30}, Millis{100}}) {
+    for (const ClockMs gap : {ClockMs{30}, ClockMs{100}}) {
         for (std::size_t at = 1; at < replies.size(); ++at) {
             SCOPED_TRACE("gap " + std::to_string(gap) + " ms after byte " + std::to_string(at));
             KeyDecoder decoder;
@@ -505,9 +505,9 @@ TEST(KeyDecoder, EscapeTimeoutIsAParameter) {
     KeyDecoder decoder(100);
     Items out;
     decoder.feed("\x1b", 0, out);
-    EXPECT_EQ(decoder.deadline(), Millis{100});
+    EXPECT_EQ(decoder.deadline(), ClockMs{100});
     decoder.feed("[", 90, out);
-    EXPECT_EQ(decoder.deadline(), Millis{100});
+    EXPECT_EQ(decoder.deadline(), ClockMs{100});
     decoder.tick(100, out);
     EXPECT_EQ(out, (Items{b(27), b('[')}));
 }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "calculator/screen_script.h"
-#include "support/calculator_session.h"
+#include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
 
 namespace dipcalc {
 namespace {
 
-using testing::CalculatorSession;
+using testing::ScriptedCalculator;
 using testing::row_trimmed;
 using testing::screen_text;
 using Kind = ScreenOutcome::Kind;
@@ -26,7 +26,7 @@ constexpr ErrorSite coil_first_entry{coil_segment, 13};
 constexpr ErrorSite wire_table_entry{wire_table_segment, 28};
 
 struct FlowRun {
-    CalculatorSession s;
+    ScriptedCalculator s;
     ProgramEnding ending{};
 
     FlowRun& type(const std::vector<std::string_view>& lines) {

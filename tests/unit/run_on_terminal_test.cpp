@@ -145,7 +145,7 @@ struct TermCase {
     OutputMode without_description;
 };
 
-constexpr OutputMode plain = OutputMode::plain_terminal;
+constexpr OutputMode plain = OutputMode::dumb_terminal;
 constexpr OutputMode drawn = OutputMode::drawn;
 
 const TermCase term_cases[] = {

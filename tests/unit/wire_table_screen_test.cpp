@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "calculator/wire_gauges.h"
-#include "support/calculator_session.h"
+#include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
 
 namespace dipcalc {
 namespace {
 
-using testing::CalculatorSession;
+using testing::ScriptedCalculator;
 using testing::screen_colours;
 using testing::screen_text;
 using Line = testing::PrintedLine;
@@ -36,7 +36,7 @@ std::vector<Line> table_lines() {
 }
 
 struct Fixture {
-    CalculatorSession s;
+    ScriptedCalculator s;
     ProgramValues values;
     Fixture() { s.screen.set_color(15, 0); }
     ScreenOutcome run(std::vector<std::string_view> typed) {

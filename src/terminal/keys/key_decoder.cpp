@@ -76,7 +76,7 @@ std::size_t KeyDecoder::decode_character(std::string_view bytes, bool at_end, st
     return length;
 }
 
-KeyDecoder::KeyDecoder(Millis escape_timeout, Millis stale_timeout, Millis paste_timeout)
+KeyDecoder::KeyDecoder(ClockMs escape_timeout, ClockMs stale_timeout, ClockMs paste_timeout)
     : escape_timeout_(escape_timeout), stale_timeout_(stale_timeout), paste_timeout_(paste_timeout) {}
 
 std::size_t KeyDecoder::decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
@@ -216,7 +216,7 @@ void KeyDecoder::drain(bool at_end, std::vector<DecodedInput>& out) {
     pending_.erase(0, start);
 }
 
-void KeyDecoder::feed(std::string_view bytes, Millis now, std::vector<DecodedInput>& out) {
+void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedInput>& out) {
     tick(now, out);
     const std::size_t held = pending_.size();
     pending_.append(bytes);
@@ -227,7 +227,7 @@ void KeyDecoder::feed(std::string_view bytes, Millis now, std::vector<DecodedInp
     last_feed_ = now;
 }
 
-void KeyDecoder::tick(Millis now, std::vector<DecodedInput>& out) {
+void KeyDecoder::tick(ClockMs now, std::vector<DecodedInput>& out) {
     if (!pending_.empty() && now >= pending_deadline()) drain(true, out);
     if (in_paste_ && pending_.empty() && now >= last_feed_ + paste_timeout_) {
         in_paste_ = false;
@@ -237,15 +237,15 @@ void KeyDecoder::tick(Millis now, std::vector<DecodedInput>& out) {
     if (skipping_string_ && pending_.empty() && now >= last_feed_ + stale_timeout_) skipping_string_ = false;
 }
 
-std::optional<Millis> KeyDecoder::deadline() const {
+std::optional<ClockMs> KeyDecoder::deadline() const {
     if (!pending_.empty()) return pending_deadline();
     if (in_paste_) return last_feed_ + paste_timeout_;
     if (skipping_string_) return last_feed_ + stale_timeout_;
     return std::nullopt;
 }
 
-Millis KeyDecoder::pending_deadline() const {
-    const Millis deadline = pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+ClockMs KeyDecoder::pending_deadline() const {
+    const ClockMs deadline = pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
     const bool awaited = !in_paste_ && pending_since_ < reply_until_ && pending_[0] == esc;
     return awaited ? std::max(deadline, reply_until_) : deadline;
 }

@@ -23,7 +23,8 @@
 
 namespace dipcalc {
 
-using Millis = std::int64_t;  // injected clock, milliseconds
+// A time on the injected clock, in milliseconds (SystemCalls::now_ms on a terminal).
+using ClockMs = std::int64_t;
 
 class KeyDecoder {
 public:
@@ -33,20 +34,20 @@ public:
     // paste_timeout: a paste whose end marker never comes ends after this
     // long without a byte (a terminal sends a paste in one burst), so the
     // keys typed after it are keys again.
-    explicit KeyDecoder(Millis escape_timeout = 25, Millis stale_timeout = 500, Millis paste_timeout = 200);
+    explicit KeyDecoder(ClockMs escape_timeout = 25, ClockMs stale_timeout = 500, ClockMs paste_timeout = 200);
 
     // Bytes as read from the terminal at time `now`; appends every complete
     // item, keeps an incomplete tail.
-    void feed(std::string_view bytes, Millis now, std::vector<DecodedInput>& out);
+    void feed(std::string_view bytes, ClockMs now, std::vector<DecodedInput>& out);
     // Resolves a pending lone Esc (or a stale incomplete sequence) once its timeout has passed.
-    void tick(Millis now, std::vector<DecodedInput>& out);
+    void tick(ClockMs now, std::vector<DecodedInput>& out);
     // When tick must run next, if something is pending.
-    std::optional<Millis> deadline() const;
+    std::optional<ClockMs> deadline() const;
 
     bool in_paste() const { return in_paste_; }
     // A reply to a query may come until `until`: an incomplete sequence
     // begun before then waits for the rest until then at least.
-    void await_reply_until(Millis until) { reply_until_ = until; }
+    void await_reply_until(ClockMs until) { reply_until_ = until; }
     // Part of an item is held, waiting for the rest.
     bool holds_incomplete_item() const { return !pending_.empty(); }
 
@@ -67,20 +68,20 @@ private:
     std::size_t decode_character(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const;
     void drain(bool at_end, std::vector<DecodedInput>& out);
     bool waits_for_escape() const;
-    Millis pending_deadline() const;  // when the incomplete tail is resolved
+    ClockMs pending_deadline() const;  // when the incomplete tail is resolved
 
     CharacterSet characters_;
-    Millis escape_timeout_;
-    Millis stale_timeout_;
-    Millis paste_timeout_;
-    Millis last_feed_ = 0;
+    ClockMs escape_timeout_;
+    ClockMs stale_timeout_;
+    ClockMs paste_timeout_;
+    ClockMs last_feed_ = 0;
     std::string pending_;
-    Millis pending_since_ = 0;
+    ClockMs pending_since_ = 0;
     bool in_paste_ = false;
     bool paste_after_cr_ = false;
     bool skipping_sequence_ = false;  // the rest of an over-long sequence is being dropped
     bool skipping_string_ = false;    // the rest of a long string sequence is being dropped
-    Millis reply_until_ = 0;
+    ClockMs reply_until_ = 0;
 };
 
 }  // namespace dipcalc

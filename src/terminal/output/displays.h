@@ -80,9 +80,9 @@ private:
 
 // A display whose plain output also goes to the printer echo: the endings'
 // report and key wait are console output like any other.
-class EchoedDisplay final : public Display {
+class DisplayWithPrinter final : public Display {
 public:
-    EchoedDisplay(Display& display, PrinterEcho& printer) : display_(display), printer_(printer) {}
+    DisplayWithPrinter(Display& display, PrinterEcho& printer) : display_(display), printer_(printer) {}
 
     void show(const TextScreen& screen, bool cursor_visible) override { display_.show(screen, cursor_visible); }
     void refresh_size() override { display_.refresh_size(); }

@@ -35,16 +35,16 @@ public:
     }
 };
 
-struct CalculatorSession {
+struct ScriptedCalculator {
     TextScreen screen;
     RecordingDevice device;
     ErrorSite step_site;
     Console console{screen, device, step_site};
 
-    CalculatorSession() { device.console = &console; }
+    ScriptedCalculator() { device.console = &console; }
 
     // Each line is typed as one batch of keys, followed by Enter.
-    CalculatorSession& enter(std::initializer_list<std::string_view> lines) {
+    ScriptedCalculator& enter(std::initializer_list<std::string_view> lines) {
         for (std::string_view line : lines) device.type(std::string(line) + "\r");
         return *this;
     }
