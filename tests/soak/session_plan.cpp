@@ -1,6 +1,7 @@
 #include "soak/session_plan.h"
 
 #include <array>
+#include <csignal>
 
 #include "soak/random_keys.h"
 #include "soak/stream_grammar.h"
@@ -173,6 +174,16 @@ SessionPlan plan_session(std::uint64_t seed) {
     return plan;
 }
 
+int stop_signal(const Action& action) {
+    constexpr int stops[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+    return stops[action.millis % 3];
+}
+
+const char* stop_signal_name(const Action& action) {
+    constexpr const char* names[] = {"SIGTSTP", "SIGTTIN", "SIGTTOU"};
+    return names[action.millis % 3];
+}
+
 const char* name_of(Replies replies) {
     switch (replies) {
         case Replies::none: return "a terminal that answers no query";
@@ -221,7 +232,8 @@ std::string describe(const SessionPlan& plan) {
                 out += "  answer what is asked (" + std::to_string(a.count) + " at a menu)";
                 break;
             case Action::Kind::stop_continue:
-                out += "  SIGTSTP, then SIGCONT " + std::to_string(a.millis) + " ms later";
+                out += std::string("  ") + stop_signal_name(a) + ", then SIGCONT " + std::to_string(a.millis) +
+                       " ms later";
                 break;
         }
         out += "\n";

@@ -16,7 +16,9 @@ namespace dipcalc::soak {
 enum class Replies { none, emulator, kitty, slow_kitty };
 
 struct Action {
-    // stop_continue: SIGTSTP from outside, then SIGCONT `millis` later.
+    // stop_continue: a stop from outside (SIGTSTP, or the SIGTTIN and SIGTTOU
+    // a program in the background gets, by stop_signal), then SIGCONT
+    // `millis` later.
     // answer: what the screen asks answered sensibly, `count` at a menu.
     enum class Kind { type, pause, wait_quiet, resize, winch_storm, stop_continue, answer };
     Kind kind = Kind::type;
@@ -28,6 +30,11 @@ struct Action {
     int count = 0;       // winch_storm: this many SIGWINCH, the size changed among them;
                          // answer: the menu answer
 };
+
+// The stop signal of a stop_continue action, drawn from its pause so that
+// plans stay what they were.
+int stop_signal(const Action& action);
+const char* stop_signal_name(const Action& action);
 
 enum class Ending {
     typed_quit,    // each entry answered, 4 at a menu, until the program ends

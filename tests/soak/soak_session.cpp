@@ -69,7 +69,7 @@ void perform(SoakTerminal& term, const Action& a, Millis input_limit) {
             term.type(sensible_answer(term.cursor_row(), a.count, ""), input_limit);
             return;
         case Action::Kind::stop_continue:
-            term.send_signal(SIGTSTP);
+            term.send_signal(stop_signal(a));
             term.read_for(Millis{a.millis});
             term.send_signal(SIGCONT);
             return;
