@@ -6,57 +6,41 @@
 #include "calculator_session.h"
 #include "pty_session.h"
 #include "screen_assertions.h"
+#include "support/formula_endings.h"
 
 namespace dipcalc::e2e {
 namespace {
 
-const char* const dipole_result = "THE INDUCTANCE FOR EACH COIL IS";
-const char* const coil_result = "THE NUMBER OF CLOSE WOUND TURNS IS";
+using testing::FormulaEndingCase;
 
-Keys dipole(const char* a, const char* b, const char* d, const char* f) {
-    return {std::string(a) + "\r", std::string(b) + "\r", std::string(d) + "\r", std::string(f) + "\r"};
+// The keys of a case: its lines on the dipole screen, or on the coil screen
+// after the typical pass and the menu answer 2.
+Keys keys_of(const FormulaEndingCase& c) {
+    Keys keys = c.screen == ScreenId::coil ? then(typical_entries, {"2\r"}) : Keys{};
+    for (std::string_view line : c.typed) keys.push_back(std::string(line) + "\r");
+    return keys;
 }
 
-// From the main menu of the typical pass to the coil screen's entries.
-Keys coil(const Keys& entries) { return then(then(typical_entries, {"2\r"}), entries); }
+const char* result_of(ScreenId screen) {
+    return screen == ScreenId::coil ? "THE NUMBER OF CLOSE WOUND TURNS IS" : "THE INDUCTANCE FOR EACH COIL IS";
+}
 
-struct FormulaError {
-    const char* name;
-    Keys keys;
-    const char* message;
-    const char* result_not_shown;
-};
-
-DIPCALC_E2E_PRINTS_NAME(FormulaError)
-
-const FormulaError formula_errors[] = {
-    {"LogOfNegativeAtStep8", dipole("20", "10", "0.1", "7"), "Illegal function call", dipole_result},
-    {"LogOfNegativeAtStep2", dipole("100", "40", "0.1", "7.2"), "Illegal function call", dipole_result},
-    {"StepOneTooLarge", dipole("60", "15", "1E-10", "1E-30"), "Overflow", dipole_result},
-    {"DivisionByZeroAtStep6", dipole("50", "117", "1", "2"), "Division by zero", dipole_result},
-    {"ZeroByZeroAtStep6", dipole("50", "117", "54", "2"), "Overflow", dipole_result},
-    {"DivisionByZeroAtStep17", dipole("50", "10", "0.0641", "1E-25"), "Division by zero", dipole_result},
-    {"SquareRootOfNegative", coil({"64.1\r", "2\r", "-1\r"}), "Illegal function call", coil_result},
-    {"ZeroFormDiameter", coil({"64.1\r", "0\r", "0\r", "20\r"}), "Division by zero", coil_result},
-    {"ZeroFormDiameterAndInductance", coil({"64.1\r", "0\r", "0\r", "0\r"}), "Overflow", coil_result},
-    {"TinyFormDiameter", coil({"64.1\r", "1E-30\r", "20\r"}), "Overflow", coil_result},
-};
-
-class FormulaErrorTest : public ::testing::TestWithParam<FormulaError> {};
+class FormulaErrorTest : public ::testing::TestWithParam<FormulaEndingCase> {};
 
 TEST_P(FormulaErrorTest, EndsWithTheReport) {
-    const FormulaError& c = GetParam();
+    const FormulaEndingCase& c = GetParam();
     PtySession session(Launch{});
     ASSERT_TRUE(wait_until_ready(session));
-    type_keys(session, c.keys);
+    type_keys(session, keys_of(c));
     ASSERT_TRUE(session.wait_for_text(key_wait_text)) << screen_as_fixture(session.screen(), ColorMode::ansi16);
-    EXPECT_TRUE(shows_report(session.screen(), c.message)) << screen_as_fixture(session.screen(), ColorMode::ansi16);
-    EXPECT_FALSE(session.screen_contains(c.result_not_shown));
+    EXPECT_TRUE(shows_report(session.screen(), error_message(c.error)))
+        << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_FALSE(session.screen_contains(result_of(c.screen)));
     EXPECT_EQ(press_until_end(session), ExitStatus::exited(1));
     EXPECT_TRUE(terminal_given_back(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dipcalc, FormulaErrorTest, ::testing::ValuesIn(formula_errors),
+INSTANTIATE_TEST_SUITE_P(Dipcalc, FormulaErrorTest, ::testing::ValuesIn(testing::formula_endings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

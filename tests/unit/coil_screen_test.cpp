@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calculator/close_wound_coil.h"
+#include "support/formula_endings.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
 
@@ -231,15 +232,8 @@ const BadNumberCase bad_numbers[] = {
 INSTANTIATE_TEST_SUITE_P(Table, CoilWireNumberOutOfRange, ::testing::ValuesIn(bad_numbers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The second chance of the coil form takes whatever it is given; a failing
-// formula step then ends the program before any result is printed.
-struct FormulaEndingCase {
-    const char* name;
-    std::vector<std::string_view> typed;
-    ErrorNumber error;
-    std::uint16_t formula_step;
-};
-void PrintTo(const FormulaEndingCase& c, std::ostream* os) { *os << c.name; }
+// A failing formula step ends the program before any result is printed.
+using testing::FormulaEndingCase;
 
 class CoilFormulaEndings : public ::testing::TestWithParam<FormulaEndingCase> {};
 
@@ -257,13 +251,7 @@ TEST_P(CoilFormulaEndings, EndTheProgramWithoutResults) {
     EXPECT_EQ(f.s.screen.cursor_column(), 1);
 }
 
-const FormulaEndingCase formula_endings[] = {
-    {"zero_form_typed_twice", {"64.1", "", "", "20"}, ErrorNumber::division_by_zero, 6},
-    {"zero_form_and_zero_inductance", {"64.1", "0", "0", "0"}, ErrorNumber::overflow, 6},
-    {"small_negative_inductance", {"64.1", "2", "-1"}, ErrorNumber::illegal_function_call, 5},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, CoilFormulaEndings, ::testing::ValuesIn(formula_endings),
+INSTANTIATE_TEST_SUITE_P(Table, CoilFormulaEndings, ::testing::ValuesIn(testing::formula_endings_on(ScreenId::coil)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoilScreen, LargeNegativeInductanceGivesNegativeResults) {

@@ -7,6 +7,7 @@
 
 #include "calculator/loading_coil_inductance.h"
 #include "calculator/screen_script.h"
+#include "support/formula_endings.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
 
@@ -196,13 +197,7 @@ TEST(DipoleScreen, ZeroForBIsTakenWithoutASecondChanceAndANegativeLIsShown) {
 
 // Only zero is refused: a negative entry goes to the formula, and a failing
 // formula step ends the program before anything more is printed.
-struct FormulaEndingCase {
-    const char* name;
-    std::vector<std::string_view> typed;
-    ErrorNumber error;
-    std::uint16_t formula_step;
-};
-void PrintTo(const FormulaEndingCase& c, std::ostream* os) { *os << c.name; }
+using testing::FormulaEndingCase;
 
 class DipoleFormulaEndings : public ::testing::TestWithParam<FormulaEndingCase> {};
 
@@ -221,16 +216,8 @@ TEST_P(DipoleFormulaEndings, EndTheProgramWithoutAResult) {
     EXPECT_EQ(testing::row_trimmed(s.screen, 15), "");
 }
 
-const FormulaEndingCase formula_endings[] = {
-    {"half_length_equals_B", {"20", "10", "0.1", "7"}, ErrorNumber::illegal_function_call, 8},
-    {"negative_A", {"-50", "10", "0.0641", "7.15"}, ErrorNumber::illegal_function_call, 8},
-    {"negative_D", {"50", "10", "-0.0641", "7.15"}, ErrorNumber::illegal_function_call, 2},
-    {"divisor_of_step_6_zero", {"50", "117", "1", "2"}, ErrorNumber::division_by_zero, 6},
-    {"zero_over_zero_at_step_6", {"50", "117", "54", "2"}, ErrorNumber::overflow, 6},
-    {"first_term_too_large", {"60", "15", "1E-10", "1E-30"}, ErrorNumber::overflow, 1},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, DipoleFormulaEndings, ::testing::ValuesIn(formula_endings),
+INSTANTIATE_TEST_SUITE_P(Table, DipoleFormulaEndings,
+                         ::testing::ValuesIn(testing::formula_endings_on(ScreenId::dipole)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
