@@ -1,7 +1,9 @@
 #include "terminal/piped_device.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "terminal/os/signals.h"
 #include "terminal/os/system_calls.h"
 
 namespace dipcalc {
@@ -33,7 +35,9 @@ void PipedDevice::read_byte() {
 }
 
 std::size_t PipedDevice::read_input(char* into, std::size_t size) {
-    const IoResult r = read_some(sys_, input_fd_, into, size);
+    // A wait inside the read (another reader took the bytes) ends for SIGTERM and SIGHUP too.
+    const IoResult r = read_some(sys_, input_fd_, into, size, termination_watch(-1));
+    if (r.status == IoStatus::failed && r.error == EINTR) throw_pending_termination();
     if (r.status == IoStatus::failed) raise_error(ErrorNumber::device_io_error, site());
     return r.count;  // 0 at the end
 }

@@ -1,6 +1,7 @@
 #include "terminal/terminal_device.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "console/line_editor.h"
 #include "terminal/os/signals.h"
@@ -95,7 +96,9 @@ bool TerminalDevice::pump(int timeout_ms) {
     if (seen.input) {
         // Read even on POLLHUP: the answer, 0 or EIO, tells that the terminal is gone.
         char buffer[4096];
-        const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer);
+        // A wait inside the read (another reader took the bytes) ends for SIGTERM and SIGHUP too.
+        const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer, termination_watch(-1));
+        if (r.status == IoStatus::failed && r.error == EINTR) throw_pending_termination();
         if (r.status != IoStatus::ok) terminal_gone();
         decoder_.feed(std::string_view(buffer, r.count), sys_.now_ms(), decoded_);
         read_bytes = true;

@@ -179,5 +179,19 @@ TEST(OutputChannel, AStalledReaderIsWaitedForWithTheSignalsWatched) {
     }
 }
 
+
+// A read that finds nothing after all (another reader took the bytes) waits
+// with the signal pipe watched: SIGTERM ends the wait.
+TEST(ReadSome, AWaitInsideTheReadEndsForATermination) {
+    FakeSystemCalls sys;
+    SignalWatch signals;
+    sys.reads.push_back({ReadKind::would_block, ""});
+    std::raise(SIGTERM);
+    char buffer[16];
+    const IoResult r = read_some(sys, in_fd, buffer, sizeof buffer, termination_watch(-1));
+    EXPECT_EQ(r.status, IoStatus::failed);
+    EXPECT_EQ(r.error, EINTR);
+}
+
 }  // namespace
 }  // namespace dipcalc

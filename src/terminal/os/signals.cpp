@@ -222,9 +222,9 @@ bool termination_pending() { return pending_termination != 0; }
 
 bool interrupt_held() { return held.has(SIGINT); }
 
-WriteWatch write_watch(long long deadline_ms) { return {pipe_read, writes_give_up, deadline_ms}; }
+WaitWatch write_watch(long long deadline_ms) { return {pipe_read, writes_give_up, deadline_ms}; }
 
-WriteWatch termination_watch(long long deadline_ms) {
+WaitWatch termination_watch(long long deadline_ms) {
     return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
 }
 

@@ -68,9 +68,9 @@ public:
 
 // The watch for a write that must wait for room: the signal pipe, and an
 // ending, a break or a stop for the terminal give up; -1: no deadline.
-WriteWatch write_watch(long long deadline_ms = -1);
+WaitWatch write_watch(long long deadline_ms = -1);
 // As write_watch, but only an ending gives up (the printer's writes).
-WriteWatch termination_watch(long long deadline_ms);
+WaitWatch termination_watch(long long deadline_ms);
 // A SIGINT read by a write's wait and not yet taken: a break.
 bool interrupt_held();
 

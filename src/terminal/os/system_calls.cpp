@@ -129,30 +129,16 @@ bool wait_for(SystemCalls& sys, int fd, short events, int timeout_ms) {
 
 }  // namespace
 
-IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size) {
-    for (;;) {
-        const long n = sys.read(fd, buffer, size);
-        if (n > 0) return {IoStatus::ok, static_cast<std::size_t>(n), 0};
-        if (n == 0) return {IoStatus::end_of_file, 0, 0};
-        const int e = errno;
-        if (e == EINTR) continue;
-        if (e == EAGAIN || e == EWOULDBLOCK) {
-            if (!wait_for(sys, fd, POLLIN, -1)) return {IoStatus::failed, 0, errno};
-            continue;
-        }
-        return {IoStatus::failed, 0, e};
-    }
-}
-
 namespace {
 
 enum class Room : std::uint8_t { ready, give_up, timed_out, failed };
 
-// Waits for room on `fd` or news on the signal pipe, until the deadline.
-Room wait_for_room(SystemCalls& sys, int fd, const WriteWatch& watch) {
-    // No room now: a reason to give up that came before the wait counts too
-    // (an ending already under way does not wait for a stalled reader).
-    pollfd now{fd, POLLOUT, 0};
+// Waits for `events` on `fd` (room, or bytes) or news on the signal pipe,
+// until the deadline.
+Room wait_for_room(SystemCalls& sys, int fd, const WaitWatch& watch, short events = POLLOUT) {
+    // Not ready now: a reason to give up that came before the wait counts
+    // too (an ending already under way does not wait for a stalled reader).
+    pollfd now{fd, events, 0};
     if (sys.poll(&now, 1, 0) > 0) return Room::ready;
     if (watch.give_up && watch.give_up()) return Room::give_up;
     for (;;) {
@@ -162,7 +148,7 @@ Room wait_for_room(SystemCalls& sys, int fd, const WriteWatch& watch) {
             const long long left = std::max<long long>(0, watch.deadline_ms - sys.now_ms());
             timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
         }
-        pollfd fds[2] = {{fd, POLLOUT, 0}, {watch.signal_fd, POLLIN, 0}};
+        pollfd fds[2] = {{fd, events, 0}, {watch.signal_fd, POLLIN, 0}};
         const int n = sys.poll(fds, watch.signal_fd >= 0 ? 2 : 1, timeout);
         if (n < 0 && errno != EINTR) return Room::failed;
         const bool news = n < 0 || (n > 0 && fds[1].revents != 0);
@@ -177,7 +163,32 @@ constexpr std::size_t piece_within_deadline = 256;
 
 }  // namespace
 
-IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WriteWatch& watch) {
+IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size, const WaitWatch& watch) {
+    for (;;) {
+        const long n = sys.read(fd, buffer, size);
+        if (n > 0) return {IoStatus::ok, static_cast<std::size_t>(n), 0};
+        if (n == 0) return {IoStatus::end_of_file, 0, 0};
+        const int e = errno;
+        if (e == EINTR) {
+            if (watch.give_up && watch.give_up()) return {IoStatus::failed, 0, EINTR};
+            continue;
+        }
+        if (e == EAGAIN || e == EWOULDBLOCK) {
+            const Room ready = wait_for_room(sys, fd, watch, POLLIN);
+            if (ready == Room::give_up) return {IoStatus::failed, 0, EINTR};
+            if (ready == Room::timed_out) return {IoStatus::failed, 0, ETIMEDOUT};
+            if (ready == Room::failed) return {IoStatus::failed, 0, errno};
+            continue;
+        }
+        return {IoStatus::failed, 0, e};
+    }
+}
+
+IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size) {
+    return read_some(sys, fd, buffer, size, WaitWatch{});
+}
+
+IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitWatch& watch) {
     const bool bounded = watch.deadline_ms >= 0;
     while (!bytes.empty()) {
         if (bounded) {
@@ -210,7 +221,7 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const Write
 }
 
 IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give_up)()) {
-    return write_all(sys, fd, bytes, WriteWatch{-1, give_up, -1});
+    return write_all(sys, fd, bytes, WaitWatch{-1, give_up, -1});
 }
 
 bool wait_readable(SystemCalls& sys, int fd, int timeout_ms) {

@@ -74,27 +74,28 @@ struct IoResult {
     int error = 0;          // errno of a failure
 };
 
-// One read of at most `size` bytes; EINTR and EAGAIN are retried after a
-// wait for the descriptor. A terminal that hung up answers EIO, which is a
-// failure like any other.
-IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size);
-
-// What a write that must wait for room watches beside its descriptor: the
-// signal pipe, whose news may end the write, and a time past which it gives
-// up (a reader that stalled must not hold an ending for ever).
-struct WriteWatch {
+// What a read or write that must wait for its descriptor watches beside
+// it: the signal pipe, whose news may end the wait, and a time past which
+// it gives up (a reader that stalled must not hold an ending for ever).
+struct WaitWatch {
     int signal_fd = -1;
     // Asked after EINTR and when the signal pipe has news; reads the pipe
-    // (so a wait does not spin on it) and says whether the write gives up.
+    // (so a wait does not spin on it) and says whether to give up (EINTR).
     bool (*give_up)() = nullptr;
     long long deadline_ms = -1;  // on sys.now_ms(); -1: none. Past it: ETIMEDOUT
 };
+
+// One read of at most `size` bytes; EINTR is retried and EAGAIN waits for
+// the descriptor, unless the watch gives up (failed with EINTR). A terminal
+// that hung up answers EIO, which is a failure like any other.
+IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size, const WaitWatch& watch);
+IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size);
 
 // Writes every byte: short writes continue; EINTR retries unless
 // `give_up` says otherwise (failed with EINTR); EAGAIN waits for room or
 // the signal pipe. With a deadline every write first waits for room and
 // sends a small piece, so even a descriptor that blocks cannot hold it long.
-IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WriteWatch& watch);
+IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitWatch& watch);
 IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, bool (*give_up)() = nullptr);
 
 // Waits until the descriptor can be read (or has hung up); false on failure.
