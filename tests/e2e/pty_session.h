@@ -14,13 +14,18 @@
 
 #include "child_process.h"
 #include "terminal_modes.h"
-#include "vterm_screen.h"
+#include "support/vterm_screen.h"
 
 #ifndef DIPCALC_BINARY
 #error "DIPCALC_BINARY must name the program under test"
 #endif
 
 namespace dipcalc::e2e {
+
+using testing::Cell;
+using testing::CellColor;
+using testing::CursorPos;
+using testing::VtermScreen;
 
 // What the terminal answers when the program asks it something.
 enum class Replies {

@@ -26,9 +26,14 @@
 #include <string>
 #include <vector>
 
-#include "vterm_screen.h"
+#include "support/vterm_screen.h"
 
 namespace dipcalc::e2e {
+
+using testing::Cell;
+using testing::CellColor;
+using testing::CursorPos;
+using testing::VtermScreen;
 
 // How the program was told to send colours, hence what the cells must hold:
 // palette indices (DOS blue 1 is ANSI 4...) or 24-bit values of the palette;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "soak/emulator_check.h"
+#include "support/vterm_screen.h"
 #include "soak/stream_grammar.h"
 
 namespace dipcalc::soak {
@@ -125,7 +125,7 @@ class EmulatorCheckTest : public ::testing::TestWithParam<EmulatorCase> {};
 
 TEST_P(EmulatorCheckTest, NotesWhatItDoesNotKnow) {
     const EmulatorCase& c = GetParam();
-    EmulatorCheck emulator(25, 80);
+    testing::VtermScreen emulator(25, 80);
     emulator.feed(c.bytes);
     if (c.unrecognised == nullptr) {
         EXPECT_TRUE(emulator.unrecognised().empty()) << emulator.unrecognised().front();
@@ -140,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(Soak, EmulatorCheckTest, ::testing::ValuesIn(emulator_c
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EmulatorCheckTest, AnswersTheKittyQueryBeforeTheAttributesAsAsked) {
-    EmulatorCheck plain(25, 80);
+    testing::VtermScreen plain(25, 80);
     plain.feed("\x1b[?u\x1b[c");
     const std::string attributes = plain.take_replies();
     ASSERT_FALSE(attributes.empty());
     EXPECT_EQ(attributes.back(), 'c');
 
-    EmulatorCheck kitty(25, 80);
+    testing::VtermScreen kitty(25, 80);
     kitty.answer_kitty_queries(true);
     kitty.feed("\x1b[>1u\x1b[?u\x1b[c");
     EXPECT_EQ(kitty.take_replies(), "\x1b[?1u" + attributes);

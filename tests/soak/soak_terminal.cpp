@@ -38,8 +38,8 @@ winsize window(int rows, int cols) {
 
 SoakTerminal::SoakTerminal(const std::string& program, int rows, int cols, Replies replies,
                            const std::vector<std::string>& environment, const std::string* piped_input)
-    : replies_(replies), emulator_(rows, cols), screen_(rows, cols) {
-    emulator_.answer_kitty_queries(replies == Replies::kitty || replies == Replies::slow_kitty);
+    : replies_(replies), screen_(rows, cols) {
+    screen_.answer_kitty_queries(replies == Replies::kitty || replies == Replies::slow_kitty);
     winsize size = window(rows, cols);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0) fail("openpty");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -138,7 +138,6 @@ bool SoakTerminal::type(std::string_view bytes, Millis limit) {
 void SoakTerminal::resize(int rows, int cols) {
     if (master_ < 0) return;
     winsize size = window(rows, cols);
-    emulator_.resize(rows, cols);
     screen_.resize(rows, cols);
     if (ioctl(master_, TIOCSWINSZ, &size) < 0) fail("TIOCSWINSZ");
     send_signal(SIGWINCH);
@@ -195,10 +194,8 @@ void SoakTerminal::take_output(std::string_view bytes) {
     output_.append(bytes);
     grammar_.feed(bytes);
     for (char c : bytes) modes_.feed(c);
-    emulator_.feed(bytes);
     screen_.feed(bytes);
-    screen_.take_replies();  // answered by the emulator check
-    const std::string replies = emulator_.take_replies();
+    const std::string replies = screen_.take_replies();
     if (replies_ == Replies::none || replies.empty() || status_) return;
     if (replies_ == Replies::slow_kitty) {
         slow_replies_ += replies;

@@ -17,10 +17,9 @@
 
 #include "e2e/child_process.h"
 #include "e2e/terminal_modes.h"
-#include "e2e/vterm_screen.h"
-#include "soak/emulator_check.h"
 #include "soak/session_plan.h"
 #include "soak/stream_grammar.h"
+#include "support/vterm_screen.h"
 
 namespace dipcalc::soak {
 
@@ -61,7 +60,7 @@ public:
     bool closed() const { return master_ < 0; }
     const std::string& output() const { return output_; }
     StreamGrammar& grammar() { return grammar_; }
-    const EmulatorCheck& emulator() const { return emulator_; }
+    const testing::VtermScreen& emulator() const { return screen_; }
     // The text of the row the cursor stands on, as a terminal shows it.
     std::string cursor_row();
     const e2e::TerminalModes& modes() const { return modes_; }
@@ -81,8 +80,7 @@ private:
     void feed_piped_input();
 
     Replies replies_;
-    EmulatorCheck emulator_;
-    e2e::VtermScreen screen_;
+    testing::VtermScreen screen_;
     StreamGrammar grammar_;
     e2e::TerminalModes modes_;
     int master_ = -1;

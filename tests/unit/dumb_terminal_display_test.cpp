@@ -9,7 +9,7 @@
 #include "fake_system_calls.h"
 #include "support/scripted_device.h"
 #include "terminal/output/dumb_terminal_display.h"
-#include "vterm_mirror.h"
+#include "support/vterm_screen.h"
 
 namespace dipcalc {
 
@@ -100,12 +100,12 @@ TEST(DumbTerminalDisplay, EchoesEntriesAsTyped) {
 
 // What a terminal shows after the bytes, row by row, and where its cursor is.
 std::vector<std::u32string> terminal_rows(const std::string& bytes, int* cursor_row, int* cursor_column) {
-    testing::VtermMirror terminal(40, 80);
+    testing::VtermScreen terminal(40, 80);
     terminal.feed(bytes);
     std::vector<std::u32string> rows;
-    for (int r = 1; r <= 40; ++r) rows.push_back(terminal.row_text(r));
-    *cursor_row = terminal.cursor_row();
-    *cursor_column = terminal.cursor_column();
+    for (int r = 1; r <= 40; ++r) rows.push_back(terminal.row_glyphs(r));
+    *cursor_row = terminal.cursor().row;
+    *cursor_column = terminal.cursor().col;
     return rows;
 }
 

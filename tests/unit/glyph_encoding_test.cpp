@@ -6,7 +6,7 @@
 
 #include "terminal/os/terminfo.h"
 #include "terminal/output/renderer.h"
-#include "vterm_mirror.h"
+#include "support/vterm_screen.h"
 
 namespace dipcalc {
 namespace {
@@ -95,7 +95,7 @@ TEST(GlyphEncoding, RendererDrawsLinesThroughTheAlternateSet) {
             TextScreen screen;
             dipole_banner(screen);
             Renderer renderer(drawing_style_for(read_terminfo(term), ColorMode::ansi16, set), {25, 80});
-            testing::VtermMirror vt(25, 80, false);
+            testing::VtermScreen vt(25, 80, false);
             std::string out;
             renderer.frame(screen, true, out);
             renderer.park(screen, out);

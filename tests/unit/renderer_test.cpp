@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "vterm_mirror.h"
+#include "support/vterm_screen.h"
 
 namespace dipcalc {
 namespace {
 
-using testing::VtermMirror;
+using testing::VtermScreen;
 
 // The palette as a terminal should show it, written out independently of the renderer.
 constexpr std::array<std::uint32_t, 16> vga_rgb = {
@@ -24,57 +24,44 @@ constexpr std::array<std::uint32_t, 16> vga_rgb = {
 };
 constexpr std::array<int, 16> ansi_of_dos = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-std::string colour_text(const VTermColor& c) {
-    if (VTERM_COLOR_IS_INDEXED(&c)) return "index " + std::to_string(c.indexed.idx);
-    if (VTERM_COLOR_IS_RGB(&c)) {
-        char text[16];
-        std::snprintf(text, sizeof text, "rgb %02X%02X%02X", c.rgb.red, c.rgb.green, c.rgb.blue);
-        return text;
-    }
-    return "default";
-}
-
-bool colour_is(const VTermColor& c, ColorMode mode, int dos) {
-    if (mode == ColorMode::truecolor) {
-        const std::uint32_t rgb = vga_rgb[static_cast<std::size_t>(dos)];
-        return VTERM_COLOR_IS_RGB(&c) && c.rgb.red == (rgb >> 16) && c.rgb.green == ((rgb >> 8) & 0xFF) &&
-               c.rgb.blue == (rgb & 0xFF);
-    }
+bool colour_is(const testing::CellColor& c, ColorMode mode, int dos) {
+    using Form = testing::CellColor::Form;
+    if (mode == ColorMode::truecolor) return c.form == Form::rgb && c.rgb == vga_rgb[static_cast<std::size_t>(dos)];
     // A 256-colour terminal is sent brown as the colour cube's #AF5F00.
     const int index = mode == ColorMode::palette256 && dos == 6 ? 130 : ansi_of_dos[static_cast<std::size_t>(dos)];
-    return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == index;
+    return c.form == Form::indexed && c.index == index;
 }
 
 // Compares every shown cell, the cursor and the scroll state; reports the first difference.
-void expect_terminal_shows(const VtermMirror& vt, const TextScreen& s, int shown_rows, ColorMode mode,
+void expect_terminal_shows(const VtermScreen& vt, const TextScreen& s, int shown_rows, ColorMode mode,
                            bool cursor_visible, const std::string& where) {
     for (int r = 1; r <= shown_rows; ++r) {
         for (int c = 1; c <= TextScreen::columns; ++c) {
             const Cell& want = s.cell(r, c);
-            const VTermScreenCell got = vt.cell(r, c);
+            const testing::Cell got = vt.cell(r, c);
             const char32_t glyph = cp437_to_unicode(want.ch);
             const int fg = want.attr & 0x0F;
             const int bg = (want.attr >> 4) & 0x07;
             bool colours_ok = true;
             if (mode == ColorMode::monochrome) {
-                colours_ok = (got.attrs.reverse != 0) == (bg != 0);
+                colours_ok = got.reverse == (bg != 0);
             } else {
-                colours_ok = colour_is(got.fg, mode, fg) && colour_is(got.bg, mode, bg);
+                colours_ok = colour_is(got.foreground, mode, fg) && colour_is(got.background, mode, bg);
             }
             if (vt.glyph(r, c) != glyph || !colours_ok) {
                 ADD_FAILURE() << where << ": row " << r << " column " << c << ": expected U+" << std::hex
                               << static_cast<unsigned>(glyph) << " fg " << std::dec << fg << " bg " << bg
                               << ", terminal shows U+" << std::hex << static_cast<unsigned>(vt.glyph(r, c))
-                              << std::dec << " fg " << colour_text(got.fg) << " bg " << colour_text(got.bg)
-                              << (got.attrs.reverse ? " reverse" : "");
+                              << std::dec << " fg " << describe(got.foreground) << " bg "
+                              << describe(got.background) << (got.reverse ? " reverse" : "");
                 return;
             }
         }
     }
     EXPECT_EQ(vt.cursor_visible(), cursor_visible) << where;
     if (cursor_visible) {
-        EXPECT_EQ(vt.cursor_row(), s.cursor_row()) << where;
-        EXPECT_EQ(vt.cursor_column(), std::min(s.cursor_column(), 80)) << where;
+        EXPECT_EQ(vt.cursor().row, s.cursor_row()) << where;
+        EXPECT_EQ(vt.cursor().col, std::min(s.cursor_column(), 80)) << where;
     }
     EXPECT_EQ(vt.scrolled_lines(), 0) << where << ": the terminal scrolled";
 }
@@ -202,7 +189,7 @@ TEST(RendererDraw, TerminalShowsTheScreenAfterEveryFrame) {
             SCOPED_TRACE(std::string(style.name) + ": " + c.name);
             TextScreen screen;
             Renderer renderer(DrawingStyle{mode, style.erase_blanks, {}}, c.size);
-            VtermMirror vt(c.size.rows, c.size.columns);
+            VtermScreen vt(c.size.rows, c.size.columns);
             vt.feed(c.left_over);
             int n = 0;
             for (const Frame& f : c.frames) {
@@ -272,7 +259,7 @@ TEST(RendererBytes, RunsOfBlanksAreErasedAndBlankForegroundsAreNotSent) {
     screen.set_color(15, 1);
     screen.print_line(std::string(80, ' '));
     Renderer renderer(ColorMode::ansi16);
-    VtermMirror vt(25, 80);
+    VtermScreen vt(25, 80);
     std::string out;
     renderer.frame(screen, false, out);
     vt.feed(out);
@@ -366,7 +353,7 @@ TEST(RendererSize, TooSmallShowsANoticeOnceThenRedrawsWhenItFits) {
     TextScreen screen;
     dipole_banner(screen);
     Renderer renderer(ColorMode::ansi16, {25, 80});
-    VtermMirror vt(25, 80);
+    VtermScreen vt(25, 80);
     std::string out;
     renderer.frame(screen, false, out);
     vt.feed(out);
@@ -377,7 +364,7 @@ TEST(RendererSize, TooSmallShowsANoticeOnceThenRedrawsWhenItFits) {
     renderer.frame(screen, false, out);
     vt.feed(out);
     EXPECT_EQ(renderer.shown_rows(), 0);
-    const std::u32string first_row = vt.row_text(1);
+    const std::u32string first_row = vt.row_glyphs(1);
     EXPECT_EQ(first_row.substr(0, 40), U"dipcalc needs a window of at least 80x24");
     EXPECT_EQ(vt.glyph(3, 1), U' ') << "nothing of the screen is left";
 
@@ -402,13 +389,13 @@ TEST(RendererSize, ResizeRedrawsEverything) {
     std::string out;
     renderer.frame(screen, false, out);
     renderer.resize({30, 100});
-    VtermMirror vt(30, 100);
+    VtermScreen vt(30, 100);
     vt.feed("garbage left by someone else");
     out.clear();
     renderer.frame(screen, false, out);
     vt.feed(out);
     expect_terminal_shows(vt, screen, 25, ColorMode::ansi16, false, "after the resize");
-    EXPECT_EQ(vt.row_text(26), std::u32string(100, U' '));
+    EXPECT_EQ(vt.row_glyphs(26), std::u32string(100, U' '));
 }
 
 struct ParkCase {
@@ -432,16 +419,17 @@ TEST(RendererPark, PlainOutputContinuesAtTheScreensCursor) {
         screen.set_color(15, 1);
         c.draw(screen);
         Renderer renderer(ColorMode::ansi16, {25, 80});
-        VtermMirror vt(25, 80);
+        VtermScreen vt(25, 80);
         std::string out;
         renderer.frame(screen, false, out);
         renderer.park(screen, out);
         out += "*Break*";
         vt.feed(out);
-        EXPECT_EQ(vt.row_text(c.row).substr(static_cast<std::size_t>(c.column - 1), 7), U"*Break*");
-        const VTermScreenCell first = vt.cell(c.row, c.column);
-        EXPECT_TRUE(colour_is(first.fg, ColorMode::ansi16, 15) && colour_is(first.bg, ColorMode::ansi16, 1))
-            << "plain output is in the screen's colours: " << colour_text(first.fg) << " on " << colour_text(first.bg);
+        EXPECT_EQ(vt.row_glyphs(c.row).substr(static_cast<std::size_t>(c.column - 1), 7), U"*Break*");
+        const testing::Cell first = vt.cell(c.row, c.column);
+        EXPECT_TRUE(colour_is(first.foreground, ColorMode::ansi16, 15) && colour_is(first.background, ColorMode::ansi16, 1))
+            << "plain output is in the screen's colours: " << describe(first.foreground) << " on "
+            << describe(first.background);
         EXPECT_TRUE(vt.cursor_visible());
         EXPECT_EQ(vt.glyph(1, 80), cp437_to_unicode(screen.cell(1, 80).ch)) << "column 80 kept";
     }
@@ -465,12 +453,12 @@ TEST(RendererSize, NoticeWrapsInANarrowWindow) {
         SCOPED_TRACE(c.columns);
         TextScreen screen;
         Renderer renderer(ColorMode::ansi16, {c.rows, c.columns});
-        VtermMirror vt(c.rows, c.columns);
+        VtermScreen vt(c.rows, c.columns);
         std::string out;
         renderer.frame(screen, false, out);
         vt.feed(out);
         for (std::size_t r = 0; r < c.expected.size(); ++r) {
-            std::u32string row = vt.row_text(static_cast<int>(r) + 1);
+            std::u32string row = vt.row_glyphs(static_cast<int>(r) + 1);
             while (!row.empty() && row.back() == U' ') row.pop_back();
             EXPECT_EQ(row, c.expected[r]);
         }
