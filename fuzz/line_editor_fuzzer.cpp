@@ -10,6 +10,7 @@
 
 #include "console/line_editor.h"
 #include "fuzz_check.h"
+#include "support/screen_recorder.h"
 #include "support/scripted_device.h"
 
 using namespace dipcalc;
@@ -178,14 +179,6 @@ std::string echoed(const std::string& line, int start_column) {
     return text;
 }
 
-class Recorder : public ScreenListener {
-public:
-    void on_char(std::uint8_t ch) override { text += static_cast<char>(ch); }
-    void on_line_end() override { text += '\n'; }
-    void on_clear() override { text += "<clear>"; }
-    std::string text;
-};
-
 struct Outcome {
     std::string line;
     bool finished = false;  // Enter
@@ -228,7 +221,7 @@ Outcome edit_directly(const Script& s, std::string& screen_after) {
 
 Outcome edit_through_read_line(const Script& s, std::string& screen_after, std::string& heard) {
     Rig rig(s);
-    Recorder recorder;
+    testing::ScreenRecorder recorder;
     rig.screen.set_listener(&recorder);
     for (const auto& batch : s.batches) rig.device.batch(batch);
     Outcome outcome;

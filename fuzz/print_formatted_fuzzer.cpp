@@ -11,6 +11,7 @@
 
 #include "console/formatted_numbers.h"
 #include "fuzz_check.h"
+#include "support/screen_recorder.h"
 
 using namespace dipcalc;
 using fuzz::require;
@@ -107,14 +108,6 @@ void check_number(const std::string& text, float value, Field f) {
             "the exponential form is for numbers more than 4 positions too wide", what);
 }
 
-class Recorder : public ScreenListener {
-public:
-    void on_char(std::uint8_t ch) override { text += static_cast<char>(ch); }
-    void on_line_end() override { text += '\n'; }
-    void on_clear() override { text += "<clear>"; }
-    std::string text;
-};
-
 // What print_formatted shows, as the listener hears it: wraps after column 80
 // and one line end.
 std::string heard_as(const std::string& line) {
@@ -159,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       std::string(static_cast<std::size_t>(f.decimals), '#') + after;
     if (template_text.size() > 600) return 0;  // keep it on the 24 rows
     TextScreen screen;
-    Recorder recorder;
+    testing::ScreenRecorder recorder;
     screen.set_listener(&recorder);
     print_formatted(screen, template_text, value);
     require(recorder.text == heard_as(before + number + after),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_recorder.h"
 #include "support/scripted_device.h"
 
 namespace dipcalc {
@@ -479,18 +480,9 @@ TEST(ReadLine, BreakKeyTakenByTheWatcherEndsAtTheNextPoll) {
     EXPECT_EQ(rig.screen.cursor_column(), 3);
 }
 
-// What a transcript of the screen sees.
-class Recorder : public ScreenListener {
-public:
-    void on_char(std::uint8_t ch) override { text += static_cast<char>(ch); }
-    void on_line_end() override { text += '\n'; }
-    void on_clear() override { text += "<clear>"; }
-    std::string text;
-};
-
 TEST(ReadLine, ListenerSeesOnlyTheAcceptedLine) {
     ReadRig rig;
-    Recorder recorder;
+    testing::ScreenRecorder recorder;
     rig.screen.set_listener(&recorder);
     rig.device.type("1").press(ctrl('H')).type("2").press(named(NamedKey::home)).type("x\r");
     EXPECT_EQ(read_line(rig.console), "x");
@@ -501,7 +493,7 @@ TEST(ReadLine, ListenerSeesOnlyTheAcceptedLine) {
 
 TEST(ReadLine, ListenerSeesTheLineTypedSoFarWhenTheProgramEnds) {
     ReadRig rig;
-    Recorder recorder;
+    testing::ScreenRecorder recorder;
     rig.screen.set_listener(&recorder);
     rig.device.type("ab").press(ctrl('C'));
     EXPECT_THROW(read_line(rig.console), ProgramEnding);
@@ -512,7 +504,7 @@ TEST(ReadLine, ListenerSeesTheLineTypedSoFarWhenTheProgramEnds) {
 TEST(ReadLine, ListenerSeesAWrapOfTheLine) {
     Rig rig;
     rig.screen.print_text(std::string(76, '-') + "? ");
-    Recorder recorder;
+    testing::ScreenRecorder recorder;
     rig.screen.set_listener(&recorder);
     rig.device.type("12345\r");
     EXPECT_EQ(read_line(rig.console), "12345");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_recorder.h"
 #include "support/scripted_device.h"
 
 namespace dipcalc {
@@ -139,17 +140,9 @@ TEST(InputNumber, EndOfRedirectedInputIsInputPastEnd) {
     }
 }
 
-class Recorder : public ScreenListener {
-public:
-    void on_char(std::uint8_t ch) override { text += static_cast<char>(ch); }
-    void on_line_end() override { text += '\n'; }
-    void on_clear() override { text += "<clear>"; }
-    std::string text;
-};
-
 TEST(InputNumber, TranscriptShowsEntriesAsAccepted) {
     Rig rig;
-    Recorder recorder;
+    testing::ScreenRecorder recorder;
     rig.screen.set_listener(&recorder);
     rig.device.type("9").press(KeyEvent::of_byte(8)).type("1E39\r").type("12\r");
     EXPECT_EQ(input_number(rig.console, "A"), 12.0f);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/scripted_device.h"
+#include "support/screen_recorder.h"
 
 namespace dipcalc {
 namespace {
@@ -195,16 +196,9 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, TextScreenCases, ::testing::ValuesIn(cases),
                              return n;
                          });
 
-struct Recorder : ScreenListener {
-    std::string text;
-    void on_char(std::uint8_t ch) override { text += static_cast<char>(ch); }
-    void on_line_end() override { text += '\n'; }
-    void on_clear() override { text += '\f'; }
-};
-
 TEST(TextScreenListener, SeesWrapsAsLineEndsAndAnEntryOnlyAsAccepted) {
     TextScreen s;
-    Recorder r;
+    testing::ScreenRecorder r;
     s.set_listener(&r);
     s.clear_screen();
     s.print_text(std::string(79, 'a'));
@@ -213,12 +207,12 @@ TEST(TextScreenListener, SeesWrapsAsLineEndsAndAnEntryOnlyAsAccepted) {
     s.edit_char('x');
     s.entry_edited({79, "x"});
     s.entry_accepted({79, "12"});
-    EXPECT_EQ(r.text, "\f" + std::string(79, 'a') + "b\nc12");
+    EXPECT_EQ(r.text, "<clear>" + std::string(79, 'a') + "b\nc12");
 }
 
 TEST(TextScreenListener, AcceptedLineWrapsFromThePendingColumn) {
     TextScreen s;
-    Recorder r;
+    testing::ScreenRecorder r;
     s.set_listener(&r);
     s.entry_accepted({80, "xyz"});
     EXPECT_EQ(r.text, "x\nyz");
