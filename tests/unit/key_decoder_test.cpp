@@ -274,6 +274,14 @@ TEST(KeyDecoder, BracketedPaste) {
         {"Esc typed just before a paste", "\x1b" + begin + "\x1b[A" + end,
          join({{b(27), paste_begin}, text("[A"), {paste_end}})},
         {"a key before the paste", "\x1b[B" + begin + end, {k(down), paste_begin, paste_end}},
+        {"a terminal's string inside is skipped", begin + "1\x1b]11;rgb:0/0/0\x07" "2\x1bPx\x1b\\" "3" + end,
+         join({{paste_begin}, text("123"), {paste_end}})},
+        {"a long string inside is skipped", begin + "1\x1b]" + std::string(300, 'x') + "\x07" "2" + end,
+         join({{paste_begin}, text("12"), {paste_end}})},
+        {"a string cut off by the end marker", begin + "\x1b]abc" + end, {paste_begin, paste_end}},
+        {"a long string cut off by the end marker", begin + "\x1b]" + std::string(300, 'x') + end,
+         {paste_begin, paste_end}},
+        {"Esc ] and a line end inside is text", begin + "\x1b]1\r" + end, join({{paste_begin}, text("]1\r"), {paste_end}})},
     });
 }
 

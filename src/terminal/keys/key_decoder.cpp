@@ -139,6 +139,8 @@ std::size_t KeyDecoder::decode_paste(std::string_view bytes, bool at_end, std::v
             if (!at_end) return 0;
         }
         paste_after_cr_ = false;
+        // A string a terminal sends in the middle is skipped there too.
+        if (bytes.size() > 1 && starts_string(bytes[1])) return decode_string(bytes, at_end, out);
         return 1;  // a control inside a paste is dropped
     }
     const bool after_cr = paste_after_cr_;
@@ -166,7 +168,8 @@ std::size_t KeyDecoder::decode_paste(std::string_view bytes, bool at_end, std::v
 // at its end. Returns 0 while it is incomplete.
 std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
     const auto typed_keys = [&] {
-        out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+        // Inside a paste the Esc is a control like any other and dropped.
+        if (!in_paste_) out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
         return std::size_t{1};  // the bytes after the Esc are decoded as keys
     };
     for (std::size_t i = 2; i < bytes.size(); ++i) {
