@@ -50,25 +50,6 @@ bool known_escape(std::string_view body) {
 
 }  // namespace
 
-std::string escaped(std::string_view bytes) {
-    std::string out;
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == esc) {
-            out += "\\e";
-        } else if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned{byte});
-            out += hex;
-        }
-    }
-    return out;
-}
-
 void StreamGrammar::feed(std::string_view bytes) {
     for (char c : bytes) {
         take(static_cast<unsigned char>(c));

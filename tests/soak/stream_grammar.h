@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/readable_bytes.h"
+
 namespace dipcalc::soak {
 
 struct StreamFault {
@@ -18,9 +20,7 @@ struct StreamFault {
     std::string bytes;       // the faulty item as it came
 };
 
-// The bytes shown readably: printable ASCII as is, everything else as \xNN
-// (ESC as \e).
-std::string escaped(std::string_view bytes);
+using testing::escaped;
 
 class StreamGrammar {
 public:

@@ -6,33 +6,13 @@
 #include <stdexcept>
 
 #include "console/cp437.h"
+#include "support/readable_bytes.h"
 
 namespace dipcalc::testing {
 
 namespace {
 
 constexpr std::size_t notes_kept = 50;
-
-// Bytes shown readably: Esc as \e, a backslash doubled, other bytes outside
-// printable ASCII in hex.
-std::string escaped(std::string_view bytes) {
-    std::string out;
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0x1B) {
-            out += "\\e";
-        } else if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned{byte});
-            out += hex;
-        }
-    }
-    return out;
-}
 
 std::string csi_text(const char* leader, const long args[], int argcount, const char* intermed, char command) {
     std::string text = "\\e[";

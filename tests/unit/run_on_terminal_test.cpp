@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_system_calls.h"
-#include "recording_display.h"
+#include "terminal_rig.h"
 #include "terminal/os/system_calls.h"
 #include "terminal/run_on_terminal.h"
 #include "terminal/os/terminfo.h"
@@ -58,15 +57,11 @@ const EndingCase ending_cases[] = {
 TEST(EndingOnTerminal, EachEndingWritesItsTextAndWaitsOnlyOnAConsole) {
     for (const EndingCase& c : ending_cases) {
         SCOPED_TRACE(c.name);
-        FakeSystemCalls sys;
-        RecordingDisplay display;
-        SignalWatch signals;
-        ErrorSite step_site;
-        OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-        TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
-        PrinterEcho printer(sys);
-        TerminalDevice device({sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd);
-        TextScreen screen;
+        testing::TerminalRig rig;
+        FakeSystemCalls& sys = rig.sys;
+        RecordingDisplay& display = rig.display;
+        TerminalDevice& device = rig.device;
+        const TextScreen& screen = rig.screen;
         for (const std::string& r : c.reads) {
             if (r.empty()) {
                 sys.then(ReadKind::gap);
@@ -90,15 +85,11 @@ TEST(EndingOnTerminal, EachEndingWritesItsTextAndWaitsOnlyOnAConsole) {
 }
 
 TEST(EndingOnTerminal, BreakDiscardsKeysTypedAhead) {
-    FakeSystemCalls sys;
-    RecordingDisplay display;
-    SignalWatch signals;
-    ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
-    PrinterEcho printer{sys};
-    TerminalDevice device({sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd);
-    TextScreen screen;
+    testing::TerminalRig rig;
+    FakeSystemCalls& sys = rig.sys;
+    RecordingDisplay& display = rig.display;
+    TerminalDevice& device = rig.device;
+    const TextScreen& screen = rig.screen;
     sys.type("queued");
     device.collect_input();
     sys.type("on the way");

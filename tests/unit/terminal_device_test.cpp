@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_system_calls.h"
-#include "recording_display.h"
+#include "terminal_rig.h"
 
 namespace dipcalc {
 namespace {
@@ -16,23 +15,7 @@ using testing::FakeSystemCalls;
 using testing::RecordingDisplay;
 using ReadKind = FakeSystemCalls::Read::Kind;
 
-struct TerminalFixture {
-    FakeSystemCalls sys;
-    RecordingDisplay display;
-    SignalWatch signals;
-    ErrorSite step_site;
-    OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
-    TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
-    PrinterEcho printer{sys};
-    TerminalDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
-    TextScreen screen;
-
-    std::vector<KeyEvent> queued() {
-        std::vector<KeyEvent> keys;
-        while (auto k = device.take_key()) keys.push_back(*k);
-        return keys;
-    }
-};
+using TerminalFixture = testing::TerminalRig;
 
 KeyEvent byte(char c) { return KeyEvent::of_byte(static_cast<std::uint8_t>(c)); }
 

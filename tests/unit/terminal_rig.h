@@ -1,0 +1,37 @@
+// A terminal device built whole on the fake system calls, as the program
+// builds it: the output channel, the terminal session writing through it,
+// the printer echo and the site of the running step.
+#pragma once
+
+#include <vector>
+
+#include "fake_system_calls.h"
+#include "recording_display.h"
+#include "terminal/os/signals.h"
+#include "terminal/os/terminal_session.h"
+#include "terminal/output/output_channel.h"
+#include "terminal/output/printer_echo.h"
+#include "terminal/terminal_device.h"
+
+namespace dipcalc::testing {
+
+struct TerminalRig {
+    FakeSystemCalls sys;
+    RecordingDisplay display;
+    SignalWatch signals;
+    ErrorSite step_site;
+    OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
+    TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
+    PrinterEcho printer{sys};
+    TerminalDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
+    TextScreen screen;
+
+    // The keys queued so far, taken.
+    std::vector<KeyEvent> queued() {
+        std::vector<KeyEvent> keys;
+        while (auto k = device.take_key()) keys.push_back(*k);
+        return keys;
+    }
+};
+
+}  // namespace dipcalc::testing
