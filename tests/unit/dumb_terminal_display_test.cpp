@@ -41,15 +41,21 @@ std::vector<KeyEvent> typed(std::string_view text) {
     return keys;
 }
 
+// The dumb terminal display on the fake terminal, in front of its transcript writer.
+struct DumbRig {
+    FakeSystemCalls sys;
+    ErrorSite out_site;
+    OutputChannel out{sys, FakeSystemCalls::output_fd, true, out_site};
+    TextScreen screen;
+    TranscriptWriter transcript{out.pending(), "\r\n"};
+    DumbTerminalDisplay display{out, transcript};
+};
+
 // Entries with `prompt` until the script runs out (the end of input ends
 // the program); returns everything written.
 std::string run_entries(const std::string& prompt, const Batches& batches, bool dumb_terminal) {
-    FakeSystemCalls sys;
-    ErrorSite out_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
-    TextScreen screen;
-    TranscriptWriter transcript(out.pending(), "\r\n");
-    DumbTerminalDisplay display(out, transcript);
+    DumbRig rig;
+    auto& [sys, out_site, out, screen, transcript, display] = rig;
     ShowingDevice device(dumb_terminal ? &display : nullptr);
     for (const auto& b : batches) device.batch(b);
     ErrorSite step_site;
@@ -146,12 +152,8 @@ TEST(DumbTerminalDisplay, TerminalShowsWhatTheTranscriptShows) {
 }
 
 TEST(DumbTerminalDisplay, AnEndingInAnEntryFollowsTheTypedLine) {
-    FakeSystemCalls sys;
-    ErrorSite out_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
-    TextScreen screen;
-    TranscriptWriter transcript(out.pending(), "\r\n");
-    DumbTerminalDisplay display(out, transcript);
+    DumbRig rig;
+    auto& [sys, out_site, out, screen, transcript, display] = rig;
     ShowingDevice device(&display);
     device.type("12").type("\x03");  // Ctrl+C: a break in the entry
     ErrorSite step_site;
@@ -167,12 +169,8 @@ TEST(DumbTerminalDisplay, AnEndingInAnEntryFollowsTheTypedLine) {
 }
 
 TEST(DumbTerminalDisplay, ClearIsAFormFeedAndTheBellRings) {
-    FakeSystemCalls sys;
-    ErrorSite out_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, out_site);
-    TextScreen screen;
-    TranscriptWriter transcript(out.pending(), "\r\n");
-    DumbTerminalDisplay display(out, transcript);
+    DumbRig rig;
+    auto& [sys, out_site, out, screen, transcript, display] = rig;
     screen.set_listener(&display);
     screen.print_text("menu? 4");
     screen.clear_screen();
