@@ -51,11 +51,11 @@ void Device::stop_job(int signal) {
     // the terminal back all the same, and takes it again only once it is in
     // the foreground again.
     const bool in_background = signal != signal_number::terminal_stop;
-    signals_.hold_terminal_output_stops(in_background);
+    if (in_background) signals_.hold_terminal_output_stops(true);
     // The shell's message goes right after the last output.
     if (screen_ && !ending_) display_.begin_plain(*screen_);
     session_.suspend();
-    signals_.hold_terminal_output_stops(false);
+    if (in_background) signals_.hold_terminal_output_stops(false);
     signals_.stop_for_job_control(signal);
     if (in_background) {
         if (const auto ended = signals_.wait_for_foreground(sys_, session_.terminal_fd())) end_by_signal(*ended);

@@ -212,10 +212,15 @@ std::optional<int> SignalWatch::wait_for_foreground(SystemCalls& sys, int termin
 void SignalWatch::hold_terminal_output_stops(bool hold) {
     // A blocked SIGTTOU lets a program in the background set the terminal
     // and write to it: giving the terminal back must not stop half-way.
+    static sigset_t before;
+    if (!hold) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);  // as it was, also when it came blocked
+        return;
+    }
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTTOU);
-    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+    sigprocmask(SIG_BLOCK, &set, &before);
 }
 
 bool termination_pending() { return pending_termination != 0; }
