@@ -46,16 +46,39 @@ void Device::redraw() {
     if (screen_) display_.show(*screen_, cursor_visible_);
 }
 
+namespace {
+
+// SIGTTOU held while the terminal is given back from the background, and
+// let go however that ends.
+class HeldTerminalStops {
+public:
+    HeldTerminalStops(SignalWatch& signals, bool hold) : signals_(signals), hold_(hold) {
+        if (hold_) signals_.hold_terminal_output_stops(true);
+    }
+    ~HeldTerminalStops() {
+        if (hold_) signals_.hold_terminal_output_stops(false);
+    }
+    HeldTerminalStops(const HeldTerminalStops&) = delete;
+    HeldTerminalStops& operator=(const HeldTerminalStops&) = delete;
+
+private:
+    SignalWatch& signals_;
+    bool hold_;
+};
+
+}  // namespace
+
 void Device::stop_job(int signal) {
     // Stopped for the terminal, the program is in the background: it gives
     // the terminal back all the same, and takes it again only once it is in
     // the foreground again.
     const bool in_background = signal != signal_number::terminal_stop;
-    if (in_background) signals_.hold_terminal_output_stops(true);
-    // The shell's message goes right after the last output.
-    if (screen_ && !ending_) display_.begin_plain(*screen_);
-    session_.suspend();
-    if (in_background) signals_.hold_terminal_output_stops(false);
+    {
+        const HeldTerminalStops held(signals_, in_background);
+        // The shell's message goes right after the last output.
+        if (screen_ && !ending_) display_.begin_plain(*screen_);
+        session_.suspend();
+    }
     signals_.stop_for_job_control(signal);
     if (in_background) {
         if (const auto ended = signals_.wait_for_foreground(sys_, session_.terminal_fd())) end_by_signal(*ended);

@@ -202,9 +202,10 @@ std::optional<int> SignalWatch::wait_for_foreground(SystemCalls& sys, int termin
             pollfd news{pipe_read, POLLIN, 0};
             sys.poll(&news, 1, look_again_ms);
         }
-        const SignalSet seen = take();
-        if (seen.has(SIGTERM)) return SIGTERM;
-        if (seen.has(SIGHUP)) return SIGHUP;
+        // The other signals stay for whoever takes them next.
+        drain_pipe();
+        if (!held.empty()) signal_arrived = 1;
+        if (pending_termination != 0) return static_cast<int>(pending_termination);
     }
     return std::nullopt;
 }

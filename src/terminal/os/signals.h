@@ -62,7 +62,7 @@ public:
     // Returns once this process is in the terminal's foreground, without
     // touching the terminal: in the background it stops as a read there
     // would (SIGTTIN) until continued. A SIGTERM or SIGHUP meanwhile ends
-    // the wait with its number. The signals taken meanwhile are spent.
+    // the wait with its number; other signals stay for the next take().
     std::optional<int> wait_for_foreground(SystemCalls& sys, int terminal_fd);
 };
 
