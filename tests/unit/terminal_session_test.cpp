@@ -29,12 +29,18 @@ termios cooked() {
     return t;
 }
 
-TEST(TerminalSession, RawModeTurnsOffWhatWouldEatKeys) {
+// A session on the fake terminal, writing through its output channel.
+struct SessionRig {
     FakeSystemCalls sys;
-    sys.attributes = cooked();
     ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
+    OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
+    TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
+};
+
+TEST(TerminalSession, RawModeTurnsOffWhatWouldEatKeys) {
+    SessionRig rig;
+    auto& [sys, step_site, out, session] = rig;
+    sys.attributes = cooked();
     ASSERT_TRUE(session.enter_raw_mode());
     const termios& raw = sys.attributes;
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0U) << "Ctrl+C, Ctrl+Z and Ctrl+\\ arrive as bytes";
@@ -49,23 +55,19 @@ TEST(TerminalSession, RawModeTurnsOffWhatWouldEatKeys) {
 }
 
 TEST(TerminalSession, SettingsThatCannotBeReadChangeNothing) {
-    FakeSystemCalls sys;
+    SessionRig rig;
+    auto& [sys, step_site, out, session] = rig;
     sys.attributes_fail = true;
-    ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     EXPECT_FALSE(session.enter_raw_mode());
     session.restore();
     EXPECT_EQ(sys.attribute_sets, 0);
 }
 
 TEST(TerminalSession, SettingsThatCannotBeSetLeaveTheSessionCooked) {
-    FakeSystemCalls sys;
+    SessionRig rig;
+    auto& [sys, step_site, out, session] = rig;
     sys.attributes = cooked();
     sys.set_attributes_fail = true;
-    ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     EXPECT_FALSE(session.enter_raw_mode());
     EXPECT_EQ(errno, EIO) << "the caller can say why";
     EXPECT_FALSE(session.raw());
@@ -75,11 +77,9 @@ TEST(TerminalSession, SettingsThatCannotBeSetLeaveTheSessionCooked) {
 }
 
 TEST(TerminalSession, RestoreUndoesLastFirstAndOnlyOnce) {
-    FakeSystemCalls sys;
+    SessionRig rig;
+    auto& [sys, step_site, out, session] = rig;
     sys.attributes = cooked();
-    ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     session.enter_raw_mode();
     session.switch_on("", "[cursor shown]");
     session.switch_on("[paste on]", "[paste off]");
@@ -96,11 +96,9 @@ TEST(TerminalSession, RestoreUndoesLastFirstAndOnlyOnce) {
 }
 
 TEST(TerminalSession, StoppedJobGivesTheTerminalBackAndTakesItAgain) {
-    FakeSystemCalls sys;
+    SessionRig rig;
+    auto& [sys, step_site, out, session] = rig;
     sys.attributes = cooked();
-    ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     session.enter_raw_mode();
     session.switch_on("[on]", "[off]");
     sys.written.clear();
@@ -114,10 +112,8 @@ TEST(TerminalSession, StoppedJobGivesTheTerminalBackAndTakesItAgain) {
 }
 
 TEST(TerminalSession, ItsSequencesFollowWhatTheProgramHasWritten) {
-    FakeSystemCalls sys;
-    ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
+    SessionRig rig;
+    auto& [sys, step_site, out, session] = rig;
     out.append("[frame]");
     session.switch_on("[on]", "[off]");
     out.append("[next frame]");
@@ -126,11 +122,9 @@ TEST(TerminalSession, ItsSequencesFollowWhatTheProgramHasWritten) {
 }
 
 TEST(TerminalSession, ASequenceThatCannotBeSentEndsTheProgramAtTheNextFlush) {
-    FakeSystemCalls sys;
+    SessionRig rig;
+    auto& [sys, step_site, out, session] = rig;
     sys.writes.push_back({0, EIO});
-    ErrorSite step_site;
-    OutputChannel out(sys, FakeSystemCalls::output_fd, true, step_site);
-    TerminalSession session(sys, FakeSystemCalls::input_fd, &out);
     session.switch_on("[paste on]", "[paste off]");
     out.append("frame");
     try {
