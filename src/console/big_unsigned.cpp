@@ -4,6 +4,43 @@
 
 namespace dipcalc {
 
+BigUnsigned::BigUnsigned(Unsigned128 value)
+    : limbs_{static_cast<std::uint32_t>(value.low), static_cast<std::uint32_t>(value.low >> 32),
+             static_cast<std::uint32_t>(value.high), static_cast<std::uint32_t>(value.high >> 32)} {
+    trim();
+}
+
+BigUnsigned BigUnsigned::power_of_ten(int exponent) {
+    // 10^(64 j): a number near 10^4951 costs a few passes, not hundreds.
+    constexpr int step = 64, steps = 80;
+    static const std::vector<BigUnsigned> ladder = [] {
+        std::vector<BigUnsigned> powers{BigUnsigned(1)};
+        for (int j = 1; j < steps; ++j) {
+            powers.push_back(powers.back());
+            powers.back().multiply_by_power_of_ten(step);
+        }
+        return powers;
+    }();
+    BigUnsigned power = ladder[static_cast<std::size_t>(exponent / step)];
+    power.multiply_by_power_of_ten(exponent % step);
+    return power;
+}
+
+void BigUnsigned::multiply(const BigUnsigned& other) {
+    std::vector<std::uint32_t> product(limbs_.size() + other.limbs_.size(), 0u);
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < other.limbs_.size(); ++j) {
+            const std::uint64_t t = static_cast<std::uint64_t>(limbs_[i]) * other.limbs_[j] + product[i + j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[i + other.limbs_.size()] = static_cast<std::uint32_t>(carry);
+    }
+    limbs_ = std::move(product);
+    trim();
+}
+
 void BigUnsigned::trim() {
     while (limbs_.size() > 1 && limbs_.back() == 0) limbs_.pop_back();
 }
@@ -86,6 +123,17 @@ Unsigned128 BigUnsigned::low_bits() const {
         }
     }
     return bits;
+}
+
+Unsigned128 BigUnsigned::bits_from(int shift) const {
+    const std::size_t first = static_cast<std::size_t>(shift / 32);
+    const int offset = shift % 32;
+    auto limb = [&](std::size_t i) -> std::uint64_t { return i < limbs_.size() ? limbs_[i] : 0u; };
+    Unsigned128 bits{};
+    for (std::size_t i = 4; i-- > 0;) bits = dipcalc::shift_left(bits, 32) + Unsigned128{0, limb(first + i)};
+    if (offset == 0) return bits;
+    // The fifth limb's low bits fill the top that the shift empties.
+    return shift_right(bits, offset) + dipcalc::shift_left(Unsigned128{0, limb(first + 4)}, 128 - offset);
 }
 
 Unsigned128 BigUnsigned::top_bits_jammed() const {

@@ -1,267 +1,362 @@
-// The extended operations, the store rule and the number reader's value
-// against MPFR, on seeded random operands, bit for bit and error kinds included.
+// Every operation of Extended against MPFR (and, on x86, against the x87
+// long double as well), on seeded operands that reach the overflow and
+// subnormal ends: bit for bit, error kinds included. DIPCALC_OPERATION_CASES
+// sets the cases per operation (default 1,000,000), DIPCALC_OPERATION_SEED
+// the seed. A failure prints the operands, observed and expected.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <random>
 #include <string>
 
+#include "console/bit_cast.h"
 #include "console/extended.h"
 #include "console/numeric.h"
 #include "differential/formula_comparison.h"
 #include "differential/mpfr_reference.h"
+#include "differential/operation_cases.h"
+#include "differential/x87_reference.h"
 
 namespace dipcalc {
 namespace {
 
 using reference::X;
 
-// An operand given by its parts, built the same way on both sides.
-struct Operand {
-    bool negative;
-    std::uint64_t significand;  // top bit set, or 0 for zero
-    int exponent;
+// A result in the extended format, or its error.
+struct Outcome {
+    ErrorNumber error = ErrorNumber::none;
+    bool negative = false;
+    std::uint64_t significand = 0;  // top bit set, or 0
+    long exponent = 0;
+
+    bool operator==(const Outcome& o) const {
+        if (error != ErrorNumber::none || o.error != ErrorNumber::none) return error == o.error;
+        if (significand == 0 || o.significand == 0) return significand == o.significand && negative == o.negative;
+        return negative == o.negative && significand == o.significand && exponent == o.exponent;
+    }
 };
 
-Extended implementation_value(const Operand& o) {
-    return Extended::from_parts(o.negative, o.significand, o.exponent);
+std::string show(const Outcome& o) {
+    if (o.error != ErrorNumber::none) return "error " + std::to_string(static_cast<int>(o.error));
+    char text[64];
+    std::snprintf(text, sizeof text, "%c0x%016llX*2^%ld", o.negative ? '-' : '+',
+                  static_cast<unsigned long long>(o.significand), o.significand == 0 ? 0 : o.exponent);
+    return text;
 }
 
-X reference_value(const Operand& o) {
-    X x;
+Outcome outcome(const Extended& x) {
+    if (x.failed()) return {x.error()};
+    const Extended::Parts p = x.parts();
+    return {ErrorNumber::none, p.negative, p.significand, p.exponent};
+}
+
+std::string show(const Extended& x) { return show(outcome(x)); }
+const std::string& show(const std::string& text) { return text; }
+
+Outcome outcome(const X& x) {
+    Outcome o{ErrorNumber::none, mpfr_signbit(x.get()) != 0, 0, 0};
+    if (mpfr_zero_p(x.get())) return o;
     mpz_t z;
     mpz_init(z);
-    mpz_import(z, 1, 1, sizeof o.significand, 0, 0, &o.significand);
-    mpfr_set_z_2exp(x.get(), z, o.exponent, MPFR_RNDN);
-    if (o.negative) mpfr_neg(x.get(), x.get(), MPFR_RNDN);
+    o.exponent = static_cast<long>(mpfr_get_z_2exp(z, x.get()));
+    mpz_abs(z, z);
+    mpz_export(&o.significand, nullptr, 1, sizeof o.significand, 0, 0, z);
     mpz_clear(z);
-    return x;
+    return o;
 }
 
-// A result as comparable text: the error, or sign, significand and exponent.
-std::string text_of(const Extended& x) {
-    if (x.failed()) return "error " + std::to_string(static_cast<int>(x.error()));
-    const Extended::Parts p = x.parts();
-    char text[64];
-    std::snprintf(text, sizeof text, "%c0x%016llX*2^%d", p.negative ? '-' : '+',
-                  static_cast<unsigned long long>(p.significand),
-                  p.significand == 0 ? 0 : p.exponent);
-    return text;
-}
-
-std::string text_of(const std::function<X()>& compute) {
+template <class Compute>
+Outcome mpfr_outcome(Compute compute) {
     try {
-        const X x = compute();
-        const bool negative = mpfr_signbit(x.get()) != 0;
-        std::uint64_t significand = 0;
-        long exponent = 0;
-        if (!mpfr_zero_p(x.get())) {
-            mpz_t z;
-            mpz_init(z);
-            exponent = mpfr_get_z_2exp(z, x.get());
-            mpz_abs(z, z);
-            mpz_export(&significand, nullptr, 1, sizeof significand, 0, 0, z);
-            mpz_clear(z);
-        }
-        char text[64];
-        std::snprintf(text, sizeof text, "%c0x%016llX*2^%ld", negative ? '-' : '+',
-                      static_cast<unsigned long long>(significand), exponent);
-        return text;
+        return outcome(compute());
     } catch (const reference::Condition& c) {
-        return "error " + std::to_string(static_cast<int>(c.number));
+        return {c.number};
     }
 }
 
-class Operands {
+void set_integer(mpfr_ptr target, Unsigned128 magnitude, bool negative, long exponent, int& ternary) {
+    mpz_t z;
+    mpz_init(z);
+    const std::uint64_t words[2] = {magnitude.high, magnitude.low};
+    mpz_import(z, 2, 1, sizeof words[0], 0, 0, words);
+    if (negative) mpz_neg(z, z);
+    ternary = mpfr_set_z_2exp(target, z, exponent, MPFR_RNDN);
+    mpz_clear(z);
+}
+
+// The same value in MPFR, exactly.
+X exact(const Extended& x) {
+    const Extended::Parts p = x.parts();
+    X r;
+    int ternary = 0;
+    set_integer(r.get(), Unsigned128{0, p.significand}, p.negative, p.exponent, ternary);
+    if (p.significand == 0 && p.negative) mpfr_neg(r.get(), r.get(), MPFR_RNDN);
+    return r;
+}
+
+#ifdef DIPCALC_HAS_X87
+Outcome outcome(const x87::Value& v) {
+    if (v.error != ErrorNumber::none) return {v.error};
+    const x87::Parts p = x87::parts(v.value);
+    return {ErrorNumber::none, p.negative, p.significand, p.exponent};
+}
+#endif
+
+const std::uint64_t cases = differential::case_count("DIPCALC_OPERATION_CASES", 1000000);
+const std::uint64_t seed = differential::case_count("DIPCALC_OPERATION_SEED", 20240602);
+
+// Counts the cases of one operation and reports the first few differences.
+class Tally {
 public:
-    explicit Operands(std::uint64_t seed) : rng_(seed) {}
-
-    // Mostly ordinary magnitudes, some at the ends of the format, some zeros,
-    // some exact singles.
-    Operand next() {
-        const bool negative = (rng_() & 1) != 0;
-        switch (rng_() % 16) {
-            case 0: return {negative, 0, 0};
-            case 1: return from_single(differential::InputGenerator(rng_()).coil().wanted_inductance);
-            case 2: return {negative, significand(), 16384 - 64 - static_cast<int>(rng_() % 4)};
-            case 3: return {negative, significand(), -16382 - 63 + static_cast<int>(rng_() % 8)};
-            case 4: {  // close to one
-                const std::uint64_t offset = rng_() % 1000;
-                return (rng_() & 1) ? Operand{false, (1ull << 63) + offset, -63}
-                                    : Operand{false, ~0ull - offset, -64};
-            }
-            case 5: return from_single(std::bit_cast<float>(static_cast<std::uint32_t>(rng_())));
-            default: return {negative, significand(), static_cast<int>(rng_() % 400) - 200 - 63};
-        }
+    explicit Tally(std::string operation) : operation_(std::move(operation)) {}
+    ~Tally() {
+        std::printf("%-24s %llu cases against MPFR, %llu against x87, %llu differences\n", operation_.c_str(),
+                    static_cast<unsigned long long>(mpfr_cases_), static_cast<unsigned long long>(x87_cases_),
+                    static_cast<unsigned long long>(differences_));
+        EXPECT_EQ(differences_, 0u) << operation_;
     }
 
-    // Operands whose store to a single is interesting: around the largest
-    // single, its midpoint to 2^128, the subnormal range and its ties.
-    Operand store_operand() {
-        const bool negative = (rng_() & 1) != 0;
-        switch (rng_() % 6) {
-            case 0: return {negative, 0xFFFFFF8000000000ull + (rng_() % 5) - 2, 64};
-            case 1: return {negative, significand(), 64 + static_cast<int>(rng_() % 3) - 1};
-            case 2: {  // a subnormal single with a tie or near-tie below it
-                const std::uint64_t s = (rng_() | (1ull << 63)) & ~((1ull << 40) - 1);
-                const std::uint64_t tail = (rng_() % 3 == 0) ? (1ull << 39) : (rng_() % 7);
-                return {negative, s | tail, -149 - 64 + static_cast<int>(rng_() % 30)};
-            }
-            case 3: return {negative, significand(), -150 - 64 + static_cast<int>(rng_() % 4)};
-            case 4: {  // a normal single with a tie or near-tie below it
-                const std::uint64_t s = (rng_() | (1ull << 63)) & ~((1ull << 40) - 1);
-                return {negative, s | (1ull << 39) | (rng_() % 2), static_cast<int>(rng_() % 200) - 100};
-            }
-            default: return next();
-        }
+    template <class Value, class Describe>
+    void mpfr(const Value& observed, const Value& expected, Describe inputs) {
+        ++mpfr_cases_;
+        if (!(observed == expected)) report(show(observed), show(expected), "MPFR", inputs);
     }
-
-    std::uint64_t raw() { return rng_(); }
+    template <class Value, class Describe>
+    void x87(const Value& observed, const Value& expected, Describe inputs) {
+        ++x87_cases_;
+        if (!(observed == expected)) report(show(observed), show(expected), "x87", inputs);
+    }
 
 private:
-    std::uint64_t significand() { return rng_() | (1ull << 63); }
-
-    static Operand from_single(float f) {
-        if (!std::isfinite(f) || f == 0.0f) return {std::signbit(f), 0, 0};
-        int exponent = 0;
-        const double fraction = std::frexp(std::fabs(static_cast<double>(f)), &exponent);
-        return {f < 0, static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+    template <class Describe>
+    void report(const std::string& observed, const std::string& expected, const char* reference, Describe inputs) {
+        if (++differences_ <= 10) {
+            ADD_FAILURE() << operation_ << " " << inputs() << ": observed " << observed << ", " << reference
+                          << " gives " << expected;
+        }
     }
 
-    std::mt19937_64 rng_;
+    std::string operation_;
+    std::uint64_t mpfr_cases_ = 0, x87_cases_ = 0, differences_ = 0;
 };
 
-std::string show(const Operand& o) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%c0x%016llX*2^%d", o.negative ? '-' : '+',
-                  static_cast<unsigned long long>(o.significand), o.exponent);
-    return text;
-}
-
-constexpr int shown_failures = 10;
-const std::uint64_t cases = differential::case_count("DIPCALC_DIFFERENTIAL_CASES", 100000);
+std::string show_bool(bool b) { return b ? "true" : "false"; }
 
 struct BinaryOperation {
-    const char* name;
+    char symbol;
     Extended (*implementation)(const Extended&, const Extended&);
     X (*reference)(const X&, const X&);
 };
 
-TEST(ExtendedAgainstReference, ArithmeticAgrees) {
-    reference::ExponentRange range(reference::extended_emin, reference::extended_emax);
+class ExtendedAgainstReferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef DIPCALC_HAS_X87
+        x87::set_extended_precision();
+#endif
+    }
+    reference::ExponentRange range_{reference::extended_emin, reference::extended_emax};
+};
+
+TEST_F(ExtendedAgainstReferences, FourOperations) {
     const BinaryOperation operations[] = {
-        {"+", [](const Extended& a, const Extended& b) { return a + b; },
-         [](const X& a, const X& b) { return a + b; }},
-        {"-", [](const Extended& a, const Extended& b) { return a - b; },
-         [](const X& a, const X& b) { return a - b; }},
-        {"*", [](const Extended& a, const Extended& b) { return a * b; },
-         [](const X& a, const X& b) { return a * b; }},
-        {"/", [](const Extended& a, const Extended& b) { return a / b; },
-         [](const X& a, const X& b) { return a / b; }},
+        {'+', [](const Extended& a, const Extended& b) { return a + b; }, [](const X& a, const X& b) { return a + b; }},
+        {'-', [](const Extended& a, const Extended& b) { return a - b; }, [](const X& a, const X& b) { return a - b; }},
+        {'*', [](const Extended& a, const Extended& b) { return a * b; }, [](const X& a, const X& b) { return a * b; }},
+        {'/', [](const Extended& a, const Extended& b) { return a / b; }, [](const X& a, const X& b) { return a / b; }},
     };
-    Operands operands(11);
-    int failures = 0;
-    for (std::uint64_t i = 0; i < cases; ++i) {
-        const Operand a = operands.next(), b = operands.next();
-        for (const auto& op : operations) {
-            const std::string observed = text_of(op.implementation(implementation_value(a), implementation_value(b)));
-            const std::string expected = text_of([&] { return op.reference(reference_value(a), reference_value(b)); });
-            if (observed != expected && ++failures <= shown_failures) {
-                ADD_FAILURE() << show(a) << " " << op.name << " " << show(b) << ": observed "
-                              << observed << ", expected " << expected;
-            }
+    for (const auto& op : operations) {
+        differential::OperationCases operands(seed + static_cast<unsigned char>(op.symbol));
+        Tally tally(std::string("a ") + op.symbol + " b");
+        for (std::uint64_t i = 0; i < cases; ++i) {
+            const Extended a = operands.operand();
+            const Extended b = operands.partner(a, op.symbol);
+            const Outcome observed = outcome(op.implementation(a, b));
+            auto inputs = [&] { return show(a) + " " + op.symbol + " " + show(b); };
+            tally.mpfr(observed, mpfr_outcome([&] { return op.reference(exact(a), exact(b)); }), inputs);
+#ifdef DIPCALC_HAS_X87
+            const long double x = x87::from(a), y = x87::from(b);
+            const x87::Value r = op.symbol == '+'   ? x87::checked(x + y)
+                                 : op.symbol == '-' ? x87::checked(x - y)
+                                 : op.symbol == '*' ? x87::checked(x * y)
+                                                    : x87::divide(x, y);
+            tally.x87(observed, outcome(r), inputs);
+#endif
         }
     }
-    EXPECT_EQ(failures, 0);
 }
 
-TEST(ExtendedAgainstReference, LogarithmSquareRootAndFloorAgree) {
-    reference::ExponentRange range(reference::extended_emin, reference::extended_emax);
-    Operands operands(12);
-    int failures = 0;
-    auto check = [&](const char* name, const Operand& x, const std::string& observed,
-                     const std::string& expected) {
-        if (observed != expected && ++failures <= shown_failures) {
-            ADD_FAILURE() << name << "(" << show(x) << "): observed " << observed << ", expected "
-                          << expected;
-        }
-    };
+TEST_F(ExtendedAgainstReferences, Comparisons) {
+    differential::OperationCases operands(seed + 1);
+    Tally tally("a < b, a == b");
     for (std::uint64_t i = 0; i < cases; ++i) {
-        const Operand x = operands.next();
-        check("ln", x, text_of(natural_log(implementation_value(x))),
-              text_of([&] { return reference::ln(reference_value(x)); }));
-        check("sqrt", x, text_of(square_root(implementation_value(x))),
-              text_of([&] { return reference::root(reference_value(x)); }));
-        check("floor", x, text_of(floor_value(implementation_value(x))),
-              text_of([&] { return reference::floor_of(reference_value(x)); }));
+        const Extended a = operands.operand();
+        const Extended b = operands.raw() % 4 == 0 ? a : operands.raw() % 2 ? -a : operands.partner(a, '-');
+        const std::string observed = show_bool(a < b) + show_bool(a == b);
+        const X x = exact(a), y = exact(b);
+        auto inputs = [&] { return show(a) + " and " + show(b); };
+        tally.mpfr(observed, show_bool(mpfr_less_p(x.get(), y.get())) + show_bool(mpfr_equal_p(x.get(), y.get())),
+                   inputs);
     }
-    EXPECT_EQ(failures, 0);
 }
 
-TEST(StoreRuleAgainstReference, RoundsOnceToASingle) {
-    reference::ExponentRange range(reference::extended_emin, reference::extended_emax);
-    Operands operands(13);
-    int failures = 0;
+TEST_F(ExtendedAgainstReferences, SquareRootAndFloor) {
+    differential::OperationCases operands(seed + 2);
+    Tally roots("square_root"), floors("floor_value");
     for (std::uint64_t i = 0; i < cases; ++i) {
-        const Operand x = operands.store_operand();
-        const SingleResult stored = single_from_extended(implementation_value(x));
-        std::string observed = stored.error == ErrorNumber::none
-                                   ? differential::hex(stored.value)
-                                   : "error " + std::to_string(static_cast<int>(stored.error));
+        const Extended x = operands.operand();
+        auto inputs = [&] { return show(x); };
+        const Outcome root = outcome(square_root(x)), floor = outcome(floor_value(x));
+        roots.mpfr(root, mpfr_outcome([&] { return reference::root(exact(x)); }), inputs);
+        floors.mpfr(floor, mpfr_outcome([&] { return reference::floor_of(exact(x)); }), inputs);
+#ifdef DIPCALC_HAS_X87
+        roots.x87(root, outcome(x87::root(x87::from(x))), inputs);
+        floors.x87(floor, outcome(x87::checked(std::floor(x87::from(x)))), inputs);
+#endif
+    }
+}
+
+// The C library's logl is not correctly rounded, so the logarithm has MPFR
+// alone for a reference.
+TEST_F(ExtendedAgainstReferences, Logarithm) {
+    differential::OperationCases operands(seed + 3);
+    Tally tally("natural_log");
+    for (std::uint64_t i = 0; i < cases; ++i) {
+        Extended x = operands.operand();
+        if (operands.raw() % 4 != 0 && x.is_negative()) x = -x;  // mostly valid arguments
+        tally.mpfr(outcome(natural_log(x)), mpfr_outcome([&] { return reference::ln(exact(x)); }),
+                   [&] { return show(x); });
+    }
+}
+
+TEST_F(ExtendedAgainstReferences, RoundingOfAWideSignificand) {
+    differential::OperationCases operands(seed + 4);
+    Tally tally("from_parts (128 bits)");
+    for (std::uint64_t i = 0; i < cases; ++i) {
+        const auto w = operands.wide();
+        const Outcome observed = outcome(Extended::from_parts(w.negative, w.significand, w.exponent));
+        const Outcome expected = mpfr_outcome([&] {
+            return X::rounded([&](mpfr_ptr r) {
+                int ternary = 0;
+                set_integer(r, w.significand, w.negative, w.exponent, ternary);
+                return ternary;
+            });
+        });
+        tally.mpfr(observed, expected, [&] {
+            char text[80];
+            std::snprintf(text, sizeof text, "%c0x%016llX%016llX*2^%d", w.negative ? '-' : '+',
+                          static_cast<unsigned long long>(w.significand.high),
+                          static_cast<unsigned long long>(w.significand.low), w.exponent);
+            return std::string(text);
+        });
+    }
+}
+
+TEST_F(ExtendedAgainstReferences, DecimalValues) {
+    differential::OperationCases operands(seed + 5);
+    Tally tally("from_decimal");
+    for (std::uint64_t i = 0; i < cases; ++i) {
+        const auto d = operands.decimal();
+        const std::string text = (d.negative ? "-" : "") + d.digits + "e" + std::to_string(d.exponent);
+        const Outcome observed = outcome(Extended::from_decimal(d.digits, d.exponent, d.negative));
+        auto inputs = [&] { return text; };
+        tally.mpfr(observed, mpfr_outcome([&] {
+                       return X::rounded([&](mpfr_ptr r) { return mpfr_strtofr(r, text.c_str(), nullptr, 10, MPFR_RNDN); });
+                   }),
+                   inputs);
+#ifdef DIPCALC_HAS_X87
+        tally.x87(observed, outcome(x87::decimal(d.digits, d.exponent, d.negative)), inputs);
+#endif
+    }
+}
+
+// A value rounded once into a narrower binary format by MPFR.
+template <class Result>
+Result narrowed(const Extended& x, int precision, mpfr_exp_t emin, mpfr_exp_t emax,
+                Result (*get)(mpfr_srcptr, mpfr_rnd_t)) {
+    mpfr_t s;
+    mpfr_init2(s, precision);
+    const X value = exact(x);
+    int ternary = mpfr_set(s, value.get(), MPFR_RNDN);
+    Result result{};
+    {
+        reference::ExponentRange range(emin, emax);
+        ternary = mpfr_check_range(s, ternary, MPFR_RNDN);
+        mpfr_subnormalize(s, ternary, MPFR_RNDN);
+        result = get(s, MPFR_RNDN);
+    }
+    mpfr_clear(s);
+    return result;
+}
+
+std::string bits_of(double d) {
+    char text[48];
+    std::snprintf(text, sizeof text, "0x%016llX (%.17g)", static_cast<unsigned long long>(bit_cast<std::uint64_t>(d)), d);
+    return text;
+}
+
+std::string stored_text(const SingleResult& s) {
+    return s.error == ErrorNumber::none ? differential::hex(s.value) : "error " + std::to_string(static_cast<int>(s.error));
+}
+
+TEST_F(ExtendedAgainstReferences, StoreRuleAndDouble) {
+    differential::OperationCases operands(seed + 6);
+    Tally stores("store to a single"), doubles("to_double");
+    for (std::uint64_t i = 0; i < cases; ++i) {
+        // Around the largest single and double, their subnormal ranges, and
+        // ties of a single.
+        const std::uint64_t top = operands.raw() | 1ull << 63;
+        const int spread = static_cast<int>(operands.raw() % 60);
+        const Extended::Parts near[] = {{false, 0xFFFFFF8000000000ull + operands.raw() % 5 - 2, 64},
+                                        {false, 0xFFFFFFFFFFFFFC00ull + operands.raw() % 5 - 2, 960},
+                                        {false, top, -149 - 64 + spread / 2},
+                                        {false, top, -1074 - 64 + spread},
+                                        {false, (top & ~0ull << 39) | 1ull << 38, spread * 3 - 90}};
+        const std::uint64_t which = operands.raw() % 8;
+        Extended x = which < 5 ? Extended::from_parts(operands.raw() % 2 != 0, near[which].significand, near[which].exponent)
+                               : operands.operand();
+        auto inputs = [&] { return show(x); };
+
+        const SingleResult stored = single_from_extended(x);
         std::string expected;
         try {
-            expected = differential::hex(reference::store(reference_value(x)));
+            expected = differential::hex(reference::store(exact(x)));
         } catch (const reference::Condition& c) {
             expected = "error " + std::to_string(static_cast<int>(c.number));
         }
-        if (observed != expected && ++failures <= shown_failures) {
-            ADD_FAILURE() << "store " << show(x) << ": observed " << observed << ", expected "
-                          << expected;
-        }
+        stores.mpfr(stored_text(stored), expected, inputs);
+        doubles.mpfr(bits_of(x.to_double()), bits_of(narrowed<double>(x, 53, -1073, 1024, mpfr_get_d)), inputs);
+#ifdef DIPCALC_HAS_X87
+        const long double v = x87::from(x);
+        doubles.x87(bits_of(x.to_double()), bits_of(static_cast<double>(v)), inputs);
+        if (stored.error == ErrorNumber::none) stores.x87(differential::hex(stored.value), differential::hex(static_cast<float>(v)), inputs);
+#endif
     }
-    EXPECT_EQ(failures, 0);
 }
 
-TEST(NumberReaderAgainstReference, RoundsToExtendedThenToDouble) {
-    Operands operands(14);
-    int failures = 0;
-    mpfr_t extended;
-    mpfr_init2(extended, 64);
+TEST_F(ExtendedAgainstReferences, NumberReaderRoundsToExtendedThenToDouble) {
+    differential::OperationCases operands(seed + 7);
+    Tally tally("decimal_to_double");
     for (std::uint64_t i = 0; i < cases; ++i) {
-        const int digit_count = 1 + static_cast<int>(operands.raw() % 18);
-        std::string digits;
-        for (int d = 0; d < digit_count; ++d) digits += static_cast<char>('0' + operands.raw() % 10);
-        const int exponent = operands.raw() % 4 == 0
-                                 ? static_cast<int>(operands.raw() % 661) - 346
-                                 : static_cast<int>(operands.raw() % 60) - 30 +
-                                       (operands.raw() % 2 ? 290 - digit_count : -320);
-        const bool negative = operands.raw() % 2 != 0;
-        const DoubleResult observed = decimal_to_double(digits, exponent, negative);
-
-        const std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
-        DoubleResult expected;
-        {
-            reference::ExponentRange range(reference::extended_emin, reference::extended_emax);
-            const int ternary = mpfr_set_str(extended, text.c_str(), 10, MPFR_RNDN);
-            mpfr_subnormalize(extended, ternary, MPFR_RNDN);
+        auto d = operands.decimal();
+        d.digits.resize(std::min<std::size_t>(d.digits.size(), 18));
+        d.exponent = std::clamp(d.exponent, -346, 314);
+        const DoubleResult observed = decimal_to_double(d.digits, d.exponent, d.negative);
+        const std::string text = (d.negative ? "-" : "") + d.digits + "e" + std::to_string(d.exponent);
+        DoubleResult expected{d.negative ? -DBL_MAX : DBL_MAX, true};
+        try {
+            const X formed = X::rounded([&](mpfr_ptr r) { return mpfr_strtofr(r, text.c_str(), nullptr, 10, MPFR_RNDN); });
+            const double value = mpfr_get_d(formed.get(), MPFR_RNDN);  // the double range of an IEEE double
+            if (std::fabs(value) < DBL_MAX) expected = {value, false};
+        } catch (const reference::Condition&) {
         }
-        expected.value = mpfr_get_d(extended, MPFR_RNDN);  // the double range of an IEEE double
-        if (std::fabs(expected.value) >= DBL_MAX) expected = {negative ? -DBL_MAX : DBL_MAX, true};
-        const bool same = observed.overflow == expected.overflow &&
-                          std::bit_cast<std::uint64_t>(observed.value) ==
-                              std::bit_cast<std::uint64_t>(expected.value);
-        if (!same && ++failures <= shown_failures) {
-            ADD_FAILURE() << text << ": observed " << observed.value << (observed.overflow ? " overflow" : "")
-                          << ", expected " << expected.value << (expected.overflow ? " overflow" : "");
-        }
+        auto show_result = [](const DoubleResult& r) { return bits_of(r.value) + (r.overflow ? " overflow" : ""); };
+        tally.mpfr(show_result(observed), show_result(expected), [&] { return text; });
     }
-    mpfr_clear(extended);
-    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
