@@ -144,7 +144,7 @@ deps-web:
 # differential tests of aarch64 and armhf under qemu, and the numeric
 # self-check of every target, node (emscripten) included, against the host's.
 # make test runs the aarch64 leg with fewer differential cases.
-CROSS_LIBRARIES := libgtest-dev libmpfr-dev libgmp-dev libvterm-dev
+CROSS_LIBRARIES := libgtest-dev libmpfr-dev libgmp-dev libvterm-dev libncurses-dev
 CROSS_AARCH64_PACKAGES := $(TEST_PACKAGES) g++-aarch64-linux-gnu qemu-user $(CROSS_LIBRARIES:=:arm64)
 CROSS_PACKAGES := $(CROSS_AARCH64_PACKAGES) g++-arm-linux-gnueabihf g++-riscv64-linux-gnu emscripten \
   $(CROSS_LIBRARIES:=:armhf)
