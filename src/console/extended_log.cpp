@@ -20,7 +20,7 @@ namespace {
 constexpr int grid = 32;              // c = g / grid
 constexpr int lowest_g = 22;          // below sqrt(1/2) * 32 = 22.6
 constexpr int highest_g = 46;         // above sqrt(2) * 32 = 45.3
-constexpr int reduced_terms = 11;     // |s| < 1/90: s^22 / 23 < 2^-150
+constexpr int reduced_terms = 11;     // |s| < 1/90: s^22 / 23 < 2^-147
 constexpr int constant_terms = 44;    // |s| <= 1/3 (for ln 2): 9^-44 / 89 < 2^-145
 
 struct Constants {
