@@ -126,9 +126,8 @@ serve-web: web
 
 # The browser test compares the numeric self-check in the page with the host's.
 web-test: web
-	@if [ -f tests/selfcheck/CMakeLists.txt ]; then \
-	  cmake -S tests/selfcheck -B build/selfcheck/host >/dev/null && \
-	  cmake --build build/selfcheck/host -j $(JOBS) >/dev/null; fi
+	@cmake -S tests/selfcheck -B build/selfcheck/host >/dev/null
+	@cmake --build build/selfcheck/host -j $(JOBS) >/dev/null
 	node --test tests/web/*_test.mjs
 
 web-bench: web

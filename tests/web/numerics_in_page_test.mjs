@@ -13,7 +13,6 @@ import { siteDir, startBrowser } from './page_harness.mjs';
 const repo = join(siteDir, '..', '..');
 const inPage = join(siteDir, '..', 'web-wasm', 'selfcheck_in_page.js');
 const onHost = join(repo, 'build', 'selfcheck', 'host', 'selfcheck');
-const source = join(repo, 'tests', 'selfcheck', 'selfcheck.cpp');
 
 let session;
 before(async () => {
@@ -23,7 +22,7 @@ after(async () => {
   await session?.close();
 });
 
-test('the self-check in the page gives the host digests', { skip: !existsSync(source) && 'no tests/selfcheck in this tree' }, async () => {
+test('the self-check in the page gives the host digests', async () => {
   assert.ok(existsSync(onHost), `${onHost} is missing: make web-test builds it`);
   assert.ok(existsSync(inPage), `${inPage} is missing: make web builds it`);
   const host = (args) => execFileSync(onHost, args, { encoding: 'utf8', maxBuffer: 1 << 28 }).trimEnd().split('\n');
