@@ -5,6 +5,7 @@
 
 #include "console/line_editor.h"
 #include "terminal/os/signals.h"
+#include "terminal/keys/key_wait.h"
 #include "terminal/os/system_calls.h"
 
 namespace dipcalc {
@@ -152,18 +153,7 @@ void TerminalDevice::wait_for_input(const TextScreen& screen, bool cursor_visibl
 }
 
 void TerminalDevice::wait_for_key_press() {
-    keys_.clear();
-    requests_.clear();
-    const int unmappable_before = unmappable_;
-    for (;;) {
-        // The watcher has taken bare modifiers and lock keys: they do not count.
-        const bool broke = std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end();
-        if (!keys_.empty() || broke || unmappable_ != unmappable_before) break;
-        requests_.clear();
-        pump(-1);
-    }
-    keys_.clear();
-    requests_.clear();
+    wait_for_any_key(keys_, requests_, unmappable_, [this] { pump(-1); });
 }
 
 }  // namespace dipcalc

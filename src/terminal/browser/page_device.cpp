@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "terminal/browser/page_bridge.h"
+#include "terminal/keys/key_wait.h"
 
 namespace dipcalc {
 
@@ -91,18 +92,7 @@ void PageDevice::set_printer_echo(bool on) {
 }
 
 void PageDevice::wait_for_key_press() {
-    keys_.clear();
-    requests_.clear();
-    const int unmappable_before = unmappable_;
-    for (;;) {
-        // The watcher has taken bare modifiers and lock keys: they do not count.
-        const bool broke = std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end();
-        if (!keys_.empty() || broke || unmappable_ != unmappable_before) break;
-        requests_.clear();
-        pump(-1);
-    }
-    keys_.clear();
-    requests_.clear();
+    wait_for_any_key(keys_, requests_, unmappable_, [this] { pump(-1); });
 }
 
 }  // namespace dipcalc
