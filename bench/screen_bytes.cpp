@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "e2e/vterm_screen.cpp"  // the e2e harness's emulator, built into this program
+#include "support/vterm_screen.h"
 #include "pty_bench.h"
 
 namespace {
 
 using namespace dipcalc::bench;
-using dipcalc::e2e::CellColor;
-using dipcalc::e2e::VtermScreen;
+using dipcalc::testing::CellColor;
+using dipcalc::testing::VtermScreen;
 
 constexpr int rows = 25;
 constexpr int cols = 80;
@@ -38,7 +38,7 @@ std::string colour_code(const CellColor& c, bool foreground) {
     return std::to_string(base + i % 8);
 }
 
-bool shows(const dipcalc::e2e::Cell& cell) { return cell.glyph != " " || !black(cell.background); }
+bool shows(const dipcalc::testing::Cell& cell) { return cell.glyph != " " || !black(cell.background); }
 
 // Every visible glyph once, one SGR with both colours per run, in drawing
 // order. A row's visible glyphs run from its first cell that shows to its
@@ -58,7 +58,7 @@ std::size_t least_bytes(const VtermScreen& screen, bool every_cell = false) {
             last = c;
         }
         for (int c = first; first > 0 && c <= last; ++c) {
-            const dipcalc::e2e::Cell cell = screen.cell(r, c);
+            const dipcalc::testing::Cell cell = screen.cell(r, c);
             const bool blank = cell.glyph == " ";
             if (!any || !(cell.background == bg) || (!blank && !(cell.foreground == fg))) {
                 bytes += ("\x1b[" + colour_code(cell.foreground, true) + ";" + colour_code(cell.background, false) +
