@@ -33,8 +33,10 @@ build: deps-run
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target dipcalc dipcalc_docs
 
+# The release build of the tests also builds the benchmarks (without running
+# them), so that `make bench` cannot stop building unseen.
 test: deps-test deps-package-checks
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=ON
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=ON -DDIPCALC_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDIPCALC_SANITIZE=ON -DDIPCALC_TESTS=ON
