@@ -10,6 +10,22 @@
 namespace dipcalc {
 namespace {
 
+// The unit tests raise the watched signals and expect them to arrive, as in a
+// program started with their default actions. Started under nohup (SIGHUP
+// ignored) or in the background of a shell without job control (SIGINT
+// ignored), the test program would inherit them ignored, and the watch keeps
+// an inherited ignore on purpose: the tests start from the defaults instead.
+class DefaultSignalActions : public ::testing::Environment {
+public:
+    void SetUp() override {
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGQUIT}) {
+            std::signal(s, SIG_DFL);
+        }
+    }
+};
+[[maybe_unused]] ::testing::Environment* const default_signal_actions =
+    ::testing::AddGlobalTestEnvironment(new DefaultSignalActions);
+
 // In the background with SIGTTIN ignored (so the program cannot stop as a
 // read there would), the wait looks again now and then until the program is
 // in the foreground; SIGTERM meanwhile ends it.
