@@ -11,17 +11,17 @@ BigUnsigned::BigUnsigned(Unsigned128 value)
 }
 
 BigUnsigned BigUnsigned::power_of_ten(int exponent) {
-    // 10^(64 j): a number near 10^4951 costs a few passes, not hundreds.
-    constexpr int step = 64, steps = 80;
-    static const std::vector<BigUnsigned> ladder = [] {
-        std::vector<BigUnsigned> powers{BigUnsigned(1)};
-        for (int j = 1; j < steps; ++j) {
-            powers.push_back(powers.back());
-            powers.back().multiply_by_power_of_ten(step);
-        }
-        return powers;
-    }();
-    BigUnsigned power = ladder[static_cast<std::size_t>(exponent / step)];
+    // 10^(64 j): a number near 10^4951 costs a few passes, not hundreds. The
+    // rungs are built as far as asked for, so a program that only reads
+    // numbers as typed pays for none of them; each thread has its own.
+    constexpr int step = 64;
+    thread_local std::vector<BigUnsigned> ladder{BigUnsigned(1)};
+    const auto rung = static_cast<std::size_t>(exponent / step);
+    while (ladder.size() <= rung) {
+        ladder.push_back(ladder.back());
+        ladder.back().multiply_by_power_of_ten(step);
+    }
+    BigUnsigned power = ladder[rung];
     power.multiply_by_power_of_ten(exponent % step);
     return power;
 }

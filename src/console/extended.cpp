@@ -3,6 +3,7 @@
 #include "console/extended.h"
 
 #include <bit>
+#include <optional>
 
 #include "console/bit_cast.h"
 
@@ -57,15 +58,18 @@ std::uint64_t narrowed_bits(const Extended::Parts& x, const BinaryFormat& format
     return (field << (format.precision - 1)) | (kept - hidden);
 }
 
-// An IEEE binary value given by its sign, biased exponent and fraction.
-Extended from_binary(bool negative, std::uint64_t field, std::uint64_t fraction,
-                     const BinaryFormat& format) {
+// The exact parts of an IEEE binary value given by its sign, biased exponent
+// and fraction, normalised; none for an infinity or NaN.
+std::optional<Extended::Parts> binary_parts(bool negative, std::uint64_t field, std::uint64_t fraction,
+                                            const BinaryFormat& format) {
     const std::uint64_t max_field = (1ull << format.exponent_bits) - 1;
-    if (field == max_field) return Extended::failure(ErrorNumber::overflow);
-    if (field == 0) return Extended::from_parts(negative, fraction, format.min_exponent);
+    if (field == max_field) return std::nullopt;
     const std::uint64_t hidden = 1ull << (format.precision - 1);
-    return Extended::from_parts(negative, fraction | hidden,
-                                format.min_exponent + static_cast<int>(field) - 1);
+    const std::uint64_t significand = field == 0 ? fraction : fraction | hidden;
+    if (significand == 0) return Extended::Parts{negative, 0, 0};
+    const int lowest = format.min_exponent + (field == 0 ? 0 : static_cast<int>(field) - 1);
+    const int shift = std::countl_zero(significand);
+    return Extended::Parts{negative, significand << shift, lowest - shift};
 }
 
 }  // namespace
@@ -109,12 +113,22 @@ Extended Extended::from_integer(std::uint64_t magnitude, bool negative) {
 
 Extended::Extended(float value) {
     const std::uint32_t bits = bit_cast<std::uint32_t>(value);
-    *this = from_binary((bits >> 31) != 0, (bits >> 23) & 0xFF, bits & 0x7FFFFF, binary32);
+    set_exact(binary_parts((bits >> 31) != 0, (bits >> 23) & 0xFF, bits & 0x7FFFFF, binary32));
 }
 
 Extended::Extended(double value) {
     const std::uint64_t bits = bit_cast<std::uint64_t>(value);
-    *this = from_binary((bits >> 63) != 0, (bits >> 52) & 0x7FF, bits & 0xFFFFFFFFFFFFFull, binary64);
+    set_exact(binary_parts((bits >> 63) != 0, (bits >> 52) & 0x7FF, bits & 0xFFFFFFFFFFFFFull, binary64));
+}
+
+void Extended::set_exact(const std::optional<Parts>& parts) {
+    if (!parts) {
+        error_ = ErrorNumber::overflow;
+        return;
+    }
+    negative_ = parts->negative;
+    significand_ = parts->significand;
+    exponent_ = parts->exponent;
 }
 
 Extended Extended::failure(ErrorNumber error) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/endings.h"
@@ -63,6 +64,9 @@ public:
     friend Extended operator-(const Extended& a);
 
 private:
+    // Parts that need no rounding; none is overflow.
+    void set_exact(const std::optional<Parts>& parts);
+
     bool negative_ = false;
     std::uint64_t significand_ = 0;
     int exponent_ = 0;

@@ -10,21 +10,38 @@ struct Root {
     Unsigned128 remainder;  // radicand - root^2, at most 2 * root
 };
 
-// The integer square root of a 128-bit radicand, two bits at a time.
-Root integer_square_root(Unsigned128 radicand) {
-    Unsigned128 remainder{};
-    std::uint64_t root = 0;
-    for (int i = 0; i < 64; ++i) {
-        remainder = shift_left(remainder, 2) + Unsigned128{0, radicand.high >> 62};
-        radicand = shift_left(radicand, 2);
-        const Unsigned128 trial = shift_left(Unsigned128{0, root}, 2) + Unsigned128{0, 1};
+// The integer square root of a 64-bit number, two bits at a time.
+std::uint64_t small_square_root(std::uint64_t n) {
+    std::uint64_t remainder = 0, root = 0;
+    for (int i = 0; i < 32; ++i) {
+        remainder = (remainder << 2) | (n >> 62);
+        n <<= 2;
+        const std::uint64_t trial = (root << 2) | 1;
         root <<= 1;
         if (remainder >= trial) {
-            remainder = remainder - trial;
+            remainder -= trial;
             root |= 1;
         }
     }
-    return {root, remainder};
+    return root;
+}
+
+// The integer square root of a radicand in [2^126, 2^128) by Newton's
+// iteration x <- (x + radicand / x) / 2, which falls monotonically from any
+// start at or above the root and stops at it. The start, from the root of
+// the upper half, is above the root by at most 2^-31 of it, so two or three
+// steps reach it.
+Root integer_square_root(Unsigned128 radicand) {
+    const std::uint64_t upper_root = small_square_root(radicand.high);  // in [2^31, 2^32)
+    std::uint64_t x = upper_root == 0xFFFFFFFFu ? ~0ull : (upper_root + 1) << 32;
+    // While radicand / x is 2^64 or more it exceeds x: x is then the root.
+    while (radicand.high < x) {
+        const std::uint64_t q = divide(radicand.high, radicand.low, x).quotient;
+        const std::uint64_t next = (x >> 1) + (q >> 1) + (x & q & 1);
+        if (next >= x) break;
+        x = next;
+    }
+    return {x, radicand - multiply(x, x)};
 }
 
 }  // namespace
@@ -64,9 +81,8 @@ Extended floor_value(const Extended& x) {
 }
 
 Extended power(const Extended& x, int exponent) {
-    Extended result = Extended::from_integer(1);
-    if (exponent <= 0) return result;
-    result = x;
+    if (exponent <= 0) return Extended::from_integer(1);
+    Extended result = x;
     for (int i = 1; i < exponent; ++i) result = result * x;
     return result;
 }

@@ -9,6 +9,7 @@
 // the exact y and a wide C are added with C's lowest bits kept as a sticky
 // bit, so the one rounding sees them.
 #include <array>
+#include <optional>
 
 #include "console/extended.h"
 #include "console/wide_value.h"
@@ -18,18 +19,15 @@ namespace dipcalc {
 namespace {
 
 constexpr int grid = 32;              // c = g / grid
-constexpr int lowest_g = 22;          // below sqrt(1/2) * 32 = 22.6
 constexpr int highest_g = 46;         // above sqrt(2) * 32 = 45.3
 constexpr int reduced_terms = 11;     // |s| < 1/90: s^22 / 23 < 2^-147
 constexpr int constant_terms = 44;    // |s| <= 1/3 (for ln 2): 9^-44 / 89 < 2^-145
 
 struct Constants {
     std::array<WideValue, constant_terms> odd_reciprocals;  // 1 / (2i + 1)
-    std::array<WideValue, highest_g + 1> ln_grid;           // ln(g / grid)
     WideValue ln2;
 };
 
-// 2 atanh(s) = 2 s (1/1 + z/3 + z^2/5 + ...), z = s^2, with `terms` terms.
 WideValue twice_atanh(const WideValue& s, int terms, const Constants& c) {
     const WideValue z = s * s;
     WideValue series = c.odd_reciprocals[static_cast<std::size_t>(terms - 1)];
@@ -53,9 +51,6 @@ Constants make_constants() {
     for (int i = 1; i < constant_terms; ++i) {
         c.odd_reciprocals[static_cast<std::size_t>(i)] = wide_ratio(1, static_cast<std::uint64_t>(2 * i + 1));
     }
-    for (int g = lowest_g; g <= highest_g; ++g) {
-        c.ln_grid[static_cast<std::size_t>(g)] = log_of_ratio(static_cast<std::uint64_t>(g), grid, c);
-    }
     c.ln2 = log_of_ratio(2, 1, c);
     return c;
 }
@@ -63,6 +58,15 @@ Constants make_constants() {
 const Constants& constants() {
     static const Constants c = make_constants();
     return c;
+}
+
+// ln(g / grid), each computed on its first use: a run that takes a few
+// logarithms needs only a few of them. Each thread keeps its own.
+const WideValue& ln_grid(std::uint64_t g, const Constants& c) {
+    thread_local std::array<std::optional<WideValue>, highest_g + 1> table;
+    std::optional<WideValue>& entry = table[static_cast<std::size_t>(g)];
+    if (!entry) entry = log_of_ratio(g, grid, c);
+    return *entry;
 }
 
 // m as a fixed-point number with 64 fraction bits, and k, with x = m 2^k.
@@ -119,7 +123,7 @@ Extended natural_log(const Extended& x) {
     const bool below = r.m < grid_point;
     const WideValue difference = wide_value(below, below ? grid_point - r.m : r.m - grid_point, 0);
     const WideValue s = difference * reciprocal(wide_value(false, r.m + grid_point, 0));
-    const WideValue sum = (wide_integer(r.k) * c.ln2 + c.ln_grid[g]) + twice_atanh(s, reduced_terms, c);
+    const WideValue sum = (wide_integer(r.k) * c.ln2 + ln_grid(g, c)) + twice_atanh(s, reduced_terms, c);
     return Extended::from_parts(sum.negative, sum.significand, sum.exponent);
 }
 

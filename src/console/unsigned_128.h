@@ -1,7 +1,8 @@
 // A 128-bit unsigned integer from two 64-bit halves, with the few operations
-// the extended type needs. Products are built from 32-bit halves, so the same
-// code runs on 32-bit CPUs and on WebAssembly, where compilers have no
-// 128-bit integer type.
+// the extended type needs. The product and the quotient are built from 32-bit
+// halves, so the same code runs on 32-bit CPUs and on WebAssembly, where
+// compilers have no 128-bit integer type; where the compiler has one, it
+// computes the same two results in a few instructions.
 #pragma once
 
 #include <bit>
@@ -58,7 +59,7 @@ inline int leading_zeros(Unsigned128 a) {
 }
 
 // The full product of two 64-bit numbers.
-inline Unsigned128 multiply(std::uint64_t a, std::uint64_t b) {
+inline Unsigned128 multiply_by_halves(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a_low = a & 0xFFFFFFFFu, a_high = a >> 32;
     const std::uint64_t b_low = b & 0xFFFFFFFFu, b_high = b >> 32;
     const std::uint64_t low_low = a_low * b_low;
@@ -79,7 +80,7 @@ struct Division64 {
 // (high * 2^64 + low) / divisor for high < divisor and a divisor with its top
 // bit set, by two steps of 32-bit digits (Knuth's algorithm D, as in Hacker's
 // Delight's divlu).
-inline Division64 divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+inline Division64 divide_by_halves(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
     const std::uint64_t base = 1ull << 32;
     const std::uint64_t d_high = divisor >> 32, d_low = divisor & 0xFFFFFFFFu;
     const std::uint64_t digit1 = low >> 32, digit0 = low & 0xFFFFFFFFu;
@@ -101,5 +102,26 @@ inline Division64 divide(std::uint64_t high, std::uint64_t low, std::uint64_t di
     const std::uint64_t q0 = step(middle, digit0, remainder);
     return {(q1 << 32) | q0, remainder};
 }
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 NativeUnsigned128;
+
+inline Unsigned128 multiply(std::uint64_t a, std::uint64_t b) {
+    const NativeUnsigned128 product = static_cast<NativeUnsigned128>(a) * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+}
+
+inline Division64 divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    const NativeUnsigned128 dividend = (static_cast<NativeUnsigned128>(high) << 64) | low;
+    const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
+    return {quotient, low - quotient * divisor};
+}
+#else
+inline Unsigned128 multiply(std::uint64_t a, std::uint64_t b) { return multiply_by_halves(a, b); }
+
+inline Division64 divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    return divide_by_halves(high, low, divisor);
+}
+#endif
 
 }  // namespace dipcalc

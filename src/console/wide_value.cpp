@@ -1,5 +1,7 @@
 #include "console/wide_value.h"
 
+#include <bit>
+
 namespace dipcalc {
 
 WideValue wide_value(bool negative, Unsigned128 magnitude, int exponent) {
@@ -9,23 +11,17 @@ WideValue wide_value(bool negative, Unsigned128 magnitude, int exponent) {
 }
 
 WideValue wide_ratio(std::uint64_t numerator, std::uint64_t denominator) {
-    // Long division, one bit at a time, from the first 1 bit of the quotient on.
-    std::uint64_t remainder = numerator;
-    int exponent = 0;
-    while (remainder < denominator) {
-        remainder <<= 1;
-        --exponent;
-    }
-    Unsigned128 quotient{};
-    for (int i = 0; i < 128; ++i) {
-        quotient = shift_left(quotient, 1);
-        if (remainder >= denominator) {
-            remainder -= denominator;
-            quotient.low |= 1;
-        }
-        remainder <<= 1;
-    }
-    return {false, quotient, exponent - 127};
+    // Scaled into [denominator, 2 denominator), the numerator's quotient has
+    // its first bit 1; the other 127 bits are the rest's quotient, in two
+    // 64-bit steps by the denominator with its top bit set.
+    int scale = 0;
+    while ((numerator << scale) < denominator) ++scale;  // both below 2^62: no overflow
+    const int zeros = std::countl_zero(denominator);
+    const std::uint64_t divisor = denominator << zeros;
+    const std::uint64_t rest = ((numerator << scale) - denominator) << zeros;  // below divisor
+    const Division64 first = divide(rest >> 1, rest << 63, divisor);
+    const Division64 second = divide(first.remainder, 0, divisor);
+    return {false, {(1ull << 63) | first.quotient, second.quotient}, -scale - 127};
 }
 
 WideValue operator*(const WideValue& a, const WideValue& b) {
