@@ -28,6 +28,7 @@ struct Constants {
     WideValue ln2;
 };
 
+// 2 atanh(s) = 2 s (1/1 + z/3 + z^2/5 + ...), z = s^2, with `terms` terms.
 WideValue twice_atanh(const WideValue& s, int terms, const Constants& c) {
     const WideValue z = s * s;
     WideValue series = c.odd_reciprocals[static_cast<std::size_t>(terms - 1)];

@@ -1,8 +1,8 @@
 // A 128-bit unsigned integer from two 64-bit halves, with the few operations
 // the extended type needs. The product and the quotient are built from 32-bit
-// halves, so the same code runs on 32-bit CPUs and on WebAssembly, where
-// compilers have no 128-bit integer type; where the compiler has one, it
-// computes the same two results in a few instructions.
+// halves, so the same code runs where the compiler has no 128-bit integer
+// type (g++ for 32-bit ARM); where it has one (64-bit CPUs, and clang for
+// WebAssembly), that type computes the same two results in a few instructions.
 #pragma once
 
 #include <bit>
