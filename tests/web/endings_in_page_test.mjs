@@ -2,17 +2,11 @@
 // typed text and the key wait, the exit status shown below the terminal, and
 // a key or the button starting a fresh run on the dipole screen.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openCalculator, startBrowser } from './page_harness.mjs';
+import { browserForTheseTests, openCalculator } from './page_harness.mjs';
 
-let session;
-before(async () => {
-  session = await startBrowser();
-});
-after(async () => {
-  await session?.close();
-});
+const session = browserForTheseTests();
 
 // Ctrl+Break as a browser reports it on some systems: the key "Cancel" on the
 // Pause key's place. Playwright has no such key; DevTools sends it raw.

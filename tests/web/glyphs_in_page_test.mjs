@@ -5,19 +5,13 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openCalculator, siteDir, startBrowser } from './page_harness.mjs';
+import { browserForTheseTests, openCalculator, siteDir } from './page_harness.mjs';
 
 const glyphs = JSON.parse(readFileSync(join(siteDir, '..', 'web-wasm', 'cp437-glyphs.json'), 'utf8'));
 
-let session;
-before(async () => {
-  session = await startBrowser();
-});
-after(async () => {
-  await session?.close();
-});
+const session = browserForTheseTests();
 
 test('the 256 glyphs of code page 437 all come from the page font', async () => {
   assert.equal(glyphs.length, 256);

@@ -2,17 +2,11 @@
 // xterm.js sends, the PC keys read from key events (Pause, Ctrl+PrtSc), and
 // a paste as a bracketed paste.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openCalculator, startBrowser } from './page_harness.mjs';
+import { browserForTheseTests, openCalculator } from './page_harness.mjs';
 
-let session;
-before(async () => {
-  session = await startBrowser();
-});
-after(async () => {
-  await session?.close();
-});
+const session = browserForTheseTests();
 
 const bPrompt = 'B = LENGTH IN FEET';
 

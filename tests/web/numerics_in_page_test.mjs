@@ -6,21 +6,15 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { siteDir, startBrowser } from './page_harness.mjs';
+import { browserForTheseTests, siteDir } from './page_harness.mjs';
 
 const repo = join(siteDir, '..', '..');
 const inPage = join(siteDir, '..', 'web-wasm', 'selfcheck_in_page.js');
 const onHost = join(repo, 'build', 'selfcheck', 'host', 'selfcheck');
 
-let session;
-before(async () => {
-  session = await startBrowser();
-});
-after(async () => {
-  await session?.close();
-});
+const session = browserForTheseTests();
 
 test('the self-check in the page gives the host digests', async () => {
   assert.ok(existsSync(onHost), `${onHost} is missing: make web-test builds it`);

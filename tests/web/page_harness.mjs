@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -52,6 +53,19 @@ export async function startBrowser() {
       await new Promise((done) => server.close(done));
     },
   };
+}
+
+// One browser for the tests of a file: started before the first, closed after
+// the last. The object it returns holds the session once it has started.
+export function browserForTheseTests() {
+  const session = {};
+  before(async () => {
+    Object.assign(session, await startBrowser());
+  });
+  after(async () => {
+    await session.close?.();
+  });
+  return session;
 }
 
 // A page with the calculator, its first screen drawn. Every request it makes

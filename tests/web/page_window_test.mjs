@@ -1,17 +1,11 @@
 // The page as a whole: the 80x25 grid whatever the window (only the size of
 // the characters changes), and nothing fetched from anywhere but its own origin.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openCalculator, startBrowser } from './page_harness.mjs';
+import { browserForTheseTests, openCalculator } from './page_harness.mjs';
 
-let session;
-before(async () => {
-  session = await startBrowser();
-});
-after(async () => {
-  await session?.close();
-});
+const session = browserForTheseTests();
 
 function grid(page) {
   return page.evaluate(() => {

@@ -3,19 +3,13 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { openCalculator, siteDir, startBrowser } from './page_harness.mjs';
+import { browserForTheseTests, openCalculator, siteDir } from './page_harness.mjs';
 
 const typicalPass = ['50', '10', '0.0641', '7.15'];
 
-let session;
-before(async () => {
-  session = await startBrowser();
-});
-after(async () => {
-  await session?.close();
-});
+const session = browserForTheseTests();
 
 const screens = [
   { name: 'typical pass shows 7.21', answers: typicalPass, typed: '4', fixture: 'typical_pass.screen', shows: '7.21' },
