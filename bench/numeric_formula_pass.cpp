@@ -13,8 +13,8 @@
 
 #include "calculator/close_wound_coil.h"
 #include "calculator/loading_coil_inductance.h"
-#include "console/bit_cast.h"
-#include "console/extended.h"
+#include "numerics/bit_cast.h"
+#include "numerics/extended.h"
 #include "console/numeric.h"
 #include "differential/formula_comparison.h"
 #include "differential/x87_reference.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "calculator/formula_steps.h"
-#include "console/extended.h"
+#include "numerics/extended.h"
 
 namespace dipcalc {
 

@@ -12,9 +12,9 @@
 #include <functional>
 #include <span>
 
-#include "console/bit_cast.h"
+#include "numerics/bit_cast.h"
 #include "console/endings.h"
-#include "console/extended.h"
+#include "numerics/extended.h"
 #include "console/numeric.h"
 
 namespace dipcalc {

@@ -6,19 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace dipcalc {
+#include "numerics/error_number.h"
 
-enum class ErrorNumber : std::uint16_t {
-    none = 0,
-    illegal_function_call = 5,
-    overflow = 6,
-    division_by_zero = 11,
-    type_mismatch = 13,
-    device_timeout = 24,
-    device_fault = 25,
-    device_io_error = 57,
-    input_past_end = 62,
-};
+namespace dipcalc {
 
 // Where a run-time error was raised: a fixed pair of values for every call
 // site that can fail, shown in the report as XXXX:XXXX.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "console/decimal_expansion.h"
+#include "numerics/decimal_expansion.h"
 
 namespace dipcalc {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/endings.h"
-#include "console/extended.h"
+#include "numerics/extended.h"
 
 namespace dipcalc {
 

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/bit_cast.h"
-#include "console/extended.h"
+#include "numerics/bit_cast.h"
+#include "numerics/extended.h"
 #include "console/numeric.h"
 #include "differential/formula_comparison.h"
 #include "differential/mpfr_reference.h"

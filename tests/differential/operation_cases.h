@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "console/bit_cast.h"
-#include "console/extended.h"
+#include "numerics/bit_cast.h"
+#include "numerics/extended.h"
 
 namespace dipcalc::differential {
 

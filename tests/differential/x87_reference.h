@@ -15,7 +15,7 @@
 #include <string>
 
 #include "console/endings.h"
-#include "console/extended.h"
+#include "numerics/extended.h"
 
 namespace dipcalc::x87 {
 

@@ -18,9 +18,9 @@
 
 #include "calculator/close_wound_coil.h"
 #include "calculator/loading_coil_inductance.h"
-#include "console/bit_cast.h"
-#include "console/decimal_expansion.h"
-#include "console/extended.h"
+#include "numerics/bit_cast.h"
+#include "numerics/decimal_expansion.h"
+#include "numerics/extended.h"
 #include "console/numeric.h"
 
 namespace dipcalc {

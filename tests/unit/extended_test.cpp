@@ -1,11 +1,11 @@
-#include "console/extended.h"
+#include "numerics/extended.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "console/bit_cast.h"
+#include "numerics/bit_cast.h"
 #include "console/numeric.h"
 
 namespace dipcalc {

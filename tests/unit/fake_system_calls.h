@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/os/system_calls.h"
+#include "posix/system_calls.h"
 
 namespace dipcalc::testing {
 

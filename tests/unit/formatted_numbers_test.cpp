@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/decimal_expansion.h"
+#include "numerics/decimal_expansion.h"
 #include "console/numeric.h"
 #include "support/scripted_device.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "terminal/os/terminfo.h"
+#include "posix/terminfo.h"
 #include "terminal/output/renderer.h"
 #include "support/vterm_screen.h"
 

@@ -1,4 +1,4 @@
-#include "terminal/os/locale_character_set.h"
+#include "posix/locale_character_set.h"
 
 #include <gtest/gtest.h>
 

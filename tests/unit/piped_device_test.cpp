@@ -1,4 +1,4 @@
-#include "terminal/piped_device.h"
+#include "posix/piped_device.h"
 
 #include <gtest/gtest.h>
 

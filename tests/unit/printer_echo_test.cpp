@@ -8,7 +8,7 @@
 
 #include "fake_system_calls.h"
 #include "recording_display.h"
-#include "terminal/piped_device.h"
+#include "posix/piped_device.h"
 
 namespace dipcalc {
 namespace {

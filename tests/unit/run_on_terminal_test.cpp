@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "terminal_rig.h"
-#include "terminal/os/system_calls.h"
-#include "terminal/run_on_terminal.h"
-#include "terminal/os/terminfo.h"
-#include "terminal/terminal_device.h"
+#include "posix/system_calls.h"
+#include "posix/run_on_terminal.h"
+#include "posix/terminfo.h"
+#include "posix/terminal_device.h"
 
 namespace dipcalc {
 

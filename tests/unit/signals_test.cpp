@@ -1,4 +1,4 @@
-#include "terminal/os/signals.h"
+#include "posix/signals.h"
 
 #include <gtest/gtest.h>
 

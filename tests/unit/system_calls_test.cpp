@@ -1,4 +1,4 @@
-#include "terminal/os/system_calls.h"
+#include "posix/system_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "console/endings.h"
 #include "fake_system_calls.h"
-#include "terminal/os/signals.h"
+#include "posix/signals.h"
 #include "terminal/output/output_channel.h"
 
 namespace dipcalc {

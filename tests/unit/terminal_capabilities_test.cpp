@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "terminal/os/terminfo.h"
+#include "posix/terminfo.h"
 #include "terminal/output/renderer.h"
 
 namespace dipcalc {

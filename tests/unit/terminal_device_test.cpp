@@ -1,4 +1,4 @@
-#include "terminal/terminal_device.h"
+#include "posix/terminal_device.h"
 
 #include <gtest/gtest.h>
 

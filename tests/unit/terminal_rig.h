@@ -7,11 +7,11 @@
 
 #include "fake_system_calls.h"
 #include "recording_display.h"
-#include "terminal/os/signals.h"
-#include "terminal/os/terminal_session.h"
+#include "posix/signals.h"
+#include "posix/terminal_session.h"
 #include "terminal/output/output_channel.h"
 #include "terminal/output/printer_echo.h"
-#include "terminal/terminal_device.h"
+#include "posix/terminal_device.h"
 
 namespace dipcalc::testing {
 

@@ -1,4 +1,4 @@
-#include "terminal/os/terminal_session.h"
+#include "posix/terminal_session.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fake_system_calls.h"
-#include "terminal/os/signals.h"
+#include "posix/signals.h"
 #include "terminal/output/output_channel.h"
 
 namespace dipcalc {

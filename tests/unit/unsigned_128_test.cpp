@@ -1,7 +1,7 @@
 // The 64-bit product and quotient built from 32-bit halves are what 32-bit
 // ARM computes with; where the compiler has a 128-bit type, these tests hold
 // them to it, at the carries' edges and at seeded operands.
-#include "console/unsigned_128.h"
+#include "numerics/unsigned_128.h"
 
 #include <gtest/gtest.h>
 

@@ -68,7 +68,7 @@ function programFailed(what) {
   againButton.hidden = false;
 }
 
-// The page's side of the bridge (src/terminal/browser/page_bridge.cpp).
+// The page's side of the bridge (src/browser/page_bridge.cpp).
 function pageBridge(queue) {
   return {
     write: (bytes) => terminal.write(bytes.slice()),

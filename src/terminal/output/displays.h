@@ -9,7 +9,7 @@
 #include "terminal/output/output_channel.h"
 #include "terminal/output/printer_echo.h"
 #include "terminal/output/renderer.h"
-#include "terminal/os/system_calls.h"
+#include "posix/system_calls.h"
 #include "terminal/output/transcript_writer.h"
 
 namespace dipcalc {

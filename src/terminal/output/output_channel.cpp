@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "console/endings.h"
-#include "terminal/os/signals.h"
-#include "terminal/os/system_calls.h"
+#include "posix/signals.h"
+#include "posix/system_calls.h"
 
 namespace dipcalc {
 

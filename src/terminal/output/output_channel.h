@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "console/endings.h"
-#include "terminal/os/system_calls.h"
-#include "terminal/os/terminal_session.h"
+#include "posix/system_calls.h"
+#include "posix/terminal_session.h"
 
 namespace dipcalc {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "console/cp437.h"
-#include "terminal/os/signals.h"
+#include "posix/signals.h"
 
 namespace dipcalc {
 

@@ -16,7 +16,7 @@
 
 #include "console/endings.h"
 #include "console/text_screen.h"
-#include "terminal/os/system_calls.h"
+#include "posix/system_calls.h"
 
 namespace dipcalc {
 

@@ -1,0 +1,89 @@
+#include "posix/piped_device.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "posix/signals.h"
+#include "posix/system_calls.h"
+
+namespace dipcalc {
+
+bool PipedDevice::byte_at_hand() {
+    if (from_file_ || ready_ > 0) return true;
+    const Readiness seen = wait_for_input_or_signal(sys_, input_fd_, signals_.fd(), -1);
+    if (seen.failed || seen.input_closed) raise_error(ErrorNumber::device_io_error, site());
+    if (seen.signal) take_signals();
+    // A pipe whose writer is gone still holds its last bytes: read on to the
+    // end. Nothing said to be ready after the wait is the end: one read tells.
+    if (seen.input) ready_ = std::max(1L, sys_.bytes_ready(input_fd_));
+    return ready_ > 0;
+}
+
+void PipedDevice::read_byte() {
+    if (from_file_ && block_used_ == block_size_) {
+        block_used_ = 0;
+        block_size_ = read_input(block_.data(), block_.size());
+    }
+    if (from_file_) {
+        if (block_size_ == 0) return reach_end();
+        return hand_over(block_[block_used_++]);
+    }
+    char byte = 0;
+    if (read_input(&byte, 1) == 0) return reach_end();
+    --ready_;
+    hand_over(byte);
+}
+
+std::size_t PipedDevice::read_input(char* into, std::size_t size) {
+    // A wait inside the read (another reader took the bytes) ends for SIGTERM and SIGHUP too.
+    const IoResult r = read_some(sys_, input_fd_, into, size, termination_watch(-1));
+    if (r.status == IoStatus::failed && r.error == EINTR) throw_pending_termination();
+    if (r.status == IoStatus::failed) raise_error(ErrorNumber::device_io_error, site());
+    return r.count;  // 0 at the end
+}
+
+void PipedDevice::hand_over(char byte) {
+    const bool lf_of_crlf = after_cr_ && byte == '\n';
+    after_cr_ = byte == '\r';
+    if (lf_of_crlf) return;
+    const bool line_end = byte == '\n' || byte == '\r';
+    line_open_ = !line_end;
+    if (line_end) beeped_in_line_ = false;
+    keys_.push_back(KeyEvent::of_byte(line_end ? 13 : static_cast<std::uint8_t>(byte)));
+}
+
+void PipedDevice::reach_end() {
+    at_end_ = true;
+    ready_ = 0;
+    if (line_open_) keys_.push_back(KeyEvent::of_byte(13));
+    line_open_ = false;
+}
+
+void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
+    remember(screen, cursor_visible);
+    // A byte that changed nothing (a long line refused a byte at a time)
+    // leaves nothing new to show.
+    const Shown now{&screen, screen.generation(), cursor_visible};
+    if (now != shown_) display_.show(screen, cursor_visible);
+    shown_ = now;
+    // Only new input ends the wait: keys queued before do not.
+    const std::size_t keys_before = keys_.size();
+    const std::size_t requests_before = requests_.size();
+    while (keys_.size() == keys_before && requests_.size() == requests_before) {
+        if (at_end_) {
+            keys_.push_back(KeyEvent::end_of_input());
+            return;
+        }
+        take_signals();  // reads the signal pipe only after a signal came
+        if (requests_.size() == requests_before && byte_at_hand()) read_byte();
+    }
+}
+
+void PipedDevice::give_back_unread_input() {
+    if (!from_file_ || block_used_ == block_size_) return;
+    if (after_cr_ && block_[block_used_] == '\n') ++block_used_;  // the rest starts on the next line
+    const auto unread = static_cast<long long>(block_size_ - block_used_);
+    if (unread > 0) sys_.seek_by(input_fd_, -unread);
+}
+
+}  // namespace dipcalc

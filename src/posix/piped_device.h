@@ -1,0 +1,68 @@
+// The console device when standard input is not a terminal: the bytes of
+// the file or pipe are the keys, handed over one at a time when the program
+// waits for one. What the program does not read stays for whoever reads
+// next: a pipe is read a byte per call, never ahead (the bytes it says are
+// ready need no wait before each read); a regular file is read in blocks
+// and the unread rest is given back with a seek at the end.
+// CR, LF and CR LF each end a line as one Enter (so a Unix text file reads
+// as its lines, not as one long line); a last line without
+// a line end is a line all the same (an editor that leaves no final newline
+// is common), and the end of the input after it is KeyEvent::end_of_input.
+// SIGINT still arrives as a break request.
+#pragma once
+
+#include <array>
+
+#include "posix/device.h"
+
+namespace dipcalc {
+
+class PipedDevice final : public Device {
+public:
+    PipedDevice(const DeviceParts& parts, int input_fd)
+        : Device(parts), input_fd_(input_fd), from_file_(parts.sys.is_regular_file(input_fd)) {}
+
+    void collect_input() override {
+        check_printer();
+        take_signals();
+    }
+    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
+    bool groups_typed_ahead() const override { return false; }
+    void set_pause_mode(bool) override {}
+    void give_back_unread_input() override;
+    // Bytes come one at a time, so a line far too long is refused byte by
+    // byte: the beeps of one line are one.
+    void beep() override {
+        if (!beeped_in_line_) display_.beep();
+        beeped_in_line_ = true;
+    }
+
+private:
+    // True when a byte can be read without blocking; otherwise waits for the
+    // input or a signal and returns false, to be asked again.
+    bool byte_at_hand();
+    void read_byte();
+    std::size_t read_input(char* into, std::size_t size);  // 0 at the end of the input
+    void hand_over(char byte);
+    void reach_end();
+
+    int input_fd_;
+    bool from_file_;
+    std::array<char, 4096> block_{};  // of a regular file
+    std::size_t block_used_ = 0;
+    std::size_t block_size_ = 0;
+    long ready_ = 0;  // bytes of a pipe known to be there
+    bool after_cr_ = false;
+    bool line_open_ = false;  // bytes handed over since the last line end
+    bool at_end_ = false;
+    bool beeped_in_line_ = false;
+    struct Shown {
+        const TextScreen* screen = nullptr;
+        std::uint64_t generation = 0;
+        bool cursor_visible = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;  // what the last wait showed
+};
+
+}  // namespace dipcalc

@@ -1,0 +1,241 @@
+#include "posix/signals.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "console/endings.h"
+#include "posix/terminal_session.h"
+
+namespace dipcalc {
+
+namespace signal_number {
+const int interrupt = SIGINT;
+const int terminate = SIGTERM;
+const int hang_up = SIGHUP;
+const int window_change = SIGWINCH;
+const int continued = SIGCONT;
+const int terminal_stop = SIGTSTP;
+const int broken_pipe = SIGPIPE;
+const int child_ended = SIGCHLD;
+const int terminal_input_stop = SIGTTIN;
+const int terminal_output_stop = SIGTTOU;
+}  // namespace signal_number
+
+namespace {
+
+int pipe_read = -1;
+int pipe_write = -1;
+volatile std::sig_atomic_t pending_termination = 0;
+// Set with every byte written to the pipe: the break poll asks before every
+// step, and most of the time nothing came, so it need not read the pipe.
+volatile std::sig_atomic_t signal_arrived = 0;
+// Read from the pipe by a wait inside a write and not yet taken by the
+// device: the main flow alone reads and clears it.
+SignalSet held;
+
+// Recorded for the main loop.
+constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
+// Restore the terminal, then die of the signal as if no handler existed.
+constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGTRAP,
+                          SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                          SIGPROF};
+
+// The signals a user or a shell sends to end or stop a program; the faults
+// are the program's own and are always caught.
+bool keeps_ignored(int signal) {
+    switch (signal) {
+        case SIGSEGV: case SIGBUS: case SIGFPE: case SIGILL: case SIGABRT: case SIGTRAP: case SIGSYS:
+        case SIGWINCH: case SIGCONT: case SIGPIPE:
+        case SIGCHLD: return false;  // the printer's end must be seen, and its child reaped
+        default: return true;
+    }
+}
+
+struct sigaction saved_watched[sizeof watched / sizeof *watched];
+struct sigaction saved_deadly[sizeof deadly / sizeof *deadly];
+struct sigaction saved_pipe;
+
+[[noreturn]] void die_of(int signal) {
+    emergency_restore_terminal();
+    struct sigaction dfl{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(signal, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+void record(int signal) {
+    const int saved_errno = errno;
+    if (signal == SIGTERM || signal == SIGHUP) {
+        if (pending_termination != 0) die_of(signal);
+        pending_termination = signal;
+    }
+    signal_arrived = 1;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = write(pipe_write, &byte, 1);
+    errno = saved_errno;
+}
+
+void deadly_handler(int signal) { die_of(signal); }
+
+// Moves what the pipe holds into `held`.
+void drain_pipe() {
+    unsigned char bytes[64];
+    for (;;) {
+        const ssize_t n = read(pipe_read, bytes, sizeof bytes);
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i)
+                if (bytes[i] < 64) held.add(bytes[i]);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
+}
+
+// A write waiting for room gives up for an ending (SIGTERM, SIGHUP), a
+// break (SIGINT), or a stop for the terminal (the program is in the
+// background: the write would only be refused again).
+bool writes_give_up() {
+    drain_pipe();
+    if (!held.empty()) signal_arrived = 1;
+    return pending_termination != 0 || held.has(SIGINT) || held.has(SIGTTIN) || held.has(SIGTTOU);
+}
+
+// The first failure of setting up the watch (errno), 0 while there is none.
+int watch_error = 0;
+
+void note_failure() {
+    if (watch_error == 0) watch_error = errno;
+}
+
+void install(int signal, void (*handler)(int), int flags, struct sigaction* saved) {
+    struct sigaction action{};
+    // A signal the program was started with ignored (nohup, a script's
+    // background job) stays ignored, as the shell's convention has it.
+    if (sigaction(signal, nullptr, saved) == 0 && saved->sa_handler == SIG_IGN && keeps_ignored(signal)) return;
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;  // no SA_RESTART: a blocked call returns EINTR to its loop
+    if (sigaction(signal, &action, saved) != 0) note_failure();
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+    watch_error = 0;
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        pipe_read = fds[0];
+        pipe_write = fds[1];
+    } else {
+        note_failure();
+    }
+    pending_termination = 0;
+    signal_arrived = 0;
+    held = {};
+    for (std::size_t i = 0; i < sizeof watched / sizeof *watched; ++i)
+        install(watched[i], record, SA_NOCLDSTOP, &saved_watched[i]);
+    for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
+        install(deadly[i], deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_deadly[i]);
+    install(SIGPIPE, SIG_IGN, 0, &saved_pipe);
+}
+
+SignalWatch::~SignalWatch() {
+    for (std::size_t i = 0; i < sizeof watched / sizeof *watched; ++i)
+        sigaction(watched[i], &saved_watched[i], nullptr);
+    for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
+        sigaction(deadly[i], &saved_deadly[i], nullptr);
+    sigaction(SIGPIPE, &saved_pipe, nullptr);
+    if (pipe_read >= 0) close(pipe_read);
+    if (pipe_write >= 0) close(pipe_write);
+    pipe_read = pipe_write = -1;
+}
+
+int SignalWatch::fd() const { return pipe_read; }
+
+int SignalWatch::error() const { return watch_error; }
+
+SignalSet SignalWatch::take() {
+    // Cleared before the pipe is read: a signal after the read sets it again.
+    const bool arrived = signal_arrived != 0;
+    signal_arrived = 0;
+    if (arrived) drain_pipe();
+    SignalSet seen = held;
+    held = {};
+    if (pending_termination != 0) seen.add(pending_termination);
+    return seen;
+}
+
+bool SignalWatch::watches(int signal) const {
+    struct sigaction now{};
+    return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == record;
+}
+
+void SignalWatch::stop_for_job_control(int signal) {
+    struct sigaction ours{};
+    install(signal, SIG_DFL, 0, &ours);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);  // stops here until SIGCONT
+    sigaction(signal, &ours, nullptr);
+}
+
+std::optional<int> SignalWatch::wait_for_foreground(SystemCalls& sys, int terminal_fd) {
+    // Without a stop (SIGTTIN ignored, or a group no shell watches any more,
+    // whose stops the system discards) the program looks again now and then.
+    constexpr int look_again_ms = 200;
+    while (!sys.in_foreground(terminal_fd)) {
+        if (watches(SIGTTIN)) stop_for_job_control(SIGTTIN);  // as a read from the background stops a program
+        if (!sys.in_foreground(terminal_fd)) {
+            pollfd news{pipe_read, POLLIN, 0};
+            sys.poll(&news, 1, look_again_ms);
+        }
+        // The other signals stay for whoever takes them next.
+        drain_pipe();
+        if (!held.empty()) signal_arrived = 1;
+        if (pending_termination != 0) return static_cast<int>(pending_termination);
+    }
+    return std::nullopt;
+}
+
+void SignalWatch::hold_terminal_output_stops(bool hold) {
+    // A blocked SIGTTOU lets a program in the background set the terminal
+    // and write to it: giving the terminal back must not stop half-way.
+    static sigset_t before;
+    if (!hold) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);  // as it was, also when it came blocked
+        return;
+    }
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &set, &before);
+}
+
+bool termination_pending() { return pending_termination != 0; }
+
+bool interrupt_held() { return held.has(SIGINT); }
+
+WaitWatch write_watch(long long deadline_ms) { return {pipe_read, writes_give_up, deadline_ms}; }
+
+WaitWatch termination_watch(long long deadline_ms) {
+    return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
+}
+
+void throw_pending_termination() {
+    end_by_signal(pending_termination != 0 ? static_cast<int>(pending_termination) : SIGHUP);
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,82 @@
+// Signals reach the main loop as bytes on a self-pipe: every handler only
+// records, and the loop polls the pipe beside the terminal. SIGTERM and
+// SIGHUP end the program at the next wait or input check with exit status
+// 128 + the signal (a second one while the first is pending ends it at once,
+// the terminal restored from the handler). Fatal signals and the other
+// signals that terminate by default restore the terminal from the handler
+// and are raised again with the default action, so the exit status stays
+// truthful. SIGPIPE is ignored: a closed pipe shows as EPIPE.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "posix/system_calls.h"
+
+namespace dipcalc {
+
+// The numbers of the signals the program acts on, for the code outside this
+// room, which includes no system header.
+namespace signal_number {
+extern const int interrupt;      // SIGINT: a break request
+extern const int terminate;      // SIGTERM
+extern const int hang_up;        // SIGHUP, and the ending of a terminal that is gone
+extern const int window_change;  // SIGWINCH
+extern const int continued;      // SIGCONT
+extern const int terminal_stop;  // SIGTSTP
+extern const int broken_pipe;    // SIGPIPE: the ending of a pipe without a reader
+extern const int child_ended;    // SIGCHLD: the printer program may have ended
+extern const int terminal_input_stop;   // SIGTTIN: the program is in the background
+extern const int terminal_output_stop;  // SIGTTOU: the same, for writing and settings
+}  // namespace signal_number
+
+struct SignalSet {
+    std::uint64_t bits = 0;
+    bool has(int signal) const { return (bits >> signal) & 1U; }
+    void add(int signal) { bits |= std::uint64_t{1} << signal; }
+    bool empty() const { return bits == 0; }
+};
+
+class SignalWatch {
+public:
+    SignalWatch();   // installs the handlers; one watch per process
+    ~SignalWatch();  // puts back the handlers found at start
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    // Why the watch could not be set up (an errno: the pipe could not be
+    // made, or a handler not installed), 0 when it watches. Without it the
+    // program would not see a break, a resize or a termination: it cannot run.
+    int error() const;
+    // The pipe's read end, to poll for POLLIN.
+    int fd() const;
+    // Every signal recorded since the last call, each once.
+    SignalSet take();
+    // The default action of a stop signal (SIGTSTP, SIGTTIN, SIGTTOU: the
+    // process stops); returns after SIGCONT.
+    void stop_for_job_control(int signal);
+    // Whether the watch has the signal (false for one ignored at start).
+    bool watches(int signal) const;
+    // While held, the program may touch the terminal from the background.
+    void hold_terminal_output_stops(bool hold);
+    // Returns once this process is in the terminal's foreground, without
+    // touching the terminal: in the background it stops as a read there
+    // would (SIGTTIN) until continued. A SIGTERM or SIGHUP meanwhile ends
+    // the wait with its number; other signals stay for the next take().
+    std::optional<int> wait_for_foreground(SystemCalls& sys, int terminal_fd);
+};
+
+// The watch for a write that must wait for room: the signal pipe, and an
+// ending, a break or a stop for the terminal give up; -1: no deadline.
+WaitWatch write_watch(long long deadline_ms = -1);
+// As write_watch, but only an ending gives up (the printer's writes).
+WaitWatch termination_watch(long long deadline_ms);
+// A SIGINT read by a write's wait and not yet taken: a break.
+bool interrupt_held();
+
+// SIGTERM or SIGHUP has arrived: long writes stop retrying.
+bool termination_pending();
+// Ends the program with the pending termination signal (SIGHUP if none).
+[[noreturn]] void throw_pending_termination();
+
+}  // namespace dipcalc

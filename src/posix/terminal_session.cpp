@@ -1,0 +1,159 @@
+#include "posix/terminal_session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "posix/system_calls.h"
+
+namespace dipcalc {
+
+namespace {
+
+// What the signal path needs, copied before every change so a handler never
+// looks at a half-updated session.
+struct EmergencyData {
+    char restore[512];
+    std::size_t restore_size;
+    termios saved;
+    int input_fd;
+    int output_fd;
+    bool raw;
+};
+
+EmergencyData emergency{};
+volatile std::sig_atomic_t emergency_armed = 0;
+TerminalSession* live_session = nullptr;
+
+void restore_at_exit() {
+    if (live_session) live_session->restore();
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(SystemCalls& sys, int input_fd, TerminalWriter* output)
+    : sys_(sys), input_fd_(input_fd), output_(output) {
+    static bool registered = false;
+    if (!registered) {
+        std::atexit(restore_at_exit);
+        registered = true;
+    }
+    live_session = this;
+}
+
+TerminalSession::~TerminalSession() {
+    restore();
+    if (live_session == this) live_session = nullptr;
+}
+
+bool TerminalSession::apply_raw() {
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return sys_.set_attributes(input_fd_, &raw) == 0;
+}
+
+bool TerminalSession::enter_raw_mode() {
+    if (input_fd_ < 0 || raw_) return raw_;
+    if (sys_.get_attributes(input_fd_, &saved_) != 0) return false;
+    raw_ = true;
+    publish_emergency_data();
+    if (apply_raw()) return true;
+    const int error = errno;
+    sys_.set_attributes(input_fd_, &saved_);  // a failed set may have made some of the changes
+    raw_ = false;
+    publish_emergency_data();
+    errno = error;
+    return false;
+}
+
+void TerminalSession::switch_on(std::string_view on, std::string_view off) {
+    if (!output_) return;
+    switches_.push_back({std::string(on), std::string(off)});
+    publish_emergency_data();
+    if (live_) output_->write_now(on);
+}
+
+std::string TerminalSession::restore_string() const {
+    std::string bytes;
+    for (auto it = switches_.rbegin(); it != switches_.rend(); ++it) bytes += it->off;
+    return bytes;
+}
+
+void TerminalSession::suspend() noexcept {
+    if (!live_) return;
+    live_ = false;
+    emergency_armed = 0;
+    if (output_ && !switches_.empty()) output_->write_now(restore_string());
+    // At once: waiting for the output to drain would wait for ever on a
+    // reader that stalled, and what was written is already processed.
+    if (raw_) sys_.set_attributes_now(input_fd_, &saved_);
+}
+
+void TerminalSession::resume() {
+    if (live_ || ended_) return;
+    live_ = true;
+    publish_emergency_data();
+    if (raw_) apply_raw();
+    std::string on;
+    for (const auto& s : switches_) on += s.on;
+    if (output_ && !on.empty()) output_->write_now(on);
+}
+
+void TerminalSession::reapply_raw() {
+    if (live_ && raw_) apply_raw();
+}
+
+void TerminalSession::restore() noexcept {
+    suspend();
+    ended_ = true;
+}
+
+// The handler reads the data only while armed: the fences keep the copy
+// between the disarming and the arming, as the handler sees them.
+void TerminalSession::publish_emergency_data() const {
+    emergency_armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const std::string bytes = restore_string();
+    emergency.restore_size = std::min(bytes.size(), sizeof emergency.restore);
+    std::memcpy(emergency.restore, bytes.data(), emergency.restore_size);
+    emergency.saved = saved_;
+    emergency.input_fd = input_fd_;
+    emergency.output_fd = output_ ? output_->fd() : -1;
+    emergency.raw = raw_;
+    std::atomic_signal_fence(std::memory_order_release);
+    emergency_armed = 1;
+}
+
+void emergency_restore_terminal() noexcept {
+    if (!emergency_armed) return;
+    emergency_armed = 0;
+    std::atomic_signal_fence(std::memory_order_acquire);
+    if (emergency.output_fd >= 0) {
+        const char* p = emergency.restore;
+        std::size_t left = emergency.restore_size;
+        while (left > 0) {
+            const ssize_t n = write(emergency.output_fd, p, left);
+            if (n > 0) {
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+    }
+    if (emergency.raw) tcsetattr(emergency.input_fd, TCSANOW, &emergency.saved);
+}
+
+}  // namespace dipcalc
