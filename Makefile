@@ -24,6 +24,10 @@ FUZZ_SMOKE_SECONDS := 5
 PREFIX ?= /usr/local
 DESTDIR ?=
 
+# The hosts and targets beyond this machine's terminal each have a file of
+# their own in mk/; each adds its leg of make test to TEST_LEGS.
+TEST_LEGS :=
+
 .PHONY: run test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb deps-package-checks
 
 run: deps-run build
@@ -47,8 +51,7 @@ test: deps-test deps-package-checks
 	tests/packaging/check-package $(DEB_BUILD)
 	tests/packaging/check-reproducible
 	tests/packaging/check-plain-build
-	$(MAKE) --no-print-directory web-test
-	$(MAKE) --no-print-directory cross-aarch64-leg
+	@for leg in $(TEST_LEGS); do $(MAKE) --no-print-directory $$leg || exit 1; done
 
 bench: deps-test
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDIPCALC_TESTS=OFF -DDIPCALC_BENCH=ON
@@ -105,74 +108,4 @@ soak: deps-test
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(ASAN_BUILD)/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
-# The calculator in a web page: the program in WebAssembly (Debian's
-# emscripten) behind xterm.js, a static site in $(WEB_SITE).
-# `make serve-web` serves it on 127.0.0.1:$(PORT).
-WEB_BUILD := build/web-wasm
-WEB_SITE  := build/web
-WEB_PACKAGES := cmake make emscripten chromium fonts-dejavu-core python3-fonttools python3-brotli
-PORT ?= 8080
-# Debian's em++ finds its JavaScript modules only here.
-EM_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
-.PHONY: web serve-web web-test web-bench deps-web
-web: deps-web web/node_modules/.package-lock.json
-	$(EM_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	$(EM_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	node web/build-site.mjs $(WEB_BUILD) $(WEB_SITE)
-
-web/node_modules/.package-lock.json: web/package-lock.json web/package.json
-	cd web && npm ci --no-audit --no-fund
-
-serve-web: web
-	node web/serve.mjs $(WEB_SITE) $(PORT)
-
-# The browser test compares the numeric self-check in the page with the host's.
-web-test: web
-	@cmake -S tests/selfcheck -B build/selfcheck/host >/dev/null
-	@cmake --build build/selfcheck/host -j $(JOBS) >/dev/null
-	node --test tests/web/*_test.mjs
-
-web-bench: web
-	node bench/web/page_figures.mjs $(WEB_SITE)
-
-# The machine may have its own node and npm (Debian's npm conflicts with them).
-deps-web:
-	@tools/ensure-packages $(WEB_PACKAGES)
-	@command -v node >/dev/null && command -v npm >/dev/null || tools/ensure-packages nodejs npm
-
-# Cross builds: the program for aarch64, armhf and riscv64 in
-# build/cross/<arch>/dipcalc (runnable under qemu-user), the unit and
-# differential tests of aarch64 and armhf under qemu, and the numeric
-# self-check of every target, node (emscripten) included, against the host's.
-# make test runs the aarch64 leg with fewer differential cases.
-CROSS_LIBRARIES := libgtest-dev libmpfr-dev libgmp-dev libvterm-dev libncurses-dev
-CROSS_AARCH64_PACKAGES := $(TEST_PACKAGES) g++-aarch64-linux-gnu qemu-user $(CROSS_LIBRARIES:=:arm64)
-CROSS_PACKAGES := $(CROSS_AARCH64_PACKAGES) g++-arm-linux-gnueabihf g++-riscv64-linux-gnu emscripten \
-  $(CROSS_LIBRARIES:=:armhf)
-.PHONY: cross cross-aarch64-leg selfcheck selfcheck-node deps-cross deps-cross-aarch64
-cross: deps-cross
-	JOBS=$(JOBS) tools/cross-check aarch64
-	JOBS=$(JOBS) tools/cross-check armhf
-	JOBS=$(JOBS) tools/cross-check riscv64
-	JOBS=$(JOBS) tools/cross-check node
-
-cross-aarch64-leg: deps-cross-aarch64
-	JOBS=$(JOBS) tools/cross-check aarch64 100000 20000
-
-# The numeric self-check on this machine, and under node.
-selfcheck: deps-run
-	@cmake -S tests/selfcheck -B build/selfcheck/host >/dev/null
-	@cmake --build build/selfcheck/host -j $(JOBS) >/dev/null
-	build/selfcheck/host/selfcheck
-
-selfcheck-node: deps-run
-	@tools/ensure-packages emscripten
-	JOBS=$(JOBS) tools/cross-check node
-
-deps-cross:
-	@tools/ensure-foreign-architectures arm64 armhf
-	@tools/ensure-packages $(CROSS_PACKAGES)
-
-deps-cross-aarch64:
-	@tools/ensure-foreign-architectures arm64
-	@tools/ensure-packages $(CROSS_AARCH64_PACKAGES)
+include mk/web.mk mk/cross.mk
