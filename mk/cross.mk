@@ -3,10 +3,11 @@
 # differential tests of aarch64 and armhf under qemu, and the numeric
 # self-check of every target, node (emscripten) included, against the host's.
 # make test runs the aarch64 leg with fewer differential cases.
-CROSS_LIBRARIES := libgtest-dev libmpfr-dev libgmp-dev libvterm-dev libncurses-dev
-CROSS_AARCH64_PACKAGES := $(TEST_PACKAGES) g++-aarch64-linux-gnu qemu-user $(CROSS_LIBRARIES:=:arm64)
-CROSS_PACKAGES := $(CROSS_AARCH64_PACKAGES) g++-arm-linux-gnueabihf g++-riscv64-linux-gnu emscripten \
-  $(CROSS_LIBRARIES:=:armhf)
+# The arm test libraries are Debian's arm64 and armhf packages unpacked into
+# build/cross/sysroot/ (tools/cross-sysroot), not installed on this machine:
+# only host packages are installed here.
+CROSS_AARCH64_PACKAGES := $(TEST_PACKAGES) g++-aarch64-linux-gnu qemu-user mmdebstrap
+CROSS_PACKAGES := $(CROSS_AARCH64_PACKAGES) g++-arm-linux-gnueabihf g++-riscv64-linux-gnu emscripten
 .PHONY: cross cross-aarch64-leg selfcheck selfcheck-node deps-cross deps-cross-aarch64
 cross: deps-cross
 	JOBS=$(JOBS) tools/cross-check aarch64
@@ -28,11 +29,10 @@ selfcheck-node: deps-run
 	JOBS=$(JOBS) tools/cross-check node
 
 deps-cross:
-	@tools/ensure-foreign-architectures arm64 armhf
 	@tools/ensure-packages $(CROSS_PACKAGES)
 
 deps-cross-aarch64:
-	@tools/ensure-foreign-architectures arm64
 	@tools/ensure-packages $(CROSS_AARCH64_PACKAGES)
 
 TEST_LEGS += cross-aarch64-leg
+TEST_DEPS += deps-cross-aarch64
