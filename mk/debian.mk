@@ -1,0 +1,15 @@
+# The Debian source package (debian/): `make debian-package-check` builds it
+# with dpkg-buildpackage from a clean copy of the tree and checks it (lintian,
+# the autopkgtest, a second build for the same bytes), against make deb's
+# package too. make deb stays the quick CPack package in build/deb/.
+DEBIAN_PACKAGES := $(DEB_PACKAGES) build-essential debhelper lintian \
+  libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev
+.PHONY: debian-package-check deps-debian
+debian-package-check: deps-debian deb
+	JOBS=$(JOBS) tests/packaging/check-source-package $(DEB_BUILD)
+
+deps-debian:
+	@tools/ensure-packages $(DEBIAN_PACKAGES)
+
+TEST_LEGS += debian-package-check
+TEST_DEPS += deps-debian
