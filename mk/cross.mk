@@ -8,7 +8,7 @@
 # only host packages are installed here.
 CROSS_AARCH64_PACKAGES := $(TEST_PACKAGES) g++-aarch64-linux-gnu qemu-user mmdebstrap
 CROSS_PACKAGES := $(CROSS_AARCH64_PACKAGES) g++-arm-linux-gnueabihf g++-riscv64-linux-gnu emscripten
-.PHONY: cross cross-aarch64-leg selfcheck selfcheck-node deps-cross deps-cross-aarch64
+.PHONY: cross cross-aarch64-leg host-check-cases selfcheck selfcheck-node deps-cross deps-cross-aarch64
 cross: deps-cross
 	JOBS=$(JOBS) tools/cross-check aarch64
 	JOBS=$(JOBS) tools/cross-check armhf
@@ -17,6 +17,10 @@ cross: deps-cross
 
 cross-aarch64-leg: deps-cross-aarch64
 	JOBS=$(JOBS) tools/cross-check aarch64 100000 20000
+
+# make test's check that the host's packages are as they were, on fixtures.
+host-check-cases:
+	tests/packaging/host-unchanged-cases
 
 # The numeric self-check on this machine, and under node.
 selfcheck: deps-run
@@ -34,5 +38,5 @@ deps-cross:
 deps-cross-aarch64:
 	@tools/ensure-packages $(CROSS_AARCH64_PACKAGES)
 
-TEST_LEGS += cross-aarch64-leg
+TEST_LEGS += host-check-cases cross-aarch64-leg
 TEST_DEPS += deps-cross-aarch64
