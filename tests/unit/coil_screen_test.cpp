@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calculator/close_wound_coil.h"
+#include "support/expected_ending.h"
 #include "support/formula_endings.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
@@ -241,11 +242,10 @@ TEST_P(CoilFormulaEndings, EndTheProgramWithoutResults) {
     const FormulaEndingCase& c = GetParam();
     Fixture f;
     for (std::string_view line : c.typed) f.s.enter({line});
-    const auto ending = f.s.ending_of([&] { run_coil_screen(f.s.console, f.values); });
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->kind, EndingKind::run_time_error);
-    EXPECT_EQ(ending->number, c.error);
-    EXPECT_EQ(ending->site, (ErrorSite{close_wound_coil_segment, c.formula_step}));
+    const ProgramEnding ending = testing::expected_ending([&] { run_coil_screen(f.s.console, f.values); });
+    EXPECT_EQ(ending.kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending.number, c.error);
+    EXPECT_EQ(ending.site, (ErrorSite{close_wound_coil_segment, c.formula_step}));
     EXPECT_EQ(f.s.device.waits_seen.size(), c.typed.size());
     EXPECT_EQ(row_trimmed(f.s.screen, f.s.screen.cursor_row()), "");
     EXPECT_EQ(f.s.screen.cursor_column(), 1);

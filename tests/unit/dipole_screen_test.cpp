@@ -7,6 +7,7 @@
 
 #include "calculator/loading_coil_inductance.h"
 #include "calculator/screen_script.h"
+#include "support/expected_ending.h"
 #include "support/formula_endings.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
@@ -205,11 +206,10 @@ TEST_P(DipoleFormulaEndings, EndTheProgramWithoutAResult) {
     const FormulaEndingCase& c = GetParam();
     ScriptedCalculator s;
     for (std::string_view line : c.typed) s.enter({line});
-    const auto ending = s.ending_of([&] { run_dipole_screen(s.console); });
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->kind, EndingKind::run_time_error);
-    EXPECT_EQ(ending->number, c.error);
-    EXPECT_EQ(ending->site, (ErrorSite{loading_coil_segment, c.formula_step}));
+    const ProgramEnding ending = testing::expected_ending([&] { run_dipole_screen(s.console); });
+    EXPECT_EQ(ending.kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending.number, c.error);
+    EXPECT_EQ(ending.site, (ErrorSite{loading_coil_segment, c.formula_step}));
     EXPECT_EQ(s.console.step_site, (ErrorSite{dipole_segment, static_cast<std::uint16_t>(25 + c.formula_step)}));
     EXPECT_EQ(s.device.waits_seen.size(), 4u);  // no second chance was asked
     EXPECT_EQ(s.screen.cursor_row(), 15);
