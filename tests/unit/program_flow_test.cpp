@@ -10,17 +10,20 @@
 #include "support/menu_answers.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
+#include "support/text_screen_fixture.h"
 
 namespace dipcalc {
 namespace {
 
 using testing::ScriptedCalculator;
-using testing::row_trimmed;
+using testing::row_text;
 using testing::screen_text;
 using Kind = ScreenOutcome::Kind;
 
 const std::vector<std::string_view> dipole_pass = {"50", "10", "0.0641", "7.15"};
 const std::vector<std::string_view> coil_pass = {"64.1", "2", "20"};
+
+const testing::ScreenFixture closing_screen = testing::load_fixture("closing.screen");
 
 // The first entry of each screen: where a script that runs out ends.
 constexpr ErrorSite dipole_first_entry{dipole_segment, 15};
@@ -62,7 +65,7 @@ void expect_leads(const FlowRun& run, const testing::MenuAnswer& answer, std::op
         case ScreenId::wire_table: EXPECT_TRUE(run.stopped_at(wire_table_entry)); break;
         case ScreenId::closing:
             EXPECT_EQ(run.ending.kind, EndingKind::normal);
-            EXPECT_EQ(row_trimmed(run.s.screen, 5), "                     * * * * * PROGRAM COMPLETED * * * * * * *");
+            EXPECT_EQ(row_text(run.s.screen, 5), testing::fixture_text(closing_screen, 5));
             break;
     }
 }
@@ -130,13 +133,7 @@ TEST(ProgramFlow, EndsNormallyAfterTheClosingScreen) {
     FlowRun run;
     run.type(dipole_pass).type({"4"}).go();
     EXPECT_EQ(run.ending.kind, EndingKind::normal);
-    std::vector<testing::PrintedLine> lines(4);
-    lines.push_back({"                     * * * * * PROGRAM COMPLETED * * * * * * *"});
-    const testing::ScreenPicture expected = testing::lines_on_screen(lines);
-    EXPECT_EQ(screen_text(run.s.screen), expected.text);
-    EXPECT_EQ(testing::screen_colours(run.s.screen), expected.colours);
-    EXPECT_EQ(run.s.screen.cursor_row(), 6);
-    EXPECT_EQ(run.s.screen.cursor_column(), 1);
+    EXPECT_TRUE(testing::shows(run.s.screen, closing_screen));
 }
 
 TEST(ProgramFlow, TransitionsOtherThanTheMenus) {
