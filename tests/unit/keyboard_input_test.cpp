@@ -77,15 +77,34 @@ TEST(KeyboardInput, APasteIsTakenWholeOrRefusedWhole) {
     }
 }
 
-TEST(KeyboardInput, ARefusedPasteStillArrivingIsDropped) {
-    InputRig r;
-    r.input.begin_paste();
-    for (int i = 0; i < 1000; ++i) r.input.press(byte('1'));
-    r.input.end_paste();
-    r.input.press(byte('4'));
-    EXPECT_EQ(r.input.take_key(), byte('4'));
-    EXPECT_EQ(r.input.take_key(), std::nullopt);
-    EXPECT_EQ(r.beeps, 1);
+// A paste refused, or discarded while it is gathered: the rest of it is
+// dropped as it arrives, and the keys after it are keys.
+struct DroppedPasteCase {
+    const char* name;
+    std::size_t before;  // pasted keys before the rest
+    bool discarded;      // the typed-ahead keys are discarded then
+    int beeps;
+};
+
+const DroppedPasteCase dropped_paste_cases[] = {
+    {"the rest of a refused paste", 1000, false, 1},
+    {"the rest of a paste discarded while it is gathered", 1, true, 0},
+};
+
+TEST(KeyboardInput, TheRestOfADroppedPasteIsDropped) {
+    for (const DroppedPasteCase& c : dropped_paste_cases) {
+        SCOPED_TRACE(c.name);
+        InputRig r;
+        r.input.begin_paste();
+        for (std::size_t i = 0; i < c.before; ++i) r.input.press(byte('1'));
+        if (c.discarded) r.input.discard_typed_ahead();
+        r.input.press(byte('2'));
+        r.input.end_paste();
+        r.input.press(byte('4'));
+        EXPECT_EQ(r.input.take_key(), byte('4'));
+        EXPECT_EQ(r.input.take_key(), std::nullopt);
+        EXPECT_EQ(r.beeps, c.beeps);
+    }
 }
 
 TEST(KeyboardInput, AWaitEndsOnlyOnceThePasteIsWhole) {
@@ -97,20 +116,6 @@ TEST(KeyboardInput, AWaitEndsOnlyOnceThePasteIsWhole) {
     EXPECT_EQ(r.input.peek_key(), nullptr) << "a paste is not handed over in part";
     r.input.end_paste();
     EXPECT_TRUE(r.input.arrived_since(mark));
-}
-
-TEST(KeyboardInput, DiscardDropsAPasteBeingGathered) {
-    InputRig r;
-    r.input.press(byte('1'));
-    r.input.begin_paste();
-    r.input.press(byte('2'));
-    r.input.discard_typed_ahead();
-    r.input.press(byte('3'));
-    r.input.end_paste();
-    r.input.press(byte('4'));
-    EXPECT_EQ(r.input.take_key(), byte('4'));
-    EXPECT_EQ(r.input.take_key(), std::nullopt);
-    EXPECT_EQ(r.beeps, 0);
 }
 
 TEST(KeyboardInput, RequestsHaveABound) {
