@@ -1,10 +1,10 @@
 // The console device when standard input is a terminal in raw mode. Bytes go
-// through the key decoder into the keyboard input (its watcher sees every
-// key, also while the program draws: collect_input reads without blocking;
-// its typed-ahead queue holds the keys that typed while others wait form one
-// group for the line editor; a paste arrives whole or is refused whole).
-// Waiting blocks in poll on the terminal and the signal pipe, with a timeout
-// only while a lone Esc or a paste without its end marker is pending.
+// through the key decoder into the keyboard input, whose watcher sees every
+// key also while the program draws (collect_input reads without blocking).
+// Keys typed while others wait form one group for the line editor; a paste
+// arrives whole or is refused whole. Waiting blocks in poll on the terminal
+// and the signal pipe, with a timeout only while a lone Esc or a paste
+// without its end marker is pending.
 #pragma once
 
 #include "posix/signalled_device.h"
