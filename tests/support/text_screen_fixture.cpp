@@ -46,7 +46,10 @@ std::string compare_text_screen(const ScreenFixture& expected, const TextScreen&
         const std::u32string text = row_glyphs(screen, row).substr(0, width);
         const std::string background = row_letters(screen, row, background_letter).substr(0, width);
         const std::string foreground = row_letters(screen, row, foreground_letter).substr(0, width);
-        const std::string want_foreground = expected_foreground(expected, i);
+        // Unlike a terminal's, every cell of the model has a colour of its own:
+        // without a foreground block, blanks must be bright white too.
+        const std::string want_foreground =
+            expected.foreground.empty() ? std::string(width, 'W') : expected.foreground[i];
         std::optional<RowDifference> text_diff, background_diff, foreground_diff;
         for (std::size_t c = 0; c < width; ++c) {
             const int col = static_cast<int>(c) + 1;

@@ -17,7 +17,9 @@
 namespace dipcalc::testing {
 
 // Empty when the screen matches; otherwise each differing row, expected
-// against actual, then the whole screen written as a fixture.
+// against actual, then the whole screen written as a fixture. A fixture
+// without a foreground block asks for bright white in every cell, blanks
+// included, as every screen of the program prints.
 std::string compare_text_screen(const ScreenFixture& expected, const TextScreen& screen);
 
 // For EXPECT_TRUE(shows(screen, load_fixture("closing.screen"))).
