@@ -14,12 +14,13 @@
 #include "console/console_device.h"
 #include "browser/page_display.h"
 #include "browser/print_job.h"
+#include "terminal/ending.h"
 #include "terminal/keys/key_decoder.h"
 #include "terminal/keys/keyboard_watcher.h"
 
 namespace dipcalc {
 
-class PageDevice final : public ConsoleDevice {
+class PageDevice final : public ConsoleDevice, public EndingDevice {
 public:
     PageDevice(PageDisplay& display, PrintJob& printer) : display_(display), printer_(printer) {}
 
@@ -28,7 +29,7 @@ public:
     std::optional<Request> take_request() override;
     const KeyEvent* peek_key() override { return keys_.empty() ? nullptr : &keys_.front(); }
     std::optional<KeyEvent> take_key() override;
-    void discard_typed_ahead();
+    void discard_typed_ahead() override;
     bool groups_typed_ahead() const override { return true; }
     void set_pause_mode(bool on) override { watcher_.set_pause_mode(on); }
     void set_printer_echo(bool on) override;
@@ -36,7 +37,9 @@ public:
 
     // The key wait of an ending: one key press (a bare modifier or lock key
     // does not count), not shown.
-    void wait_for_key_press();
+    void wait_for_key_press() override;
+    // The page's screen is never drawn after the ending's own output.
+    void begin_ending() override {}
 
 private:
     // Waits at most timeout_ms (-1: until input arrives; 0: not at all),

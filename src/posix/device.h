@@ -8,6 +8,7 @@
 
 #include "console/console_device.h"
 #include "console/endings.h"
+#include "terminal/ending.h"
 #include "terminal/output/displays.h"
 #include "posix/signals.h"
 #include "posix/system_calls.h"
@@ -30,7 +31,7 @@ struct DeviceParts {
     const ErrorSite& step_site;
 };
 
-class Device : public ConsoleDevice {
+class Device : public ConsoleDevice, public EndingDevice {
 public:
     explicit Device(const DeviceParts& parts)
         : sys_(parts.sys),
@@ -43,8 +44,7 @@ public:
     std::optional<Request> take_request() override;
     const KeyEvent* peek_key() override;
     std::optional<KeyEvent> take_key() override;
-    // The keys typed ahead, and those on their way, are dropped (the endings).
-    void discard_typed_ahead();
+    void discard_typed_ahead() override;
     void set_printer_echo(bool on) override;
     void beep() override { display_.beep(); }
 
@@ -52,12 +52,9 @@ public:
     // the keyboard's protocols agreed with the terminal. Only a terminal has
     // a keyboard to agree on.
     virtual void negotiate_keyboard(OutputChannel&) {}
-    // The key wait of an ending: blocks until one key is pressed (a bare
-    // modifier does not count). Only a terminal has keys to press.
-    virtual void wait_for_key_press() {}
-    // From here on the screen is not drawn again: the ending's plain output
-    // stands after it, and a resize must not wipe it.
-    void begin_ending() { ending_ = true; }
+    // Only a terminal has keys to press.
+    void wait_for_key_press() override {}
+    void begin_ending() override { ending_ = true; }
     // At the very end: input read ahead and not used goes back to where the
     // next reader of the input starts.
     virtual void give_back_unread_input() {}

@@ -16,6 +16,7 @@
 #include "console/text_screen.h"
 #include "terminal/output/glyph_encoding.h"
 #include "terminal/output/terminal_capabilities.h"
+#include "terminal/output/terminal_size.h"
 
 namespace dipcalc {
 
@@ -44,12 +45,6 @@ int ansi_index(int dos_colour);
 // Appends one SGR sequence that changes the terminal's colours from `from`
 // (unknown: nullopt) to the cell colour byte `to`; nothing when they agree.
 void append_sgr(std::string& out, ColorMode mode, std::optional<std::uint8_t> from, std::uint8_t to);
-
-struct TerminalSize {
-    int rows = 0;
-    int columns = 0;
-    bool operator==(const TerminalSize&) const = default;
-};
 
 // How the renderer writes to one terminal.
 struct DrawingStyle {
