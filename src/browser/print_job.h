@@ -27,16 +27,6 @@ private:
     std::string text_;  // UTF-8
 };
 
-// The printer echo with the page's printer, made together.
-class PrintJob final : public PrinterEcho {
-public:
-    PrintJob() : PrinterEcho(port_) {}
-    ~PrintJob() override { stop_quietly(); }
-    PrintJob(const PrintJob&) = delete;
-    PrintJob& operator=(const PrintJob&) = delete;
-
-private:
-    PagePrinterPort port_;
-};
+using PrintJob = PrinterEchoOn<PagePrinterPort>;
 
 }  // namespace dipcalc

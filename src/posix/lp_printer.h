@@ -19,7 +19,7 @@ namespace dipcalc {
 class LpPrinterPort final : public PrinterPort {
 public:
     // `program` is looked up on PATH.
-    LpPrinterPort(SystemCalls& sys, std::string program) : sys_(sys), program_(std::move(program)) {}
+    explicit LpPrinterPort(SystemCalls& sys, std::string program = "lp") : sys_(sys), program_(std::move(program)) {}
 
     bool open_job() override;
     std::optional<ErrorNumber> write(std::string_view bytes) noexcept override;
@@ -33,18 +33,6 @@ private:
     std::vector<int> children_;  // printer programs not yet seen to end: this job's and earlier ones
 };
 
-// The printer echo with its port, made together; at its end a job still
-// open is closed without waiting for its printer.
-class LpPrinterEcho final : public PrinterEcho {
-public:
-    explicit LpPrinterEcho(SystemCalls& sys, std::string program = "lp")
-        : PrinterEcho(port_), port_(sys, std::move(program)) {}
-    ~LpPrinterEcho() override { stop_quietly(); }
-    LpPrinterEcho(const LpPrinterEcho&) = delete;
-    LpPrinterEcho& operator=(const LpPrinterEcho&) = delete;
-
-private:
-    LpPrinterPort port_;
-};
+using LpPrinterEcho = PrinterEchoOn<LpPrinterPort>;
 
 }  // namespace dipcalc

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/text_screen.h"
 #include "numerics/error_number.h"
@@ -70,6 +71,22 @@ private:
     std::string pending_;
     std::optional<ErrorNumber> failure_;
     bool after_cr_ = false;
+};
+
+// The printer echo with the port it owns, made together; at its end a job
+// still open is closed without waiting for its printer.
+template <class Port>
+class PrinterEchoOn final : public PrinterEcho {
+public:
+    template <class... PortArguments>
+    explicit PrinterEchoOn(PortArguments&&... arguments)
+        : PrinterEcho(port_), port_(std::forward<PortArguments>(arguments)...) {}
+    ~PrinterEchoOn() override { stop_quietly(); }
+    PrinterEchoOn(const PrinterEchoOn&) = delete;
+    PrinterEchoOn& operator=(const PrinterEchoOn&) = delete;
+
+private:
+    Port port_;
 };
 
 }  // namespace dipcalc
