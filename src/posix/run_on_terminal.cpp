@@ -30,15 +30,17 @@ namespace {
 
 // Everything the start makes, each made by one step and given back by its
 // undoing; they point at each other only in the order the steps make them.
+// Nothing is made before its step: a start that fails early has only
+// touched what it got to.
 struct ConsoleParts {
     ErrorSite step_site;  // set by the step runner, read by the devices and the output
     std::optional<SignalWatch> signals;
     std::optional<DescriptorOutput> out;
     std::optional<TerminalSession> session;
-    TextScreen screen;
     std::optional<TranscriptWriter> transcript;
     std::optional<LpPrinterEcho> printer;
-    ScreenListeners listeners;
+    std::optional<TextScreen> screen;
+    std::optional<ScreenListeners> listeners;
     std::unique_ptr<Display> display;
     std::unique_ptr<Device> device;
     std::optional<Console> console;
@@ -78,12 +80,12 @@ std::unique_ptr<Display> make_display(const FoundAtStart& found, ConsoleParts& p
         case OutputMode::dumb_terminal: {
             auto display = std::make_unique<DumbTerminalDisplay>(*p.out, *p.transcript);
             display->write_glyphs_as(GlyphEncoding::plain(found.characters));
-            p.listeners.add(*display);
+            p.listeners->add(*display);
             return display;
         }
         case OutputMode::transcript: break;
     }
-    p.listeners.add(*p.transcript);
+    p.listeners->add(*p.transcript);
     return std::make_unique<TranscriptDisplay>(*p.out, *p.transcript);
 }
 
@@ -152,18 +154,20 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
          },
          [&] { p.printer->stop_quietly(); }},
         // The display's listener first, then the printer's.
-        {"the display",
+        {"the screen and its display",
          [&]() -> std::optional<int> {
+             p.screen.emplace();
+             p.listeners.emplace();
              p.display = make_display(found, p);
-             p.listeners.add(*p.printer);
-             p.screen.set_listener(&p.listeners);
+             p.listeners->add(*p.printer);
+             p.screen->set_listener(&*p.listeners);
              return std::nullopt;
          },
-         [&] { p.screen.set_listener(nullptr); }},
+         [&] { p.screen->set_listener(nullptr); }},
         {"the device",
          [&]() -> std::optional<int> {
              p.device = make_device(found, p, sys);
-             p.console.emplace(p.screen, *p.device, p.step_site);
+             p.console.emplace(*p.screen, *p.device, p.step_site);
              return std::nullopt;
          },
          [&] { p.device->give_back_unread_input(); }},
@@ -206,7 +210,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     DisplayWithPrinter with_printer(*parts.display, *parts.printer);
     const bool key_wait = found.input_is_terminal && found.output_is_terminal;
     parts.out->limit_waits(ending_wait_ms);
-    ending = carry_out_ending(ending, {parts.screen, with_printer, *parts.device, sys, key_wait, &*parts.out});
+    ending = carry_out_ending(ending, {*parts.screen, with_printer, *parts.device, sys, key_wait, &*parts.out});
     start.undo_all();
     if (ending.kind == EndingKind::run_time_error && parts.out->broken()) report_on_standard_error(sys, ending);
     return exit_status(ending);
