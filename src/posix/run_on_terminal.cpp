@@ -10,10 +10,10 @@
 #include "console/console.h"
 #include "console/endings.h"
 #include "posix/descriptor_output.h"
-#include "posix/device.h"
 #include "posix/found_at_start.h"
 #include "posix/lp_printer.h"
 #include "posix/piped_device.h"
+#include "posix/signalled_device.h"
 #include "posix/signals.h"
 #include "posix/system_calls.h"
 #include "posix/terminal_device.h"
@@ -42,7 +42,7 @@ struct ConsoleParts {
     std::optional<TextScreen> screen;
     std::optional<ScreenListeners> listeners;
     std::unique_ptr<Display> display;
-    std::unique_ptr<Device> device;
+    std::unique_ptr<SignalledDevice> device;
     std::optional<Console> console;
 };
 
@@ -89,7 +89,7 @@ std::unique_ptr<Display> make_display(const FoundAtStart& found, ConsoleParts& p
     return std::make_unique<TranscriptDisplay>(*p.out, *p.transcript);
 }
 
-std::unique_ptr<Device> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
+std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
     const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site};
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/endings.h"
+#include "terminal/keys/keyboard_input.h"
 #include "terminal/output/display.h"
 #include "terminal/pause.h"
 
@@ -22,8 +23,9 @@ public:
     virtual void begin_ending() = 0;
     // The keys typed ahead, and those on their way, are dropped.
     virtual void discard_typed_ahead() = 0;
-    // Blocks until one key is pressed (a bare modifier does not count).
-    virtual void wait_for_key_press() = 0;
+    // Blocks until one key is pressed (a bare modifier does not count), and
+    // says what ended the wait.
+    virtual KeyboardInput::KeyWaitEnd wait_for_key_press() = 0;
 
 protected:
     ~EndingDevice() = default;
