@@ -42,24 +42,25 @@ void append_cube_entry(std::string& out, int selector, int dos_colour) {
     append_number(out, nearest_cube_entry(dos_colour));
 }
 
-void append_foreground(std::string& out, ColorMode mode, int colour) {
+// One colour of the cell: `selector` is 38 for the foreground, 48 for the
+// background; `ansi` the colour's number among the 16 ANSI colours' SGR
+// parameters (30-37 and 90-97, or 40-47).
+void append_colour(std::string& out, ColorMode mode, int colour, int selector, int ansi) {
     if (mode == ColorMode::truecolor) {
-        append_rgb(out, 38, colour);
+        append_rgb(out, selector, colour);
     } else if (mode == ColorMode::palette256 && colour == brown) {
-        append_cube_entry(out, 38, colour);
+        append_cube_entry(out, selector, colour);
     } else {
-        append_number(out, (colour >= 8 ? 90 : 30) + ansi_index(colour));
+        append_number(out, ansi);
     }
 }
 
+void append_foreground(std::string& out, ColorMode mode, int colour) {
+    append_colour(out, mode, colour, 38, (colour >= 8 ? 90 : 30) + ansi_index(colour));
+}
+
 void append_background(std::string& out, ColorMode mode, int colour) {
-    if (mode == ColorMode::truecolor) {
-        append_rgb(out, 48, colour);
-    } else if (mode == ColorMode::palette256 && colour == brown) {
-        append_cube_entry(out, 48, colour);
-    } else {
-        append_number(out, 40 + ansi_index(colour));
-    }
+    append_colour(out, mode, colour, 48, 40 + ansi_index(colour));
 }
 
 }  // namespace
