@@ -7,7 +7,7 @@ DEBIAN_PACKAGES := $(DEB_PACKAGES) build-essential debhelper lintian mmdebstrap 
   libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev
 .PHONY: debian-package-check deps-debian
 debian-package-check: deps-debian deb
-	JOBS=$(JOBS) tests/packaging/check-source-package $(DEB_BUILD)
+	JOBS=$(JOBS) tests/packaging/check-source-package build/deb
 
 deps-debian:
 	@tools/ensure-packages $(DEBIAN_PACKAGES)
