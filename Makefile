@@ -108,4 +108,4 @@ soak: deps-test
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(ASAN_BUILD)/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
-include mk/web.mk mk/cross.mk
+include mk/web.mk mk/cross.mk mk/windows.mk
