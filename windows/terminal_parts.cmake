@@ -7,6 +7,7 @@ add_library(dipcalc_terminal STATIC
   ${DIPCALC_SOURCE_ROOT}/terminal/keys/key_sequences.cpp
   ${DIPCALC_SOURCE_ROOT}/terminal/keys/keyboard_watcher.cpp
   ${DIPCALC_SOURCE_ROOT}/terminal/keys/kitty_keys.cpp
+  ${DIPCALC_SOURCE_ROOT}/terminal/keys/redirected_lines.cpp
   ${DIPCALC_SOURCE_ROOT}/terminal/keys/utf8_input.cpp
   ${DIPCALC_SOURCE_ROOT}/terminal/output/glyph_encoding.cpp
   ${DIPCALC_SOURCE_ROOT}/terminal/output/transcript_writer.cpp

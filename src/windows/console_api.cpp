@@ -42,6 +42,9 @@ public:
         by.QuadPart = distance;
         return SetFilePointerEx(handle, by, nullptr, FILE_CURRENT);
     }
+    bool pipe_bytes_ready(HANDLE pipe, DWORD& ready) override {
+        return PeekNamedPipe(pipe, nullptr, 0, nullptr, &ready, nullptr);
+    }
     DWORD last_error() override { return GetLastError(); }
     unsigned long long now_ms() override { return GetTickCount64(); }
     void sleep_ms(DWORD ms) override { Sleep(ms); }

@@ -34,6 +34,9 @@ public:
     virtual bool read_file(HANDLE handle, void* into, DWORD size, DWORD& read) = 0;
     virtual bool write_file(HANDLE handle, const void* bytes, DWORD size, DWORD& written) = 0;
     virtual bool seek_by(HANDLE handle, long long distance) = 0;
+    // PeekNamedPipe: the bytes a pipe holds now; false when its writer is
+    // gone and nothing is left (or it is no pipe).
+    virtual bool pipe_bytes_ready(HANDLE pipe, DWORD& ready) = 0;
     virtual DWORD last_error() = 0;
 
     virtual unsigned long long now_ms() = 0;

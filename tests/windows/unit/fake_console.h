@@ -93,7 +93,8 @@ public:
         std::string& bytes = h == pipe_input ? pipe_bytes : file_bytes;
         std::size_t& at = h == pipe_input ? pipe_at : file_at;
         if (read_fails) return false;
-        read = static_cast<DWORD>(std::min<std::size_t>(size, bytes.size() - at));
+        const std::size_t there = h == pipe_input ? pipe_arrived : bytes.size();
+        read = static_cast<DWORD>(std::min<std::size_t>(size, there - at));
         bytes.copy(static_cast<char*>(into), read, at);
         at += read;
         return true;
@@ -107,6 +108,19 @@ public:
         if (h != disk_input) return false;
         file_at = static_cast<std::size_t>(static_cast<long long>(file_at) + distance);
         return true;
+    }
+    bool pipe_bytes_ready(HANDLE h, DWORD& ready) override {
+        if (h != pipe_input) return false;
+        // The writer adds its bytes a few at a time, each after a wait.
+        if (pipe_at == pipe_arrived && pipe_arrived < pipe_bytes.size()) {
+            if (++pipe_polls % 3 != 0) {
+                ready = 0;
+                return true;
+            }
+            pipe_arrived = std::min(pipe_bytes.size(), pipe_arrived + 2);
+        }
+        ready = static_cast<DWORD>(pipe_arrived - pipe_at);
+        return ready > 0 || !pipe_writer_gone || pipe_at < pipe_bytes.size();
     }
     DWORD last_error() override { return 0; }
     unsigned long long now_ms() override { return now; }
@@ -132,6 +146,9 @@ public:
     std::deque<INPUT_RECORD> input;
     std::string pipe_bytes;
     std::size_t pipe_at = 0;
+    std::size_t pipe_arrived = 0;
+    int pipe_polls = 0;
+    bool pipe_writer_gone = true;
     std::string file_bytes;
     std::size_t file_at = 0;
     bool read_fails = false;
