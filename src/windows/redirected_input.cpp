@@ -47,8 +47,17 @@ RedirectedInput::Read RedirectedInput::read_key(std::deque<KeyEvent>& keys, cons
 }
 
 void RedirectedInput::give_back_unread() {
-    if (!from_disk_ || block_used_ == block_size_) return;
-    if (lines_.after_cr() && block_[block_used_] == '\n') ++block_used_;  // the rest starts on the next line
+    if (!from_disk_) return;
+    // The rest starts on the next line: the LF of a CR LF goes with it, also
+    // when it is the first byte of a block not read yet.
+    if (lines_.after_cr() && block_used_ == block_size_ && !at_end_) {
+        char next = 0;
+        DWORD read = 0;
+        if (api_.read_file(input_, &next, 1, read) && read == 1 && next != '\n') api_.seek_by(input_, -1);
+        return;
+    }
+    if (block_used_ == block_size_) return;
+    if (lines_.after_cr() && block_[block_used_] == '\n') ++block_used_;
     const auto unread = static_cast<long long>(block_size_ - block_used_);
     if (unread > 0) api_.seek_by(input_, -unread);
     block_used_ = block_size_;

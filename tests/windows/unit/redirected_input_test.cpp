@@ -78,15 +78,18 @@ TEST(RedirectedInput, TheEndOfThePipe) {
 }
 
 TEST(RedirectedInput, ADiskFileIsReadInBlocksAndTheRestGivenBack) {
+    const std::string block_of_ones(4095, '1');  // with its CR, one block
     const struct {
         const char* name;
-        const char* bytes;
+        std::string bytes;
         int keys_used;
         std::size_t back_at;  // where the next reader starts
     } rows[] = {
         {"after the entries used", "1\n2\nnext line\n", 4, 4},
         {"after a CR LF", "1\r\n2\r\nnext\r\n", 4, 6},
         {"nothing left", "1\n", 2, 2},
+        {"a CR LF across two blocks", block_of_ones + "\r\nnext\r\n", 4096, 4097},
+        {"a CR at a block's end, then the next line", block_of_ones + "\rnext\r", 4096, 4096},
     };
     for (const auto& row : rows) {
         FakeConsole c;
