@@ -7,8 +7,10 @@
 
 #include "console/line_input.h"
 #include "fake_system_calls.h"
+#include "support/expected_ending.h"
 #include "support/scripted_device.h"
 #include "terminal/output/dumb_terminal_display.h"
+#include "posix/descriptor_output.h"
 #include "support/vterm_screen.h"
 
 namespace dipcalc {
@@ -45,9 +47,9 @@ std::vector<KeyEvent> typed(std::string_view text) {
 struct DumbRig {
     FakeSystemCalls sys;
     ErrorSite out_site;
-    OutputChannel out{sys, FakeSystemCalls::output_fd, true, out_site};
+    DescriptorOutput out{sys, FakeSystemCalls::output_fd, true, out_site};
     TextScreen screen;
-    TranscriptWriter transcript{out.pending(), "\r\n"};
+    TranscriptWriter transcript{out.write_buffer(), "\r\n"};
     DumbTerminalDisplay display{out, transcript};
 };
 
@@ -61,10 +63,9 @@ std::string run_entries(const std::string& prompt, const Batches& batches, bool 
     ErrorSite step_site;
     Console console(screen, device, step_site);
     screen.set_listener(dumb_terminal ? static_cast<ScreenListener*>(&display) : &transcript);
-    try {
+    testing::expected_ending([&] {
         for (;;) input_number(console, prompt);
-    } catch (const ProgramEnding&) {
-    }
+    });
     if (dumb_terminal) {
         display.finish();
     } else {

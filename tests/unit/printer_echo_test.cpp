@@ -1,4 +1,4 @@
-#include "terminal/output/printer_echo.h"
+#include "posix/lp_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "fake_system_calls.h"
 #include "recording_display.h"
 #include "posix/piped_device.h"
+#include "support/expected_ending.h"
 
 namespace dipcalc {
 namespace {
@@ -19,7 +20,7 @@ constexpr int first_child = 500;
 
 TEST(PrinterEcho, ScreenOutputGoesToThePrinterWithCrLfLineEnds) {
     FakeSystemCalls sys;
-    PrinterEcho printer(sys);
+    LpPrinterEcho printer(sys);
     TextScreen screen;
     screen.set_listener(&printer);
     screen.print_line("before");  // echo is off: nothing printed
@@ -44,7 +45,7 @@ TEST(PrinterEcho, ScreenOutputGoesToThePrinterWithCrLfLineEnds) {
 // printer program: its end is looked at later, and only a failure counts.
 TEST(PrinterEcho, SwitchingOffDoesNotWaitForThePrinterProgram) {
     FakeSystemCalls sys;
-    PrinterEcho printer(sys);
+    LpPrinterEcho printer(sys);
     ASSERT_TRUE(printer.start());
     const long long before = sys.clock;
     EXPECT_TRUE(printer.stop());
@@ -61,7 +62,7 @@ TEST(PrinterEcho, SwitchingOffDoesNotWaitForThePrinterProgram) {
 TEST(PrinterEcho, AtTheEndARunningPrinterIsLeftToFinish) {
     FakeSystemCalls sys;
     {
-        PrinterEcho printer(sys);
+        LpPrinterEcho printer(sys);
         ASSERT_TRUE(printer.start());
         printer.write_plain("last line\r\n");
         printer.stop_quietly();
@@ -92,7 +93,7 @@ TEST(PrinterEcho, FailuresAreDeviceErrors) {
         SCOPED_TRACE(c.name);
         FakeSystemCalls sys;
         SignalWatch signals;
-        PrinterEcho printer(sys);
+        LpPrinterEcho printer(sys);
         ASSERT_TRUE(printer.start());
         c.arrange(sys);
         const long long before = sys.clock;
@@ -106,7 +107,7 @@ TEST(PrinterEcho, FailuresAreDeviceErrors) {
 TEST(PrinterEcho, APrinterThatCannotStartIsNotOn) {
     FakeSystemCalls sys;
     sys.spawn_error = ENOENT;
-    PrinterEcho printer(sys);
+    LpPrinterEcho printer(sys);
     EXPECT_FALSE(printer.start());
     EXPECT_FALSE(printer.on());
     EXPECT_EQ(sys.closed, (std::vector<int>{FakeSystemCalls::printer_input_fd, FakeSystemCalls::printer_fd}));
@@ -119,20 +120,10 @@ struct PrinterDevice {
     testing::RecordingDisplay display;
     SignalWatch signals;
     TerminalSession session{sys, -1, nullptr};
-    PrinterEcho printer{sys};
+    LpPrinterEcho printer{sys};
     ErrorSite step_site{0xAB, 0xCD};
     PipedDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;
-
-    ProgramEnding ending_of(void (*act)(PrinterDevice&)) {
-        try {
-            act(*this);
-        } catch (const ProgramEnding& e) {
-            return e;
-        }
-        ADD_FAILURE() << "no ending";
-        return {};
-    }
 };
 
 struct DeviceCase {
@@ -171,7 +162,7 @@ TEST(PrinterEcho, AFailureEndsTheProgramAtTheRunningStep) {
     for (const DeviceCase& c : device_cases) {
         SCOPED_TRACE(c.name);
         PrinterDevice d;
-        const ProgramEnding e = d.ending_of(c.act);
+        const ProgramEnding e = testing::expected_ending([&] { c.act(d); });
         EXPECT_EQ(e.kind, EndingKind::run_time_error);
         EXPECT_EQ(e.number, c.number);
         EXPECT_EQ(e.site, d.step_site);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_ending.h"
 #include "terminal_rig.h"
 
 namespace dipcalc {
@@ -171,13 +172,9 @@ TEST(TerminalDevice, TerminalThatWentAwayEndsAsAHangUp) {
         SCOPED_TRACE(c.name);
         TerminalFixture f;
         f.sys.then(c.how);
-        try {
-            f.device.wait_for_input(f.screen, true);
-            ADD_FAILURE() << "no ending";
-        } catch (const ProgramEnding& e) {
-            EXPECT_EQ(e.kind, EndingKind::signal);
-            EXPECT_EQ(e.signal_number, SIGHUP);
-        }
+        const ProgramEnding e = testing::expected_ending([&] { f.device.wait_for_input(f.screen, true); });
+        EXPECT_EQ(e.kind, EndingKind::signal);
+        EXPECT_EQ(e.signal_number, SIGHUP);
         EXPECT_LE(f.sys.polls, 2) << "no spinning";
     }
 }

@@ -13,7 +13,8 @@
 
 #include "fake_system_calls.h"
 #include "posix/signals.h"
-#include "terminal/output/output_channel.h"
+#include "posix/descriptor_output.h"
+#include "support/expected_ending.h"
 
 namespace dipcalc {
 namespace {
@@ -33,7 +34,7 @@ termios cooked() {
 struct SessionRig {
     FakeSystemCalls sys;
     ErrorSite step_site;
-    OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
+    DescriptorOutput out{sys, FakeSystemCalls::output_fd, true, step_site};
     TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
 };
 
@@ -127,13 +128,9 @@ TEST(TerminalSession, ASequenceThatCannotBeSentEndsTheProgramAtTheNextFlush) {
     sys.writes.push_back({0, EIO});
     session.switch_on("[paste on]", "[paste off]");
     out.append("frame");
-    try {
-        out.flush();
-        ADD_FAILURE() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::signal);
-        EXPECT_EQ(e.signal_number, SIGHUP) << "a terminal that cannot be written is gone";
-    }
+    const ProgramEnding e = testing::expected_ending([&] { out.flush(); });
+    EXPECT_EQ(e.kind, EndingKind::signal);
+    EXPECT_EQ(e.signal_number, SIGHUP) << "a terminal that cannot be written is gone";
 }
 
 TEST(TerminalSession, NotATerminalIsLeftAlone) {
@@ -186,7 +183,7 @@ TEST(TerminalSession, DeadlySignalRestoresFromTheHandlerAndKeepsItsStatus) {
             setrlimit(RLIMIT_CORE, &no_core);
             SignalWatch signals;
             ErrorSite step_site;
-            OutputChannel out(os_calls(), slave, true, step_site);
+            DescriptorOutput out(os_calls(), slave, true, step_site);
             TerminalSession session(os_calls(), slave, &out);
             session.enter_raw_mode();
             session.switch_on("", "\x1b[?25h");
