@@ -24,6 +24,14 @@ public:
     bool set_text_attribute(HANDLE output, WORD attributes) override {
         return SetConsoleTextAttribute(output, attributes);
     }
+    bool write_cells(HANDLE output, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
+        return WriteConsoleOutputW(output, cells, size, COORD{0, 0}, &region);
+    }
+    bool set_cursor_position(HANDLE output, COORD at) override { return SetConsoleCursorPosition(output, at); }
+    bool write_text(HANDLE output, const wchar_t* text, DWORD length) override {
+        DWORD written = 0;
+        return WriteConsoleW(output, text, length, &written, nullptr);
+    }
     bool read_input(HANDLE input, INPUT_RECORD* records, DWORD size, DWORD& read) override {
         return ReadConsoleInputW(input, records, size, &read);
     }

@@ -24,6 +24,12 @@ public:
     virtual bool set_cursor(HANDLE output, const CONSOLE_CURSOR_INFO& info) = 0;
     virtual bool get_buffer_info(HANDLE output, CONSOLE_SCREEN_BUFFER_INFO& info) = 0;
     virtual bool set_text_attribute(HANDLE output, WORD attributes) = 0;
+    // For consoles without VT: cells written in one piece, the cursor placed,
+    // text written at the cursor (WriteConsoleOutputW, SetConsoleCursorPosition,
+    // WriteConsoleW).
+    virtual bool write_cells(HANDLE output, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) = 0;
+    virtual bool set_cursor_position(HANDLE output, COORD at) = 0;
+    virtual bool write_text(HANDLE output, const wchar_t* text, DWORD length) = 0;
 
     // ReadConsoleInputW: blocks until at least one record is there.
     virtual bool read_input(HANDLE input, INPUT_RECORD* records, DWORD size, DWORD& read) = 0;

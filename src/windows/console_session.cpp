@@ -30,20 +30,12 @@ bool ConsoleSession::take_keys() {
     return true;
 }
 
-bool ConsoleSession::draw_through_vt() {
-    if (!found_.output_is_console) return true;
+bool ConsoleSession::switch_to_vt() {
     // Without the console's own CR at a line feed, and with the wrap held at
     // the last column, VT output behaves as on a terminal.
     const DWORD vt = found_.output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
     if (!api_.set_mode(output_, vt | DISABLE_NEWLINE_AUTO_RETURN) && !api_.set_mode(output_, vt)) return false;
-    step([this] {
-        // The cursor's shape and the colours as found, after what drawing changed.
-        DWORD written = 0;
-        api_.write_file(output_, drawing_given_back, sizeof drawing_given_back - 1, written);
-        api_.set_mode(output_, found_.output_mode);
-        api_.set_cursor(output_, found_.cursor);
-        api_.set_text_attribute(output_, found_.attributes);
-    });
+    step([this] { api_.set_mode(output_, found_.output_mode); });
     if (found_.output_code_page != CP_UTF8) {
         if (!api_.set_output_code_page(CP_UTF8)) return false;
         step([this] { api_.set_output_code_page(found_.output_code_page); });
@@ -51,8 +43,41 @@ bool ConsoleSession::draw_through_vt() {
     return true;
 }
 
-void ConsoleSession::undo_all() noexcept {
-    while (!undo_.empty()) {
+bool ConsoleSession::vt_is_interpreted() {
+    constexpr char probe[] = "\x1b[0m";
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    CONSOLE_SCREEN_BUFFER_INFO after{};
+    DWORD written = 0;
+    if (!api_.get_buffer_info(output_, before)) return false;
+    if (!api_.write_file(output_, probe, sizeof probe - 1, written) || !api_.get_buffer_info(output_, after)) return false;
+    const bool moved = after.dwCursorPosition.X != before.dwCursorPosition.X ||
+                       after.dwCursorPosition.Y != before.dwCursorPosition.Y;
+    if (moved) api_.set_cursor_position(output_, before.dwCursorPosition);
+    return !moved;
+}
+
+ConsoleSession::Drawing ConsoleSession::choose_drawing() {
+    if (!found_.output_is_console) return Drawing::vt;
+    // The cursor's shape and the colours as found, whichever way it draws.
+    step([this] {
+        api_.set_cursor(output_, found_.cursor);
+        api_.set_text_attribute(output_, found_.attributes);
+    });
+    const std::size_t before_vt = undo_.size();
+    if (switch_to_vt() && vt_is_interpreted()) {
+        // What drawing changes, given back first, while VT is still on.
+        step([this] {
+            DWORD written = 0;
+            api_.write_file(output_, drawing_given_back, sizeof drawing_given_back - 1, written);
+        });
+        return Drawing::vt;
+    }
+    undo_since(before_vt);
+    return Drawing::cells;
+}
+
+void ConsoleSession::undo_since(std::size_t steps) noexcept {
+    while (undo_.size() > steps) {
         const auto undo = std::move(undo_.back());
         undo_.pop_back();
         undo();

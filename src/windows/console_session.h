@@ -47,9 +47,13 @@ public:
     // Keys as key events: no line editing or echo by the console, Ctrl+C a
     // key, not a signal, window-size events on. False when the console refuses.
     bool take_keys();
-    // Escape sequences interpreted and UTF-8 written, for the renderer.
-    // False (with nothing left changed) where the console has no VT mode.
-    bool draw_through_vt();
+    // How the screen is drawn: through VT (escape sequences interpreted,
+    // UTF-8 written) for the shared renderer, or as cells written straight
+    // into the console (its cursor and colours set by calls) where the
+    // console has no VT mode, or takes the mode without interpreting the
+    // sequences (wine's console on a terminal shows them as text).
+    enum class Drawing : std::uint8_t { vt, cells };
+    Drawing choose_drawing();
     // Gives everything back in reverse; harmless a second time, and from
     // another thread while the first restore runs (it waits for it).
     void restore() noexcept;
@@ -61,7 +65,11 @@ public:
 
 private:
     void step(std::function<void()> undo) { undo_.push_back(std::move(undo)); }
-    void undo_all() noexcept;
+    bool switch_to_vt();
+    // A sequence that moves nothing where it is interpreted.
+    bool vt_is_interpreted();
+    void undo_since(std::size_t steps) noexcept;
+    void undo_all() noexcept { undo_since(0); }
 
     ConsoleApi& api_;
     HANDLE input_;

@@ -14,10 +14,16 @@ RedirectedInput::Read RedirectedInput::next_byte(char& byte, const std::function
         byte = block_[block_used_++];
         return Read::key;
     }
-    if (api_.file_type(input_) == FILE_TYPE_PIPE) {
+    if (api_.file_type(input_) == FILE_TYPE_PIPE && pipe_can_be_asked_) {
         for (;;) {
             DWORD ready = 0;
-            if (!api_.pipe_bytes_ready(input_, ready)) return Read::end;  // the writer is gone: its bytes are read
+            if (!api_.pipe_bytes_ready(input_, ready)) {
+                if (api_.last_error() == ERROR_BROKEN_PIPE) return Read::end;  // the writer is gone, its bytes read
+                // A pipe that cannot tell (wine's, from a POSIX pipe) is read
+                // a byte at a time all the same, waiting inside the read.
+                pipe_can_be_asked_ = false;
+                break;
+            }
             if (ready > 0) break;
             if (interrupted()) return Read::interrupted;
             api_.sleep_ms(pipe_poll_ms);

@@ -2,7 +2,8 @@
 // are the keys, one at a time, as on a POSIX system. What the program does
 // not read stays for whoever reads next: a pipe is read a byte per call and
 // only once it holds one (so the read never blocks, and a break from the
-// console's control events is seen while it waits); a disk file is read in
+// console's control events is seen while it waits; a pipe that cannot say
+// what it holds is waited for inside the read); a disk file is read in
 // blocks, and the unread rest is given back with a seek at the end.
 #pragma once
 
@@ -48,6 +49,7 @@ private:
     std::size_t block_used_ = 0;
     std::size_t block_size_ = 0;
     bool at_end_ = false;
+    bool pipe_can_be_asked_ = true;  // PeekNamedPipe answers for it
 };
 
 }  // namespace dipcalc

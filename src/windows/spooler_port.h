@@ -19,28 +19,30 @@
 #include <thread>
 
 #include "numerics/error_number.h"
+#include "terminal/output/printer_echo.h"
 #include "windows/console_api.h"
 #include "windows/print_spooler.h"
 
 namespace dipcalc {
 
-class SpoolerPort {
+class SpoolerPort final : public PrinterPort {
 public:
     static constexpr unsigned long long printer_wait_ms = 2000;
 
     SpoolerPort(PrintSpooler& spooler, ConsoleApi& clock) : shared_(std::make_shared<Shared>(spooler, clock)) {}
-    ~SpoolerPort() { finish(0); }
+    // What is still queued gets a moment to reach the spooler.
+    ~SpoolerPort() { finish(static_cast<int>(printer_wait_ms)); }
     SpoolerPort(const SpoolerPort&) = delete;
     SpoolerPort& operator=(const SpoolerPort&) = delete;
 
     // Starts a job on the default printer; false when there is none.
-    bool open_job();
+    bool open_job() override;
     // Hands the bytes to the job: the failure of the jobs so far, if any.
-    std::optional<ErrorNumber> write(std::string_view bytes) noexcept;
+    std::optional<ErrorNumber> write(std::string_view bytes) noexcept override;
     // Ends the open job.
-    void close_job() noexcept;
+    void close_job() noexcept override;
     // Whether a job has failed so far (begun, written or ended).
-    bool a_program_failed();
+    bool a_program_failed() override;
     // At the end of the program: waits at most wait_ms for the spooler to
     // take what is queued, then leaves it.
     void finish(int wait_ms) noexcept;

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     if (report == nullptr) return 2;
     std::string command;
     for (int i = 2; i < argc; ++i) command += std::string(i > 2 ? " \"" : "\"") + argv[i] + "\"";
+    // Ctrl+C and Ctrl+Break reach every program of the console: they are the
+    // program's to answer, and must not end this one first.
+    SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE);
     describe(report, "before");
     STARTUPINFOA start{};
     start.cb = sizeof start;

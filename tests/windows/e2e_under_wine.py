@@ -40,10 +40,11 @@ STEP_SECONDS = 20
 
 
 def parse_pane(captured):
-    """The pane's rows as lists of (glyph, foreground, background) letters."""
+    """The pane's rows as lists of (glyph, foreground, background) letters.
+    tmux writes a colour where it changes, also from one row to the next."""
     rows = []
+    fg, bg = ".", "."
     for line in captured.split("\n"):
-        fg, bg = ".", "."
         cells = []
         at = 0
         while at < len(line):
@@ -123,8 +124,9 @@ def differences(fixture, rows, cursor):
         got = "".join(cell(r, c)[0] for c in range(len(want)))
         if any(w != g and w != "\u2591" for w, g in zip(want, got)):
             found.append(f"row {r + 1} text\n  want |{want}|\n  got  |{got}|")
+    # Wine's console writes black on its terminal as the terminal's default.
     for r, want in enumerate(fixture["background"]):
-        got = "".join(cell(r, c)[2] for c in range(len(want)))
+        got = "".join(cell(r, c)[2] for c in range(len(want))).replace(".", "k")
         if any(w != g and w != "*" for w, g in zip(want, got)):
             found.append(f"row {r + 1} background\n  want |{want}|\n  got  |{got}|")
     for r, want in enumerate(fixture["foreground"]):
@@ -152,7 +154,7 @@ class Program:
             f.write("set -g status off\n")
         around = os.path.join(BUILD, "console-modes-around.exe")
         program = os.path.join(BUILD, "dipcalc.exe")
-        command = f"cd {ROOT} && {WINE} {around} {self.report} {program}; sleep 3600"
+        command = f"cd {ROOT} && LANG=C.UTF-8 {WINE} {around} {self.report} {program}; sleep 3600"
         self.tmux("-f", config, "new-session", "-d", "-x", "80", "-y", "25", command)
 
     def tmux(self, *args, capture=False):
@@ -183,7 +185,7 @@ class Program:
         time.sleep(0.2)
 
     def rows(self):
-        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-t", "0", capture=True))
+        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "0", capture=True))
 
     def text(self):
         return "\n".join("".join(c[0] for c in row).rstrip() for row in self.rows())
@@ -222,6 +224,11 @@ class Program:
                     return {line.split(" ", 1)[0]: line.split(" ", 1)[1] for line in lines if line}
             time.sleep(0.1)
         self.test.fail(f"the program did not end within {seconds} s; the pane shows:\n{self.text()}")
+
+    def at_the_key_wait(self):
+        """The key wait shown: keys typed during its brief pause do not count."""
+        self.wait_for_text("Hit any key to return to system")
+        time.sleep(0.6)
 
     def expect_ending(self, status):
         report = self.ended()
@@ -270,7 +277,7 @@ class InTheConsole(unittest.TestCase):
         p.type("12")
         p.keys("C-c")
         p.wait_for_text("? 12*Break*")
-        p.wait_for_text("Hit any key to return to system")
+        p.at_the_key_wait()
         p.keys("x")
         p.expect_ending(130)
 
@@ -310,7 +317,7 @@ class InTheConsole(unittest.TestCase):
         p.type("3")
         p.inject("ctrl-break")
         p.wait_for_text("? 3*Break*")
-        p.wait_for_text("Hit any key to return to system")
+        p.at_the_key_wait()
         p.keys("Enter")
         p.expect_ending(130)
 
@@ -320,7 +327,7 @@ class InTheConsole(unittest.TestCase):
         p = self.program
         p.inject("ctrl-prtsc-up")
         p.wait_for_text("Device fault in line No line number in module DIPCALC  at address")
-        p.wait_for_text("Hit any key to return to system")
+        p.at_the_key_wait()
         p.keys("Enter")
         p.expect_ending(1)
 
@@ -370,7 +377,9 @@ class InTranscriptMode(unittest.TestCase):
                     status, output = run_redirected(entries, through_files)
                     self.assertEqual(status, 0)
                     self.assertNotIn(b"\n", output.replace(b"\r\n", b""), "every line ends with CR LF")
-                    self.assertEqual(output.replace(b"\r\n", b"\n"), fixture_bytes(transcript))
+                    # The fixtures show a form feed (a cleared screen) as ^L.
+                    shown = output.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
+                    self.assertEqual(shown, fixture_bytes(transcript))
 
     def test_an_error_report_is_the_last_line(self):
         for name, entries, message in self.ERRORS:

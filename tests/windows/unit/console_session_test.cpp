@@ -65,7 +65,7 @@ TEST(ConsoleSession, GivesTheConsoleBackAsFound) {
             ConsoleSession session(c, console_input, console_output);
             session.find();
             ASSERT_TRUE(session.take_keys()) << row.name;
-            ASSERT_TRUE(session.draw_through_vt()) << row.name;
+            ASSERT_EQ(session.choose_drawing(), ConsoleSession::Drawing::vt) << row.name;
             // What drawing changes.
             c.cursor = {1, FALSE};
             c.attributes = 0x4F;
@@ -81,7 +81,7 @@ TEST(ConsoleSession, TakesKeysAsKeyEventsAndDrawsThroughVt) {
     ConsoleSession session(c, console_input, console_output);
     session.find();
     ASSERT_TRUE(session.take_keys());
-    ASSERT_TRUE(session.draw_through_vt());
+    ASSERT_EQ(session.choose_drawing(), ConsoleSession::Drawing::vt);
     const DWORD in = c.modes[console_input];
     EXPECT_EQ(in & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT), 0u)
         << "Ctrl+C a key, no console editing or echo, no mouse events";
@@ -99,26 +99,48 @@ TEST(ConsoleSession, TheDrawingIsGivenBackWhileVtIsStillOn) {
     ConsoleSession session(c, console_input, console_output);
     session.find();
     ASSERT_TRUE(session.take_keys());
-    ASSERT_TRUE(session.draw_through_vt());
+    ASSERT_EQ(session.choose_drawing(), ConsoleSession::Drawing::vt);
+    const std::size_t probes = c.writes.size();
     session.restore();
-    ASSERT_EQ(c.writes.size(), 1u);
-    EXPECT_EQ(c.writes[0].bytes, drawing_given_back);
-    EXPECT_TRUE(c.writes[0].mode_then & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    ASSERT_EQ(c.writes.size(), probes + 1);
+    EXPECT_EQ(c.writes.back().bytes, drawing_given_back);
+    EXPECT_TRUE(c.writes.back().mode_then & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     session.restore();
-    EXPECT_EQ(c.writes.size(), 1u) << "a second restore changes nothing";
+    EXPECT_EQ(c.writes.size(), probes + 1) << "a second restore changes nothing";
 }
 
-TEST(ConsoleSession, AConsoleWithoutVtIsLeftAsFound) {
+TEST(ConsoleSession, AConsoleWithoutVtDrawsCells) {
     FakeConsole c;
     c.vt_available = false;
     const Found before = found_in(c);
     ConsoleSession session(c, console_input, console_output);
     session.find();
     ASSERT_TRUE(session.take_keys());
-    EXPECT_FALSE(session.draw_through_vt());
+    EXPECT_EQ(session.choose_drawing(), ConsoleSession::Drawing::cells);
+    EXPECT_EQ(c.output_cp, before.output_cp);
     session.restore();
     expect_as_found(c, before, "no VT");
     EXPECT_TRUE(c.writes.empty()) << "no escape sequence for a console that would show it";
+}
+
+// Wine's console on a terminal takes VT mode and passes the sequences on,
+// but counts them as text: its cursor, and its own wrapping, go astray.
+TEST(ConsoleSession, AConsoleThatShowsTheSequencesDrawsCells) {
+    FakeConsole c;
+    c.interprets_vt = false;
+    const Found before = found_in(c);
+    const COORD cursor_before = c.cursor_at;
+    ConsoleSession session(c, console_input, console_output);
+    session.find();
+    ASSERT_TRUE(session.take_keys());
+    EXPECT_EQ(session.choose_drawing(), ConsoleSession::Drawing::cells);
+    EXPECT_EQ(c.modes[console_output], before.output_mode) << "VT mode left again";
+    EXPECT_EQ(c.output_cp, before.output_cp);
+    EXPECT_EQ(c.cursor_at.X, cursor_before.X) << "the cursor back from where the probe left it";
+    const std::size_t probes = c.writes.size();
+    session.restore();
+    expect_as_found(c, before, "VT shown as text");
+    EXPECT_EQ(c.writes.size(), probes) << "no sequences at the end for a console that shows them";
 }
 
 TEST(ConsoleSession, VtWithoutTheNewlineModeIsEnough) {
@@ -126,7 +148,7 @@ TEST(ConsoleSession, VtWithoutTheNewlineModeIsEnough) {
     c.newline_mode_available = false;
     ConsoleSession session(c, console_input, console_output);
     session.find();
-    EXPECT_TRUE(session.draw_through_vt());
+    EXPECT_EQ(session.choose_drawing(), ConsoleSession::Drawing::vt);
     EXPECT_TRUE(c.modes[console_output] & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
@@ -138,7 +160,7 @@ TEST(ConsoleSession, RedirectedHandlesAreNotTouched) {
     EXPECT_FALSE(found.input_is_console);
     EXPECT_FALSE(found.output_is_console);
     EXPECT_TRUE(session.take_keys());
-    EXPECT_TRUE(session.draw_through_vt());
+    session.choose_drawing();
     expect_as_found(c, before, "redirected");
     EXPECT_TRUE(c.writes.empty());
 }
@@ -149,7 +171,7 @@ TEST(ConsoleSession, TheEmergencyRestoreGivesTheConsoleBackToo) {
     ConsoleSession session(c, console_input, console_output);
     session.find();
     ASSERT_TRUE(session.take_keys());
-    ASSERT_TRUE(session.draw_through_vt());
+    ASSERT_EQ(session.choose_drawing(), ConsoleSession::Drawing::vt);
     session.restore_in_emergency();
     expect_as_found(c, before, "emergency");
 }

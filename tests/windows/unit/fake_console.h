@@ -65,9 +65,27 @@ public:
         info.dwSize = {static_cast<SHORT>(columns), 9001};
         info.srWindow = {0, 100, static_cast<SHORT>(columns - 1), static_cast<SHORT>(100 + rows - 1)};
         info.wAttributes = attributes;
+        info.dwCursorPosition = cursor_at;
         return true;
     }
     bool set_text_attribute(HANDLE, WORD a) override { attributes = a; return true; }
+    bool write_cells(HANDLE, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
+        for (int r = region.Top; r <= region.Bottom; ++r) {
+            for (int c = region.Left; c <= region.Right; ++c) {
+                if (r < 0 || r >= 9001 || c < 0 || c >= columns) continue;
+                buffer[{r, c}] = cells[(r - region.Top) * size.X + (c - region.Left)];
+            }
+        }
+        ++cell_writes;
+        return true;
+    }
+    bool set_cursor_position(HANDLE, COORD at) override { cursor_at = at; return true; }
+    bool write_text(HANDLE, const wchar_t* text, DWORD length) override {
+        // A console that does not interpret VT moves its cursor over every character.
+        text_written.append(text, length);
+        cursor_at.X = static_cast<SHORT>(cursor_at.X + length);
+        return true;
+    }
 
     bool read_input(HANDLE, INPUT_RECORD* records, DWORD size, DWORD& read) override {
         read = 0;
@@ -100,6 +118,7 @@ public:
         return true;
     }
     bool write_file(HANDLE h, const void* bytes, DWORD size, DWORD& written) override {
+        if (h == console_output && !interprets_vt) cursor_at.X = static_cast<SHORT>(cursor_at.X + size);
         writes.push_back({h, std::string(static_cast<const char*>(bytes), size), modes.count(h) ? modes[h] : 0});
         written = size;
         return true;
@@ -110,7 +129,8 @@ public:
         return true;
     }
     bool pipe_bytes_ready(HANDLE h, DWORD& ready) override {
-        if (h != pipe_input) return false;
+        error = h != pipe_input || pipe_cannot_tell ? ERROR_NOT_SUPPORTED : ERROR_BROKEN_PIPE;
+        if (h != pipe_input || pipe_cannot_tell) return false;
         // The writer adds its bytes a few at a time, each after a wait.
         if (pipe_at == pipe_arrived && pipe_arrived < pipe_bytes.size()) {
             if (++pipe_polls % 3 != 0) {
@@ -122,7 +142,7 @@ public:
         ready = static_cast<DWORD>(pipe_arrived - pipe_at);
         return ready > 0 || !pipe_writer_gone || pipe_at < pipe_bytes.size();
     }
-    DWORD last_error() override { return 0; }
+    DWORD last_error() override { return error; }
     unsigned long long now_ms() override { return now; }
     void sleep_ms(DWORD ms) override { now += ms; }
 
@@ -143,12 +163,19 @@ public:
     WORD attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
     int columns = 80;
     int rows = 25;
+    bool interprets_vt = true;  // wine's console takes VT mode but shows the sequences as text
+    COORD cursor_at{0, 100};
+    std::map<std::pair<int, int>, CHAR_INFO> buffer;  // cells written, by row and column
+    int cell_writes = 0;
+    std::wstring text_written;
     std::deque<INPUT_RECORD> input;
     std::string pipe_bytes;
     std::size_t pipe_at = 0;
     std::size_t pipe_arrived = 0;
     int pipe_polls = 0;
     bool pipe_writer_gone = true;
+    bool pipe_cannot_tell = false;  // PeekNamedPipe unsupported, as under wine
+    DWORD error = 0;
     std::string file_bytes;
     std::size_t file_at = 0;
     bool read_fails = false;

@@ -57,6 +57,16 @@ TEST(RedirectedInput, AnEmptyPipeIsWaitedForWithTheBreakWatched) {
     EXPECT_EQ(c.reads, 1) << "no read of an empty pipe: it would block";
 }
 
+TEST(RedirectedInput, APipeThatCannotTellWhatItHoldsIsReadAByteAtATime) {
+    FakeConsole c;
+    c.pipe_bytes = "50\n10";
+    c.pipe_arrived = c.pipe_bytes.size();
+    c.pipe_cannot_tell = true;
+    RedirectedInput input(c, testing::pipe_input);
+    EXPECT_EQ(read_all(input), "50|10|");
+    for (const DWORD size : c.read_sizes) EXPECT_EQ(size, 1u) << "never ahead";
+}
+
 TEST(RedirectedInput, TheEndOfThePipe) {
     const struct {
         const char* name;
