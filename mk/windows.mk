@@ -8,13 +8,13 @@ WINDOWS_TEST_BUILD := build/windows-test
 WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/toolchains/windows-x86_64.cmake
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 zip mandoc bsdextrautils
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest tmux g++
-WINDOWS_VERSION = $(shell sed -n 's/^project(dipcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_VERSION = $(shell sed -n 's/^project.dipcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINE := tests/windows/wine
 export WINEPREFIX ?= $(CURDIR)/build/wine
 .PHONY: windows windows-test deps-windows deps-windows-test
 
 windows: deps-windows
-	cmake -S windows -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DDIPCALC_TESTS=OFF >/dev/null
+	cmake -S windows -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DDIPCALC_TESTS=OFF >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	packaging/windows/build-zip $(WINDOWS_BUILD) $(WINDOWS_VERSION)
 
