@@ -19,6 +19,19 @@ Command read_command_line(int argc, const char* const* argv) {
     return Command::usage_error;
 }
 
+std::string help_text(std::string_view version, std::string_view scripted_example, std::string_view statuses) {
+    return "dipcalc " + std::string(version) + " - loaded half-wave dipole calculator\n"
+           "\n" + usage_text +
+           "\n"
+           "Computes the loading-coil inductance of a shortened dipole, designs the\n"
+           "close-wound coil and shows an AWG copper-wire table on an 80x25 text\n"
+           "screen. With standard output redirected it writes a plain-text transcript;\n"
+           "with standard input redirected it reads one entry per line, for example:\n"
+           "  " + std::string(scripted_example) + "\n"
+           "\n"
+           "Exit status: " + std::string(statuses) + "\n";
+}
+
 std::string version_text(std::string_view version) {
     return "dipcalc " + std::string(version) +
            "\n"

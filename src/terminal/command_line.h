@@ -14,6 +14,9 @@ enum class Command : std::uint8_t { run, help, version, usage_error };
 
 Command read_command_line(int argc, const char* const* argv);
 
+// The answer to --help: what the program does, then this host's example
+// of a scripted run and its exit statuses.
+std::string help_text(std::string_view version, std::string_view scripted_example, std::string_view statuses);
 // The answer to --version.
 std::string version_text(std::string_view version);
 

@@ -9,19 +9,8 @@
 
 namespace {
 
-const char help[] =
-    "dipcalc " DIPCALC_VERSION " - loaded half-wave dipole calculator\n"
-    "\n"
-    "usage: dipcalc [--help | --version]\n"
-    "\n"
-    "Computes the loading-coil inductance of a shortened dipole, designs the\n"
-    "close-wound coil and shows an AWG copper-wire table on an 80x25 text\n"
-    "screen. With its output redirected it writes a plain-text transcript;\n"
-    "with its input redirected it reads one entry per line, for example:\n"
-    "  dipcalc < entries.txt > out.txt\n"
-    "\n"
-    "Exit status: 0 normal end, 1 run-time error, 130 break, 129 the console\n"
-    "window closed.\n";
+const char scripted_example[] = "dipcalc < entries.txt > out.txt";
+const char statuses[] = "0 normal end, 1 run-time error, 130 break, 129 the console\nwindow closed.";
 
 // An answer that could not be written all the way is a failure, said on
 // standard error: a script must not take a truncated help for the help.
@@ -36,7 +25,8 @@ int answer(const char* text) {
 int main(int argc, char** argv) {
     switch (dipcalc::read_command_line(argc, argv)) {
         case dipcalc::Command::run: return dipcalc::run_in_console(dipcalc::run_program_flow);
-        case dipcalc::Command::help: return answer(help);
+        case dipcalc::Command::help:
+            return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses).c_str());
         case dipcalc::Command::version: return answer(dipcalc::version_text(DIPCALC_VERSION).c_str());
         case dipcalc::Command::usage_error: break;
     }

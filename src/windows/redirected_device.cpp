@@ -4,11 +4,7 @@ namespace dipcalc {
 
 void RedirectedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     remember(screen, cursor_visible);
-    // A byte that changed nothing (a long line refused a byte at a time)
-    // leaves nothing new to show.
-    const Shown now{&screen, screen.generation(), cursor_visible};
-    if (now != shown_) display_.show(screen, cursor_visible);
-    shown_ = now;
+    if (shown_.is_new(screen, cursor_visible)) display_.show(screen, cursor_visible);
     const std::uint64_t mark = keys_.arrivals();
     while (!keys_.arrived_since(mark)) {
         if (at_end_) {

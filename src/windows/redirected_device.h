@@ -4,6 +4,7 @@
 // KeyEvent::end_of_input. Ctrl+Break and an outside Ctrl+C still break.
 #pragma once
 
+#include "terminal/output/shown_screen.h"
 #include "windows/redirected_input.h"
 #include "windows/windows_device.h"
 
@@ -33,13 +34,7 @@ private:
     RedirectedInput input_bytes_;
     std::deque<KeyEvent> read_;
     bool at_end_ = false;
-    struct Shown {
-        const TextScreen* screen = nullptr;
-        std::uint64_t generation = 0;
-        bool cursor_visible = false;
-        bool operator==(const Shown&) const = default;
-    };
-    Shown shown_;  // what the last wait showed
+    ShownScreen shown_;  // what the last wait showed
 };
 
 }  // namespace dipcalc

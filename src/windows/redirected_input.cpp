@@ -44,11 +44,13 @@ RedirectedInput::Read RedirectedInput::read_key(std::deque<KeyEvent>& keys, cons
         const Read r = next_byte(byte, interrupted);
         if (r == Read::end) break;
         if (r != Read::key) return r;
-        lines_.take(byte, keys);
-        if (keys.size() != before) return Read::key;
+        if (const auto key = lines_.take(byte)) {
+            keys.push_back(*key);
+            return Read::key;
+        }
     }
     at_end_ = true;
-    lines_.end(keys);
+    if (const auto key = lines_.end()) keys.push_back(*key);
     return keys.size() != before ? Read::key : Read::end;
 }
 

@@ -10,11 +10,12 @@ namespace {
 // The keys as text again: Enter as '|', so a row reads as its lines.
 std::string keys_of(std::string_view input, bool ended) {
     RedirectedLines lines;
-    std::deque<KeyEvent> keys;
-    for (const char byte : input) lines.take(byte, keys);
-    if (ended) lines.end(keys);
     std::string shown;
-    for (const KeyEvent& k : keys) shown += k.byte == 13 ? '|' : static_cast<char>(k.byte);
+    const auto show = [&](std::optional<KeyEvent> k) {
+        if (k) shown += k->byte == 13 ? '|' : static_cast<char>(k->byte);
+    };
+    for (const char byte : input) show(lines.take(byte));
+    if (ended) show(lines.end());
     return shown;
 }
 
@@ -41,10 +42,9 @@ TEST(RedirectedLines, LineEnds) {
 
 TEST(RedirectedLines, OneBeepPerLine) {
     RedirectedLines lines;
-    std::deque<KeyEvent> keys;
     EXPECT_TRUE(lines.first_beep_of_line());
     EXPECT_FALSE(lines.first_beep_of_line());
-    lines.take('\n', keys);
+    lines.take('\n');
     EXPECT_TRUE(lines.first_beep_of_line());
 }
 

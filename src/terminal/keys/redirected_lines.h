@@ -5,7 +5,7 @@
 // editor that leaves no final newline is common).
 #pragma once
 
-#include <deque>
+#include <optional>
 
 #include "console/key_event.h"
 
@@ -13,10 +13,10 @@ namespace dipcalc {
 
 class RedirectedLines {
 public:
-    // Queues the key of one byte: none for the LF of a CR LF.
-    void take(char byte, std::deque<KeyEvent>& keys);
+    // The key of one byte: none for the LF of a CR LF.
+    std::optional<KeyEvent> take(char byte);
     // The input has ended: an open last line gets its Enter.
-    void end(std::deque<KeyEvent>& keys);
+    std::optional<KeyEvent> end();
     // The last byte was a CR: an LF right after it belongs to that line end.
     bool after_cr() const { return after_cr_; }
     // A line far too long is refused a byte at a time: the beeps of one line
