@@ -118,6 +118,10 @@ public:
         return true;
     }
     bool write_file(HANDLE h, const void* bytes, DWORD size, DWORD& written) override {
+        if (write_error != 0) {
+            error = write_error;
+            return false;
+        }
         if (h == console_output && !interprets_vt) cursor_at.X = static_cast<SHORT>(cursor_at.X + size);
         writes.push_back({h, std::string(static_cast<const char*>(bytes), size), modes.count(h) ? modes[h] : 0});
         written = size;
@@ -176,6 +180,7 @@ public:
     bool pipe_writer_gone = true;
     bool pipe_cannot_tell = false;  // PeekNamedPipe unsupported, as under wine
     DWORD error = 0;
+    DWORD write_error = 0;  // every write fails with it
     std::string file_bytes;
     std::size_t file_at = 0;
     bool read_fails = false;
