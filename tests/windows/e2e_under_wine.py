@@ -13,6 +13,7 @@ ending must give back as found.
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -164,6 +165,7 @@ class Program:
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     # Keys, one at a time: wine's console joins an Esc that comes close
     # before another key into Alt with that key.
