@@ -251,6 +251,12 @@ class InTheConsole(unittest.TestCase):
         for entry in entries:
             self.program.entry(entry)
 
+    def rest_of_the_typical_pass(self):
+        """After the first entry, 50: the dipole screen as the fixture shows it."""
+        self.enter_all(TYPICAL_PASS[1:])
+        self.program.type("4")
+        self.program.wait_for_screen("typical_pass.screen")
+
     def test_typical_pass_and_quit(self):
         p = self.program
         self.enter_all(TYPICAL_PASS)
@@ -291,18 +297,14 @@ class InTheConsole(unittest.TestCase):
         p.tmux("resize-window", "-t", "0", "-x", "80", "-y", "25")
         time.sleep(0.5)
         p.entry("0")
-        self.enter_all(TYPICAL_PASS[1:])
-        p.type("4")
-        p.wait_for_screen("typical_pass.screen")
+        self.rest_of_the_typical_pass()
 
     def test_esc_before_a_digit_erases_the_line(self):
         p = self.program
         p.type("99")
         p.keys("Escape")
         p.entry("50")
-        self.enter_all(TYPICAL_PASS[1:])
-        p.type("4")
-        p.wait_for_screen("typical_pass.screen")
+        self.rest_of_the_typical_pass()
 
     def test_pause_stands_still_until_a_key_which_is_not_typed(self):
         p = self.program
@@ -310,9 +312,7 @@ class InTheConsole(unittest.TestCase):
         p.inject("shift")  # a shift key does not end the pause
         p.type("9")        # this one does, and is not typed
         p.entry("50")
-        self.enter_all(TYPICAL_PASS[1:])
-        p.type("4")
-        p.wait_for_screen("typical_pass.screen")
+        self.rest_of_the_typical_pass()
 
     def test_ctrl_break_breaks_an_entry(self):
         p = self.program
