@@ -144,7 +144,8 @@ class Program:
 
     count = 0
 
-    def __init__(self, test):
+    def __init__(self, test, entries=None):
+        """entries: bytes for a redirected standard input, the screen still on the console."""
         Program.count += 1
         self.test = test
         self.folder = tempfile.mkdtemp(prefix="dipcalc-wine-")
@@ -155,7 +156,13 @@ class Program:
             f.write("set -g status off\n")
         around = os.path.join(BUILD, "console-modes-around.exe")
         program = os.path.join(BUILD, "dipcalc.exe")
-        command = f"cd {ROOT} && LANG=C.UTF-8 {WINE} {around} {self.report} {program}; sleep 3600"
+        redirect = ""
+        if entries is not None:
+            entries_file = os.path.join(self.folder, "entries.txt")
+            with open(entries_file, "wb") as f:
+                f.write(entries)
+            redirect = f" < {entries_file}"
+        command = f"cd {ROOT} && LANG=C.UTF-8 {WINE} {around} {self.report} {program}{redirect}; sleep 3600"
         self.tmux("-f", config, "new-session", "-d", "-x", "80", "-y", "25", command)
 
     def tmux(self, *args, capture=False):
@@ -332,6 +339,26 @@ class InTheConsole(unittest.TestCase):
         p.at_the_key_wait()
         p.keys("Enter")
         p.expect_ending(1)
+
+
+class WithTheInputRedirected(unittest.TestCase):
+    """Entries from a file, the screen on the console: no key wait at the end."""
+
+    def start(self, entries):
+        program = Program(self, entries)
+        self.addCleanup(program.close)
+        return program
+
+    def test_a_scripted_pass_shows_its_screens(self):
+        p = self.start(b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n")
+        p.wait_for_text("PROGRAM COMPLETED", START_SECONDS)
+        p.expect_ending(0)
+
+    def test_the_end_of_the_entries_is_reported_without_a_key_wait(self):
+        p = self.start(b"50\n10\n")
+        p.wait_for_text("Input past end of file in line No line number in module DIPCALC  at address", START_SECONDS)
+        p.expect_ending(1)
+        self.assertNotIn("Hit any key", p.text())
 
 
 def run_redirected(entries, through_files=False):
