@@ -41,8 +41,10 @@ void CellDisplay::show(const TextScreen& screen, bool cursor_visible) {
 
 void CellDisplay::begin_plain(const TextScreen& screen) {
     show(screen, false);  // the last screen, which no wait for a key has shown yet
-    // In the pending column 81 the output goes on from column 80, where a
-    // console that wraps at once leaves nothing pending.
+    // In the pending column 81 the cursor waits in column 80, as a
+    // terminal's does: a CR there stays on the row, a character goes on at
+    // the start of the next one.
+    wrap_pending_ = screen.cursor_column() == TextScreen::pending_column;
     const int column = std::min(screen.cursor_column(), static_cast<int>(TextScreen::columns));
     api_.set_cursor_position(output_, COORD{static_cast<SHORT>(origin_.X + column - 1),
                                             static_cast<SHORT>(origin_.Y + screen.cursor_row() - 1)});
@@ -51,8 +53,11 @@ void CellDisplay::begin_plain(const TextScreen& screen) {
 }
 
 void CellDisplay::write_plain(std::string_view text) {
+    if (text.empty()) return;
     // The line ends stay control characters; the rest shows its glyph.
     std::wstring wide;
+    if (wrap_pending_ && text.front() != '\r' && text.front() != '\n') wide = L"\r\n";
+    wrap_pending_ = false;
     for (const char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
         wide += byte < 0x20 ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(cp437_to_unicode(byte));

@@ -40,6 +40,7 @@ private:
     HANDLE output_;
     DWORD cursor_shape_;
     COORD origin_{0, 0};
+    bool wrap_pending_ = false;  // the ending's output starts after a character in column 80
     std::array<CHAR_INFO, TextScreen::rows * TextScreen::columns> cells_{};
 };
 

@@ -53,5 +53,28 @@ TEST(CellDisplay, TheEndingsOutputGoesOnAtTheScreensCursor) {
     EXPECT_EQ(c.text_written, L"\r\n*Break*") << "line ends stay control characters";
 }
 
+// A terminal holds the wrap after column 80: a CR LF then ends that row,
+// a character goes on at the start of the next row.
+TEST(CellDisplay, TheEndingAfterAFullRowGoesOnAsOnATerminal) {
+    const struct {
+        const char* name;
+        std::string_view text;
+        const wchar_t* written;
+    } rows[] = {
+        {"the report's CR LF", "\r\nOverflow", L"\r\nOverflow"},
+        {"*Break* right after the row", "*Break*", L"\r\n*Break*"},
+    };
+    for (const auto& row : rows) {
+        FakeConsole c;
+        CellDisplay display(c, testing::console_output, CONSOLE_CURSOR_INFO{25, TRUE});
+        TextScreen screen;
+        screen.print_text(std::string(80, 'x'));
+        display.begin_plain(screen);
+        display.write_plain(row.text);
+        display.write_plain("\r\n");
+        EXPECT_EQ(c.text_written, std::wstring(row.written) + L"\r\n") << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace dipcalc
