@@ -69,11 +69,11 @@ int cannot_run(ConsoleApi& api, const std::string& why) {
 // UTF-8, with blanks written rather than erased (a console may erase with
 // its default colours); as cells where the console does not interpret VT; or
 // the transcript when standard output is no console.
-std::unique_ptr<Display> make_display(const FoundConsole& found, ConsoleParts& p) {
+std::unique_ptr<Display> make_display(const FoundConsole& found, ConsoleParts& p, ConsoleApi& api) {
     if (found.output_is_console && p.drawing == ConsoleSession::Drawing::vt) {
         return std::make_unique<TerminalDisplay>(*p.out, DrawingStyle{ColorMode::truecolor, false, GlyphEncoding()});
     }
-    if (found.output_is_console) return std::make_unique<CellDisplay>(windows_calls(), p.output, found.cursor);
+    if (found.output_is_console) return std::make_unique<CellDisplay>(api, p.output, found.cursor);
     p.listeners.add(*p.transcript);
     return std::make_unique<TranscriptDisplay>(*p.out, *p.transcript);
 }
@@ -85,7 +85,7 @@ std::unique_ptr<WindowsDevice> make_device(const FoundConsole& found, ConsolePar
 }
 
 // The start, step by step; each later step may point at what an earlier one made.
-std::vector<StartStep> start_steps(ConsoleParts& p, ConsoleApi& api) {
+std::vector<StartStep> start_steps(ConsoleParts& p, ConsoleApi& api, PrintSpooler& spooler) {
     return {
         {"the console as found",
          [&]() -> std::optional<int> {
@@ -129,14 +129,14 @@ std::vector<StartStep> start_steps(ConsoleParts& p, ConsoleApi& api) {
          {}},
         {"the printer echo",
          [&]() -> std::optional<int> {
-             p.printer.emplace(windows_spooler(), api);
+             p.printer.emplace(spooler, api);
              return std::nullopt;
          },
          [&] { p.printer->stop_quietly(); }},
         // The display's listener first, then the printer's.
         {"the display",
          [&]() -> std::optional<int> {
-             p.display = make_display(p.session->found(), p);
+             p.display = make_display(p.session->found(), p, api);
              p.listeners.add(*p.printer);
              p.screen.set_listener(&p.listeners);
              return std::nullopt;
@@ -167,13 +167,14 @@ ProgramEnding run_flow(void (*flow)(Console&), ConsoleParts& p) {
 
 }  // namespace
 
-int run_in_console(void (*flow)(Console&)) {
-    ConsoleApi& api = windows_calls();
+int run_in_console(void (*flow)(Console&)) { return run_in_console(flow, windows_calls(), windows_spooler()); }
+
+int run_in_console(void (*flow)(Console&), ConsoleApi& api, PrintSpooler& spooler) {
     ConsoleParts parts;
     parts.input = api.standard_handle(STD_INPUT_HANDLE);
     parts.output = api.standard_handle(STD_OUTPUT_HANDLE);
     StartSteps start;
-    if (const std::optional<int> failed = start.run(start_steps(parts, api))) return *failed;
+    if (const std::optional<int> failed = start.run(start_steps(parts, api, spooler))) return *failed;
 
     ProgramEnding ending = run_flow(flow, parts);
     DisplayWithPrinter with_printer(*parts.display, *parts.printer);

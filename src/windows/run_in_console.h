@@ -6,8 +6,12 @@
 namespace dipcalc {
 
 class Console;
+class ConsoleApi;
+class PrintSpooler;
 
 // Returns the exit status of the ending.
 int run_in_console(void (*flow)(Console&));
+// The same through these calls (a test's fake console and spooler).
+int run_in_console(void (*flow)(Console&), ConsoleApi& api, PrintSpooler& spooler);
 
 }  // namespace dipcalc

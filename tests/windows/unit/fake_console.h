@@ -3,6 +3,8 @@
 // test, and every write kept with the output mode in force when it came.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <string>
@@ -16,6 +18,7 @@ inline HANDLE const console_input = reinterpret_cast<HANDLE>(0x10);
 inline HANDLE const console_output = reinterpret_cast<HANDLE>(0x14);
 inline HANDLE const pipe_input = reinterpret_cast<HANDLE>(0x20);
 inline HANDLE const disk_input = reinterpret_cast<HANDLE>(0x24);
+inline HANDLE const disk_output = reinterpret_cast<HANDLE>(0x28);
 
 class FakeConsole : public ConsoleApi {
 public:
@@ -38,7 +41,7 @@ public:
     }
     DWORD file_type(HANDLE h) override {
         if (h == pipe_input) return FILE_TYPE_PIPE;
-        if (h == disk_input) return FILE_TYPE_DISK;
+        if (h == disk_input || h == disk_output) return FILE_TYPE_DISK;
         return FILE_TYPE_CHAR;
     }
     bool get_mode(HANDLE h, DWORD& mode) override {
@@ -101,7 +104,16 @@ public:
     }
     DWORD wait_any(const HANDLE*, DWORD, DWORD timeout_ms) override {
         ++waits;
+        if (input.empty() && !later.empty() && timeout_ms != 0) {
+            input.insert(input.end(), later.front().begin(), later.front().end());
+            later.pop_front();
+        }
         if (!input.empty()) return WAIT_OBJECT_0;
+        // A program that waits for ever for keys the test never gives.
+        if (timeout_ms == INFINITE && ++waits_for_nothing > 10000) {
+            std::fputs("FakeConsole: the program waits for input that never comes\n", stderr);
+            std::abort();
+        }
         now += timeout_ms == INFINITE ? 1000 : timeout_ms;
         return WAIT_TIMEOUT;
     }
@@ -173,6 +185,7 @@ public:
     int cell_writes = 0;
     std::wstring text_written;
     std::deque<INPUT_RECORD> input;
+    std::deque<std::vector<INPUT_RECORD>> later;  // batches typed once the program waits
     std::string pipe_bytes;
     std::size_t pipe_at = 0;
     std::size_t pipe_arrived = 0;
@@ -187,6 +200,7 @@ public:
     int reads = 0;
     std::vector<DWORD> read_sizes;
     int waits = 0;
+    int waits_for_nothing = 0;
     unsigned long long now = 1000;
     std::vector<Write> writes;
 };
