@@ -142,14 +142,11 @@ def differences(fixture, rows, cursor):
 class Program:
     """dipcalc.exe in its console, in a tmux pane of its own."""
 
-    count = 0
-
     def __init__(self, test, entries=None):
         """entries: bytes for a redirected standard input, the screen still on the console."""
-        Program.count += 1
         self.test = test
         self.folder = tempfile.mkdtemp(prefix="dipcalc-wine-")
-        self.socket = f"dipcalc-wine-{os.getpid()}-{Program.count}"
+        self.socket = os.path.join(self.folder, "tmux.socket")  # goes with the folder
         self.report = os.path.join(self.folder, "modes.txt")
         config = os.path.join(self.folder, "tmux.conf")
         with open(config, "w") as f:
@@ -166,12 +163,12 @@ class Program:
         self.tmux("-f", config, "new-session", "-d", "-x", "80", "-y", "25", command)
 
     def tmux(self, *args, capture=False):
-        result = subprocess.run(["tmux", "-L", self.socket, *args], check=True, text=True,
+        result = subprocess.run(["tmux", "-S", self.socket, *args], check=True, text=True,
                                 stdout=subprocess.PIPE if capture else None)
         return result.stdout
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
         shutil.rmtree(self.folder, ignore_errors=True)
 
     # Keys, one at a time: wine's console joins an Esc that comes close
