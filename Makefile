@@ -121,7 +121,7 @@ soak: deps-test
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  build/asan/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
-include mk/web.mk mk/cross.mk mk/debian.mk
+include mk/web.mk mk/cross.mk mk/debian.mk mk/windows.mk
 
 # Every host package of make test is installed before the record of the
 # host's packages, so that the record compares only what the legs changed.
