@@ -38,3 +38,4 @@ deps-windows-test: deps-windows
 	@tools/ensure-packages --no-install-recommends wine64
 
 TEST_LEGS += windows-test
+TEST_DEPS += deps-windows-test
