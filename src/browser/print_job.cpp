@@ -10,6 +10,7 @@ void PrintJob::start() {
     on_ = true;
     after_cr_ = false;
     text_.clear();
+    page::printer_echo(true);
 }
 
 void PrintJob::stop() {
@@ -17,6 +18,7 @@ void PrintJob::stop() {
     on_ = false;
     if (!text_.empty()) page::offer_print_job(text_);
     text_.clear();
+    page::printer_echo(false);
 }
 
 void PrintJob::on_char(std::uint8_t ch) {
