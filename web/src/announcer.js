@@ -48,14 +48,16 @@ export class Announcer {
   readChanges() {
     const buffer = this.terminal.buffer.active;
     const rows = [];
-    for (let y = 0; y < this.terminal.rows; y++) rows.push(buffer.getLine(buffer.viewportY + y).translateToString(true));
-    const changed = rows.map((_, y) => y).filter((y) => rows[y] !== (this.seen[y] ?? ''));
+    for (let y = 0; y < this.terminal.rows; y++) rows.push(buffer.getLine(buffer.viewportY + y).translateToString(false));
+    const changed = rows.map((_, y) => y).filter((y) => rows[y] !== this.seen[y]);
     const cursor = buffer.cursorY;
     const typing = changed.length === 1 && changed[0] === cursor
       && promptPart(rows[cursor], buffer.cursorX) === promptPart(this.seen[cursor] ?? '', buffer.cursorX);
     this.seen = rows;
     if (typing) return;
-    const lines = changed.map((y) => rows[y].trim()).filter((line) => line !== '');
+    // Of the cursor's row only the prompt: what is typed the reader echoes.
+    const shown = (y) => (y === cursor ? promptPart(rows[y], buffer.cursorX) : rows[y]).trim();
+    const lines = changed.map(shown).filter((line) => line !== '');
     if (lines.length > 0) this.say(lines.join('\n'));
   }
 
