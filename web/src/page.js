@@ -160,13 +160,12 @@ async function startRun() {
   });
 }
 
-// The control after the screen (F2) or before it (Shift+Tab).
-function leaveScreen(forward) {
-  const controls = [...document.querySelectorAll('button, input, a[href], [tabindex]:not([tabindex="-1"])')]
-    .filter((element) => !element.closest('[hidden]') && !terminal.element.contains(element) && element.offsetParent !== null);
-  const after = (element) => frame.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING;
-  const target = forward ? controls.find(after) : controls.filter((element) => !after(element)).pop();
-  if (target) target.focus();
+// F2: the first control after the screen.
+function leaveScreen() {
+  const controls = [...document.querySelectorAll('button, input, a[href]')]
+    .filter((element) => element.offsetParent !== null && !element.closest('[hidden]'));
+  const next = controls.find((element) => frame.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING);
+  if (next) next.focus();
   else terminal.blur();
 }
 
@@ -177,8 +176,9 @@ terminal.attachCustomKeyEventHandler((event) => {
   if (action !== null) {
     if (event.type !== 'keydown') return false;
     if (action === 'copy') copyText(terminal.getSelection());
-    if (action === 'paste') return false; // the browser pastes: the terminal hears it as a paste event
-    if (action === 'leave' || action === 'leave-back') leaveScreen(action === 'leave');
+    // The browser pastes (the terminal hears a paste event) or moves the focus back.
+    if (action === 'paste' || action === 'leave-back') return false;
+    if (action === 'leave') leaveScreen();
     event.preventDefault();
     return false;
   }

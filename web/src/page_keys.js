@@ -5,8 +5,8 @@
 //          (with nothing selected Ctrl+C stays the program's break);
 //   paste: Ctrl+V, Cmd+V, Ctrl+Shift+V, Shift+Insert (the browser's own
 //          paste, which the terminal sends as one bracketed paste);
-//   leave: F2 to the first control after the screen, Shift+Tab (which the
-//          program ignores) to the one before it.
+//   leave: F2 to the first control after the screen; Shift+Tab, which the
+//          program ignores, moves the focus back as anywhere in a page.
 
 export const leaveKey = 'F2';
 
