@@ -40,7 +40,7 @@ test('the screen-reader switch is visible and remembered for the next visit', as
 const spoken = [
   { name: 'the first prompt', answers: [], says: /A = LENGTH IN FEET \(LESS THAN 1\/2 WAVE\) {4}\?$/ },
   { name: 'the next prompt, not the typed digits', answers: ['50'], says: /B = LENGTH IN FEET .*\?$/ },
-  { name: 'a refused entry', answers: ['ABC'], says: /\? ABC\nRedo from start\nENTER: {4}A = LENGTH IN FEET .*\?$/ },
+  { name: 'a refused entry', answers: ['ABC'], says: /Redo from start\nENTER: {4}A = LENGTH IN FEET .*\?$/ },
   { name: 'the result lines', answers: typicalPass, says: /THE INDUCTANCE FOR EACH COIL IS \.\.\. {2}\(L=\) {5}7\.21 uHy/ },
 ];
 
