@@ -34,13 +34,24 @@ test('Ctrl+C with the result selected copies it, and the program goes on', async
   await calc.page.close();
 });
 
-const pasteKeys = ['Control+v', 'Shift+Insert'];
+// The context menu's Paste is a paste event on the terminal's text field.
+const menuPaste = (page) => page.evaluate(() => {
+  const data = new DataTransfer();
+  data.setData('text/plain', '50');
+  document.querySelector('.xterm-helper-textarea').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+});
 
-for (const key of pasteKeys) {
-  test(`${key} pastes the clipboard into the entry`, async () => {
+const pastes = [
+  { name: 'Ctrl+V', paste: (page) => page.keyboard.press('Control+v') },
+  { name: 'Shift+Insert', paste: (page) => page.keyboard.press('Shift+Insert') },
+  { name: 'the context menu\'s Paste', paste: menuPaste },
+];
+
+for (const p of pastes) {
+  test(`${p.name} pastes the clipboard into the entry`, async () => {
     const calc = await openCalculator(session, clipboard);
     await writeClipboard(calc.page, '50');
-    await calc.press(key);
+    await p.paste(calc.page);
     await calc.waitForText('? 50');
     assert.ok(!(await calc.text()).includes('\u25ac'), 'a control character was typed');
     await calc.press('Enter');
