@@ -48,13 +48,13 @@ const program = servedOverHttp ? compileProgram() : null;
 const programModule = servedOverHttp ? import('./dipcalc.js') : null;
 programModule?.catch(() => {}); // said when the run starts
 
+// Started by the page's first lines (index.html), else here.
 async function compileProgram() {
-  const response = fetch('dipcalc.wasm');
   try {
-    return await WebAssembly.compileStreaming(response);
+    return await (window.dipcalcCompiled ?? WebAssembly.compileStreaming(fetch('dipcalc.wasm')));
   } catch {
     // A server that does not say application/wasm
-    return WebAssembly.compile(await (await response).arrayBuffer());
+    return WebAssembly.compile(await (await fetch('dipcalc.wasm')).arrayBuffer());
   }
 }
 
