@@ -12,20 +12,32 @@ import { browserForTheseTests, Calculator, openCalculator, siteDir } from './pag
 const session = browserForTheseTests();
 const { serveSite } = await import('../../web/serve.mjs');
 
-// A copy of the site on a server of its own, which the test may stop or change.
-async function siteOfItsOwn() {
+// A copy of the site on a server of its own, which the test may stop or
+// change, visited once until its service worker controls the page; the
+// copy goes after `visit` ends.
+async function afterFirstVisit(visit) {
   const dir = mkdtempSync(join(tmpdir(), 'dipcalc-site-'));
   cpSync(siteDir, dir, { recursive: true });
   const server = await serveSite(dir, 0);
-  return {
-    dir,
-    origin: `http://127.0.0.1:${server.address().port}`,
-    stop: () => new Promise((done) => {
-      server.closeAllConnections();
-      server.close(done);
-    }),
-    remove: () => rmSync(dir, { recursive: true, force: true }),
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  let running = true;
+  const stop = () => {
+    if (!running) return Promise.resolve();
+    running = false;
+    server.closeAllConnections();
+    return new Promise((done) => server.close(done));
   };
+  const page = await session.browser.newPage();
+  try {
+    await page.goto(`${origin}/`);
+    await waitForEntry(page);
+    const [cache] = await workerReady(page);
+    await visit({ page, origin, dir, cache, stop });
+  } finally {
+    await page.close();
+    await stop();
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 async function waitForEntry(page) {
@@ -77,36 +89,21 @@ test('the service worker is registered and Chromium finds the page installable',
   await calc.page.close();
 });
 
-test('after the first load the page opens and runs with the server gone', async () => {
-  const site = await siteOfItsOwn();
-  const page = await session.browser.newPage();
-  try {
-    await page.goto(`${site.origin}/`);
-    await waitForEntry(page);
-    await workerReady(page);
-    await site.stop();
-    await page.goto(`${site.origin}/?reader=1`);
+test('after the first load the page opens and runs with the server gone', () =>
+  afterFirstVisit(async ({ page, origin, stop }) => {
+    await stop();
+    await page.goto(`${origin}/?reader=1`);
     const calc = await waitForEntry(page);
     await calc.answer('50', '10', '0.0641', '7.15');
     await calc.waitForText('7.21 uHy');
-  } finally {
-    await page.close();
-    await site.stop().catch(() => {});
-    site.remove();
-  }
-});
+  }));
 
-test('a new build replaces the cache of the old one', async () => {
-  const site = await siteOfItsOwn();
-  const page = await session.browser.newPage();
-  try {
-    await page.goto(`${site.origin}/`);
-    await waitForEntry(page);
-    const [old] = await workerReady(page);
-    const worker = join(site.dir, 'sw.js');
+test('a new build replaces the cache of the old one', () =>
+  afterFirstVisit(async ({ page, dir, cache }) => {
+    const worker = join(dir, 'sw.js');
     const version = readFileSync(worker, 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
     writeFileSync(worker, readFileSync(worker, 'utf8').replace(version, `${version}0`));
-    for (const name of ['sw.js.gz', 'sw.js.br']) rmSync(join(site.dir, name), { force: true });
+    for (const name of ['sw.js.gz', 'sw.js.br']) rmSync(join(dir, name), { force: true });
     await page.reload();
     const kept = await page.evaluate(async (before) => {
       for (let i = 0; i < 500; i++) {
@@ -115,11 +112,6 @@ test('a new build replaces the cache of the old one', async () => {
         await new Promise((done) => setTimeout(done, 20));
       }
       return caches.keys();
-    }, old);
+    }, cache);
     assert.deepEqual(kept, [`dipcalc-${version}0`]);
-  } finally {
-    await page.close();
-    await site.stop();
-    site.remove();
-  }
-});
+  }));
