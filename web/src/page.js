@@ -45,7 +45,7 @@ const servedOverHttp = location.protocol === 'http:' || location.protocol === 'h
 // Compiled once, from the start (the browser compiles while the terminal is
 // set up), and instantiated afresh for every run.
 const program = servedOverHttp ? compileProgram() : null;
-const programModule = servedOverHttp ? import('./dipcalc.js') : null;
+const programModule = servedOverHttp ? (window.dipcalcLoader ?? import('./dipcalc.js')) : null;
 programModule?.catch(() => {}); // said when the run starts
 
 // Started by the page's first lines (index.html), else here.
