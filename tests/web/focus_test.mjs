@@ -26,6 +26,14 @@ test('F2 leaves the screen for the first button below it; Tab goes on from there
   await calc.page.close();
 });
 
+test('Shift+Tab, which the program ignores, moves the focus back out of the screen', async () => {
+  const calc = await openCalculator(session);
+  await calc.page.click('footer [data-byte="20"]'); // the focus is back on the screen
+  await calc.press('Shift+Tab');
+  assert.notEqual(await focused(calc.page), 'screen');
+  await calc.page.close();
+});
+
 test('Tab stays in the screen and places blanks in the entry', async () => {
   const calc = await openCalculator(session);
   await calc.page.keyboard.type('1');

@@ -85,6 +85,7 @@ function programFailed(what) {
   showEcho(false);
   statusLine.textContent = `The program failed (${what}) and ended with exit status 134.`;
   againButton.hidden = false;
+  announcer.runEnded(statusLine.textContent);
 }
 
 // The page's side of the bridge (src/browser/page_bridge.cpp).
