@@ -74,8 +74,9 @@ function manifest() {
     display: 'standalone',
     background_color: '#000000',
     theme_color: '#0000aa',
-    icons: [192, 512].map((size) => ({
-      src: `icon-${size}.png`, sizes: `${size}x${size}`, type: 'image/png', purpose: 'any maskable',
+    // The drawing keeps to the middle 80%, so the large icon may be masked too.
+    icons: [[192, 'any'], [512, 'any'], [512, 'maskable']].map(([size, purpose]) => ({
+      src: `icon-${size}.png`, sizes: `${size}x${size}`, type: 'image/png', purpose,
     })),
   };
 }

@@ -73,7 +73,8 @@ test('the manifest names the app, its icons, its colour and display standalone',
     assert.equal(`${image[0]}x${image[1]}`, icon.sizes);
     sizes.push(icon.sizes);
   }
-  assert.deepEqual(sizes, ['192x192', '512x512']);
+  assert.deepEqual(sizes, ['192x192', '512x512', '512x512']);
+  assert.deepEqual(manifest.icons.map((icon) => icon.purpose), ['any', 'any', 'maskable']);
   await calc.page.close();
 });
 
