@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "console/cp437.h"
 #include "console/key_event.h"
 
 namespace dipcalc {
@@ -25,7 +26,10 @@ struct DecodedInput {
     static DecodedInput of(KeyEvent k) { return DecodedInput{Kind::key, k, 0}; }
     static DecodedInput of(Kind kind, int value = 0) { return DecodedInput{kind, KeyEvent{}, value}; }
     // A typed character: the key of its code page 437 byte, or unmappable.
-    static DecodedInput of_character(char32_t ch, std::uint8_t mods);
+    static DecodedInput of_character(char32_t ch, std::uint8_t mods) {
+        if (const auto byte = cp437_from_unicode(ch)) return of(KeyEvent::of_byte(*byte, mods));
+        return of(Kind::unmappable_character);
+    }
     bool operator==(const DecodedInput&) const = default;
 };
 
