@@ -17,13 +17,17 @@ export function touchScreen() {
 }
 
 // Shows the keypad; `send` takes the bytes of a key.
-export function showKeypad(keypad, terminal, send) {
+export function showKeypad(keypad, send) {
   keypad.hidden = false;
   document.documentElement.classList.add('with-keypad');
-  terminal.textarea?.setAttribute('inputmode', 'none');
   for (const button of keypad.querySelectorAll('[data-text], [data-key]')) {
     // A tap must not move the focus, or the system keyboard would open.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => send(button.dataset.text ?? keyBytes[button.dataset.key]));
   }
+}
+
+// The terminal's text field (there once it has opened) asks for no system keyboard.
+export function askForNoKeyboard(terminal) {
+  terminal.textarea?.setAttribute('inputmode', 'none');
 }

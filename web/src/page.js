@@ -8,7 +8,7 @@ import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
 import { fitFont, guessFontSize } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
-import { showKeypad, touchScreen } from './keypad.js';
+import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
 import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
 import { PrintJobs } from './print_jobs.js';
@@ -223,11 +223,11 @@ frame.addEventListener('mousedown', () => setTimeout(focusScreen));
 // The terminal measures its cells when it opens: the font must be there
 // first. The program starts meanwhile; what it writes waits in the terminal.
 const opened = document.fonts.load('16px "dipcalc CP437"').finally(() => {
-  const keypad = touchScreen();
-  if (keypad) document.documentElement.classList.add('with-keypad'); // before the font size is guessed
+  const keypad = touchScreen() ? document.getElementById('keypad') : null;
+  if (keypad) showKeypad(keypad, press); // before the font size is guessed for the room left
   terminal.options.fontSize = guessFontSize(fontFamily, frame.clientWidth, frame.clientHeight);
   terminal.open(frame);
-  if (keypad) showKeypad(document.getElementById('keypad'), terminal, press);
+  if (keypad) askForNoKeyboard(terminal);
   const fit = () => fitFont(terminal, frame.clientWidth, frame.clientHeight);
   new ResizeObserver(fit).observe(frame);
   fit();
