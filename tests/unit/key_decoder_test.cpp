@@ -47,6 +47,11 @@ Items text(std::string_view s) {
     for (const char c : s) out.push_back(b(static_cast<unsigned char>(c)));
     return out;
 }
+std::string repeated(std::string_view part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
 Items join(std::initializer_list<Items> parts) {
     Items out;
     for (const Items& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -196,7 +201,7 @@ TEST(KeyDecoder, EscapeBeforeAKeyIsEscThenTheKey) {
 }
 
 TEST(KeyDecoder, UnknownAndMalformedSequencesAreSwallowedWhole) {
-    const std::string too_long = "\x1b[" + std::string(100, '1') + "Az";
+    const std::string too_long = "\x1b[" + std::string(300, '1') + "Az";
     const std::string long_params = "\x1b[" + std::string(100, ';') + "Az";
     run_table({
         {"unknown tilde number", "\x1b[99~x", {b('x')}},
@@ -218,9 +223,9 @@ TEST(KeyDecoder, UnknownAndMalformedSequencesAreSwallowedWhole) {
         {"Linux form cut short", "\x1b[[1", {b('1')}},
         {"an over-long sequence is dropped up to its final byte", too_long, {b('z')}},
         {"an over-long run of separators", long_params, {b('z')}},
-        {"an over-long sequence cut short lets the rest through", "\x1b[" + std::string(140, '1') + "\x03z",
+        {"an over-long sequence cut short lets the rest through", "\x1b[" + std::string(300, '1') + "\x03z",
          {b(3), b('z')}},
-        {"an over-long sequence is skipped alike whole and in pieces", "\x1b[" + std::string(140, '1') + "+;5uz",
+        {"an over-long sequence is skipped alike whole and in pieces", "\x1b[" + std::string(300, '1') + "+;5uz",
          {b('z')}},
         {"a fragment at the end is dropped", "x\x1b[1;5", {b('x')}},
         {"release events are not keys", "\x1b[1;1:3A\x1b[97;1:3u\x1b[3;1:3~z", {b('z')}},
@@ -320,6 +325,11 @@ TEST(KeyDecoder, KittyRepliesAndKeys) {
         {"flags reply of zero", "\x1b[?0u", {flags_reply(0)}},
         {"flags reply and device attributes", "\x1b[?1u\x1b[?62;22c", {flags_reply(1), device_attributes}},
         {"device attributes alone", "\x1b[?64;1;2;6;22c", {device_attributes}},
+        {"xterm's twelve attributes", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {device_attributes}},
+        {"mlterm's eleven attributes", "\x1b[?63;1;2;3;4;6;7;15;18;22;29c", {device_attributes}},
+        {"thirty-two parameters, as xterm takes", "\x1b[?64" + repeated(";1", 31) + "c", {device_attributes}},
+        {"a key with thirty-two parameters", "\x1b[1;5" + repeated(";0", 30) + "C", {k(right, Ctrl)}},
+        {"thirty-three are too many", "\x1b[1;5" + repeated(";0", 31) + "Cz", {b('z')}},
         // Keys with their own codes.
         {"Esc", "\x1b[27u", {b(27)}},
         {"Alt+Esc", "\x1b[27;3u", {b(27, Alt)}},

@@ -185,12 +185,15 @@ struct NegotiationCase {
     std::vector<std::string> replies;
     bool pushed;
     long long waited_at_least;
+    long long waited_at_most = 250;
 };
 
 const NegotiationCase negotiation_cases[] = {
     {"flags and attributes: the flags are pushed", {"\x1b[?0u\x1b[?62;22c"}, true, 0},
     {"replies split", {"\x1b[?0", "u\x1b[?6", "2c"}, true, 0},
     {"attributes alone: not supported, no waiting for more", {"\x1b[?62;22c"}, false, 0},
+    {"xterm's twelve attributes end the wait at once", {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, false, 0, 0},
+    {"and after the flags", {"\x1b[?0u\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, true, 0, 0},
     {"no answer: the start waits a bounded time", {}, false, 200},
 };
 
@@ -229,7 +232,7 @@ TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
         EXPECT_EQ(f.sys.written.find(kitty_push) != std::string::npos, c.pushed);
         EXPECT_EQ(f.session.restore_string().find(kitty_pop) != std::string::npos, c.pushed);
         EXPECT_GE(f.sys.clock - start, c.waited_at_least);
-        EXPECT_LE(f.sys.clock - start, 250);
+        EXPECT_LE(f.sys.clock - start, c.waited_at_most);
         EXPECT_EQ(f.device.peek_key(), nullptr) << "replies are not keys";
         EXPECT_TRUE(f.sys.reads.empty()) << "every reply read";
     }

@@ -52,7 +52,7 @@ bool starts_string(char c) { return c == 'P' || c == ']' || c == '_' || c == '^'
 constexpr char bel = '\x07';
 // A string this long is the terminal's, not keys typed after Esc: the rest
 // is dropped as it comes instead of being held.
-constexpr std::size_t max_held_string = max_sequence_length;
+constexpr std::size_t max_held_string = 64;
 
 // A control byte other than the string's own ends (BEL, Esc): never part of
 // a string a terminal sends, so the bytes before it were typed keys.
