@@ -42,19 +42,33 @@ int answer(const char* text) {
     return 1;
 }
 
+// The one option given, or none; "--" ends the options, as POSIX utilities
+// take it. The calculator takes no operands.
+struct Arguments {
+    bool usable = true;
+    const char* option = nullptr;
+};
+
+Arguments read_arguments(int argc, char** argv) {
+    Arguments args;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (args.option != nullptr) return {false, nullptr};
+        args.option = argv[i];
+    }
+    if (i < argc) ++i;  // the "--"
+    if (i < argc) return {false, nullptr};
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!dipcalc::occupy_closed_standard_descriptors()) return 1;
-    if (argc > 1) {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-            return answer(help);
-        }
-        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            return answer(version);
-        }
-        std::fputs(usage, stderr);
-        return 2;
-    }
-    return dipcalc::run_on_terminal(dipcalc::run_program_flow);
+    const Arguments args = read_arguments(argc, argv);
+    if (args.usable && args.option == nullptr) return dipcalc::run_on_terminal(dipcalc::run_program_flow);
+    if (args.usable && std::strcmp(args.option, "--help") == 0) return answer(help);
+    if (args.usable && std::strcmp(args.option, "--version") == 0) return answer(version);
+    std::fputs(usage, stderr);
+    return 2;
 }
