@@ -502,7 +502,22 @@ TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
          {{0, "\x1b"}, {40, "["}, {80, "?"}, {120, "6"}, {160, "2"}, {200, "c"}}, {device_attributes}, std::nullopt},
         {"a lone Esc waits until the reply's time is up", {{0, "\x1b"}, {999, ""}}, {}, 1000},
         {"and is Esc then", {{0, "\x1b"}, {1000, ""}}, {b(27)}, std::nullopt},
-        {"a reply cut short is dropped at the end of its time", {{0, "\x1b[?6"}, {1000, ""}}, {}, std::nullopt},
+        // Only a well-formed reply is taken as the reply: anything else is
+        // keys, in order, as they would be at any other time.
+        {"a reply cut short is Esc and its keys at the end of its time", {{0, "\x1b[?6"}, {1000, ""}},
+         join({{b(27)}, text("[?6")}), std::nullopt},
+        {"a malformed reply and the keys typed after it",
+         {{0, "\x1b[?62;1;2;3"}, {300, "5"}, {400, "0"}, {500, "\r"}, {600, "10\r"}},
+         join({{b(27)}, text("[?62;1;2;350\r10\r")}), std::nullopt},
+        {"a reply broken by Esc, then the reply", {{0, "\x1b[?62;1"}, {50, "\x1b[?62c"}},
+         join({{b(27)}, text("[?62;1"), {device_attributes}}), std::nullopt},
+        {"Esc and a sequence typed slowly", {{0, "1"}, {100, "\x1b"}, {200, "["}, {300, "5"}, {400, "0"}, {500, "\r"}},
+         join({text("1"), {b(27)}, text("[50\r")}), std::nullopt},
+        {"an arrow key's bytes after a held Esc", {{0, "\x1b"}, {100, "[A"}}, join({{b(27)}, text("[A")}),
+         std::nullopt},
+        {"an arrow key arriving whole is the key", {{100, "\x1b[A"}}, {k(up)}, std::nullopt},
+        {"an unterminated DCS and the keys after it", {{0, "\x1bP1$r"}, {300, "50\r"}},
+         join({{b(27)}, text("P1$r50\r")}), std::nullopt},
         {"an Esc after the reply's time waits as usual", {{1000, "\x1b"}}, {}, 1025},
     };
     for (const TimedRow& row : rows) {

@@ -216,7 +216,19 @@ TEST(TerminalDevice, AReplyThatNeverEndsHoldsTheStartForABoundedTime) {
     f.sys.type("\x1b[?1u\x1b[?6");
     f.device.negotiate_keyboard(f.out);
     EXPECT_LE(f.sys.clock - 1000, 2000);
-    EXPECT_EQ(f.device.peek_key(), nullptr);
+    // What never became a reply may have been typed: it is keys.
+    EXPECT_EQ(f.queued(), (std::vector<KeyEvent>{byte('\x1b'), byte('['), byte('?'), byte('6')}));
+}
+
+// A terminal's malformed reply must not swallow what is typed after it.
+TEST(TerminalDevice, KeysTypedAfterAMalformedReplyAreKept) {
+    TerminalFixture f;
+    f.sys.type("\x1b[?62;1;2;3").pause(300).type("5").pause(100).type("0\r");
+    f.device.negotiate_keyboard(f.out);
+    f.device.collect_input();
+    const std::vector<KeyEvent> keys = f.queued();
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<KeyEvent>(keys.end() - 3, keys.end()), (std::vector<KeyEvent>{byte('5'), byte('0'), byte('\r')}));
 }
 
 TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
