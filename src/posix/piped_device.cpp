@@ -80,7 +80,15 @@ void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) 
 }
 
 void PipedDevice::give_back_unread_input() {
-    if (!from_file_ || block_used_ == block_size_) return;
+    if (!from_file_) return;
+    if (block_used_ == block_size_ && after_cr_) {
+        // A CR ended the block: the next one tells whether its LF follows.
+        // Nothing read here is an error any more; the end simply comes.
+        const IoResult r = read_some(sys_, input_fd_, block_.data(), block_.size(), termination_watch(-1));
+        block_used_ = 0;
+        block_size_ = r.status == IoStatus::ok ? r.count : 0;
+    }
+    if (block_used_ == block_size_) return;
     if (after_cr_ && block_[block_used_] == '\n') ++block_used_;  // the rest starts on the next line
     const auto unread = static_cast<long long>(block_size_ - block_used_);
     if (unread > 0) sys_.seek_by(input_fd_, -unread);
