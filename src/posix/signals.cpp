@@ -234,6 +234,10 @@ WaitWatch termination_watch(long long deadline_ms) {
     return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
 }
 
+WaitWatch blocked_read_watch() {
+    return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); }, -1};
+}
+
 void throw_pending_termination() {
     end_by_signal(pending_termination != 0 ? static_cast<int>(pending_termination) : SIGHUP);
 }

@@ -71,6 +71,9 @@ public:
 WaitWatch write_watch(long long deadline_ms = -1);
 // As write_watch, but only an ending gives up (the printer's writes).
 WaitWatch termination_watch(long long deadline_ms);
+// A read that blocks although its input was said to be ready (another
+// reader took the bytes): an ending or a break gives up.
+WaitWatch blocked_read_watch();
 // A SIGINT read by a write's wait and not yet taken: a break.
 bool interrupt_held();
 

@@ -12,6 +12,7 @@
 #include <termios.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -35,6 +36,7 @@ public:
         enum class Kind { bytes, interrupted, io_error, end_of_file, would_block, gap, pause } kind;
         std::string bytes;
         long long ms = 0;  // of a pause: this long, nothing arrives
+        int signal = 0;    // of an interrupted read: raised first, as if it came during the read
     };
     // How a write call answers: take at most `accept` bytes, or fail with `error`.
     struct Write {
@@ -50,6 +52,11 @@ public:
         reads.push_back({kind, {}});
         return *this;
     }
+    // A read that blocks (another reader took the bytes) until `signal` comes.
+    FakeSystemCalls& interrupted_by(int signal) {
+        reads.push_back({Read::Kind::interrupted, {}, 0, signal});
+        return *this;
+    }
     // A slow line: nothing comes for `ms`, as the clock sees it.
     FakeSystemCalls& pause(long long ms) {
         reads.push_back({Read::Kind::pause, {}, ms});
@@ -62,7 +69,11 @@ public:
         if (reads.empty()) throw std::runtime_error("read with nothing scripted");
         Read& r = reads.front();
         switch (r.kind) {
-            case Read::Kind::interrupted: reads.pop_front(); errno = EINTR; return -1;
+            case Read::Kind::interrupted:
+                if (r.signal != 0) std::raise(r.signal);
+                reads.pop_front();
+                errno = EINTR;
+                return -1;
             case Read::Kind::would_block: reads.pop_front(); errno = EAGAIN; return -1;
             case Read::Kind::io_error: errno = EIO; return -1;  // a gone terminal stays gone
             case Read::Kind::end_of_file: return 0;

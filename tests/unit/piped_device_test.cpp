@@ -211,6 +211,17 @@ TEST(PipedDevice, SigintIsABreakRequest) {
     EXPECT_EQ(f.device.take_request(), std::nullopt);
 }
 
+// With cat reading the same pipe, a byte said to be there may be gone by the
+// read, which then blocks: a SIGINT ends that wait as a break, as SIGTERM
+// ends it as a termination.
+TEST(PipedDevice, SigintEndsAReadThatAnotherReaderLeftWaiting) {
+    PipedFixture f;
+    f.sys.interrupted_by(SIGINT).type("9\n");
+    f.device.wait_for_input(f.screen, true);
+    EXPECT_EQ(f.device.take_request(), Request::break_key);
+    EXPECT_EQ(f.device.peek_key(), nullptr) << "the break comes before any later byte";
+}
+
 TEST(PipedDevice, SigtermEndsTheProgramWithItsStatus) {
     PipedFixture f;
     std::raise(SIGTERM);
