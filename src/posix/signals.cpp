@@ -40,9 +40,11 @@ SignalSet held;
 // Recorded for the main loop.
 constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
 // Restore the terminal, then die of the signal as if no handler existed.
-constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGTRAP,
-                          SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                          SIGPROF};
+constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP,
+                          SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// Ignored: a write to a pipe without a reader fails with EPIPE, one past
+// the file-size limit with EFBIG, and each is a write error like any other.
+constexpr int write_failures[] = {SIGPIPE, SIGXFSZ};
 
 // The signals a user or a shell sends to end or stop a program; the faults
 // are the program's own and are always caught.
@@ -57,7 +59,7 @@ bool keeps_ignored(int signal) {
 
 struct sigaction saved_watched[sizeof watched / sizeof *watched];
 struct sigaction saved_deadly[sizeof deadly / sizeof *deadly];
-struct sigaction saved_pipe;
+struct sigaction saved_write_failures[sizeof write_failures / sizeof *write_failures];
 
 [[noreturn]] void die_of(int signal) {
     emergency_restore_terminal();
@@ -147,7 +149,8 @@ SignalWatch::SignalWatch() {
         install(watched[i], record, SA_NOCLDSTOP, &saved_watched[i]);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         install(deadly[i], deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_deadly[i]);
-    install(SIGPIPE, SIG_IGN, 0, &saved_pipe);
+    for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
+        install(write_failures[i], SIG_IGN, 0, &saved_write_failures[i]);
 }
 
 SignalWatch::~SignalWatch() {
@@ -155,7 +158,8 @@ SignalWatch::~SignalWatch() {
         sigaction(watched[i], &saved_watched[i], nullptr);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         sigaction(deadly[i], &saved_deadly[i], nullptr);
-    sigaction(SIGPIPE, &saved_pipe, nullptr);
+    for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
+        sigaction(write_failures[i], &saved_write_failures[i], nullptr);
     if (pipe_read >= 0) close(pipe_read);
     if (pipe_write >= 0) close(pipe_write);
     pipe_read = pipe_write = -1;

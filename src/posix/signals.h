@@ -5,7 +5,8 @@
 // the terminal restored from the handler). Fatal signals and the other
 // signals that terminate by default restore the terminal from the handler
 // and are raised again with the default action, so the exit status stays
-// truthful. SIGPIPE is ignored: a closed pipe shows as EPIPE.
+// truthful. SIGPIPE and SIGXFSZ are ignored: a closed pipe shows as EPIPE,
+// a file past its size limit as EFBIG, each a write error like any other.
 #pragma once
 
 #include <cstdint>
