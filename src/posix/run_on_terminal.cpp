@@ -124,6 +124,10 @@ ProgramEnding run_flow(void (*flow)(Console&), Console& console, Device& device,
 
 int run_on_terminal(void (*flow)(Console&)) {
     SystemCalls& sys = os_calls();
+    // Gone before the start (with SIGHUP ignored): the ending of a terminal
+    // that goes away later, not a redirected stream that cannot be written.
+    for (const int fd : {standard_input, standard_output})
+        if (sys.is_hung_up_terminal(fd)) return 128 + signal_number::hang_up;
     const ConsoleFlags flags = console_flags(sys);
     const bool draws = flags.output == OutputMode::drawn;
 
@@ -136,8 +140,10 @@ int run_on_terminal(void (*flow)(Console&)) {
     ErrorSite step_site;
     OutputChannel out(sys, standard_output, flags.output_is_terminal, step_site);
     TerminalSession session(sys, flags.input_is_terminal ? standard_input : -1, draws ? &out : nullptr);
-    if (flags.input_is_terminal && !session.enter_raw_mode())
+    if (flags.input_is_terminal && !session.enter_raw_mode()) {
+        if (errno == EIO) return 128 + signal_number::hang_up;  // gone in the meantime
         return cannot_run(sys, "cannot set up the terminal", errno);
+    }
     if (draws) switch_output_modes(session, flags);
 
     TextScreen screen;

@@ -35,6 +35,7 @@ public:
     }
     int window_size(int fd, winsize* size) override { return ::ioctl(fd, TIOCGWINSZ, size); }
     bool is_terminal(int fd) override { return ::isatty(fd) == 1; }
+    bool is_hung_up_terminal(int fd) override { return ::isatty(fd) == 0 && errno == EIO; }
     void sleep_ms(int ms) override {
         timespec t{ms / 1000, (ms % 1000) * 1000000L};
         while (::nanosleep(&t, &t) != 0) {

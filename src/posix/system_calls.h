@@ -27,6 +27,9 @@ public:
     virtual int set_attributes(int fd, const termios* attributes) = 0;  // after output drains; typed-ahead input is kept
     virtual int window_size(int fd, winsize* size) = 0;
     virtual bool is_terminal(int fd) = 0;
+    // A terminal that went away: it no longer answers as a terminal (EIO),
+    // where another descriptor says it is none.
+    virtual bool is_hung_up_terminal(int fd) = 0;
     virtual void sleep_ms(int ms) = 0;
     virtual long long now_ms() = 0;  // a monotonic clock
     // Redirected input: a regular file may be read ahead in blocks, as the

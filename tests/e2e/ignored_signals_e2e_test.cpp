@@ -59,5 +59,17 @@ TEST(IgnoredSignals, ATerminalThatGoesAwayStillEndsTheProgram) {
     EXPECT_EQ(session.wait_exit(), ExitStatus::exited(128 + SIGHUP));
 }
 
+// Gone before the program looks at it (the window closed while the program
+// was being started): the same ending as later in the run.
+TEST(IgnoredSignals, ATerminalGoneBeforeTheStartEndsAsAHangUp) {
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.args = {"-c", "trap '' HUP; echo ignoring; sleep 0.3; exec \"$0\"", DIPCALC_BINARY};
+    PtySession session(launch);
+    ASSERT_TRUE(session.wait_for_text("ignoring"));
+    session.hang_up();
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(128 + SIGHUP));
+}
+
 }  // namespace
 }  // namespace dipcalc::e2e

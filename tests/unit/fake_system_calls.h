@@ -182,6 +182,7 @@ public:
         return 0;
     }
     bool is_terminal(int) override { return true; }
+    bool is_hung_up_terminal(int) override { return false; }
     int set_attributes_now(int fd, const termios* t) override {
         ++attribute_sets_at_once;
         return set_attributes(fd, t);
