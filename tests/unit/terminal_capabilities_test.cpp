@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "posix/run_on_terminal.h"
 #include "posix/terminfo.h"
 #include "terminal/output/renderer.h"
 
@@ -62,6 +63,20 @@ TEST(TerminalCapabilities, ColortermOnlyWithItsOwnValues) {
     const TerminalCapabilities caps = read_terminfo("xterm-256color");
     for (const char* value : {"", "yes", "256color", "TRUECOLOR"})
         EXPECT_EQ(color_mode_for(caps, "xterm-256color", nullptr, value), cube) << value;
+}
+
+// Only an entry that moves the cursor as the drawing does (CSI row;column H)
+// is drawn on; the others get the plain output.
+TEST(TerminalCapabilities, CursorAddressingTheAnsiWay) {
+    const std::pair<const char*, bool> entries[] = {
+        {"xterm", true}, {"linux", true}, {"vt100", true}, {"screen", true},
+        {"vt52", false}, {"adm3a", false}, {"hp2621", false}, {"dumb", false},
+    };
+    for (const auto& [term, ansi] : entries) {
+        SCOPED_TRACE(term);
+        EXPECT_EQ(read_terminfo(term).addresses_cursor, ansi);
+        EXPECT_EQ(output_mode(true, term, read_terminfo(term)), ansi ? OutputMode::drawn : OutputMode::dumb_terminal);
+    }
 }
 
 TEST(TerminalCapabilities, NoTermOrAnEmptyOneIsUndescribed) {
