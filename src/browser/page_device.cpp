@@ -19,9 +19,11 @@ void PageDevice::take(const DecodedInput& item) {
             ++unmappable_;
             display_.beep();
             break;
-        // xterm.js answers no kitty query (none is sent); the decoder keeps the paste state.
+        // xterm.js is asked nothing (its palette is the page's own); the decoder keeps the paste state.
         case DecodedInput::Kind::kitty_flags_reply:
         case DecodedInput::Kind::device_attributes_reply:
+        case DecodedInput::Kind::palette_colour_reply:
+        case DecodedInput::Kind::cube_background_reply:
         case DecodedInput::Kind::paste_begin:
         case DecodedInput::Kind::paste_end: break;
     }

@@ -44,6 +44,8 @@ void TerminalDevice::take(const DecodedInput& item) {
             break;
         case DecodedInput::Kind::kitty_flags_reply: flags_reply_ = true; break;
         case DecodedInput::Kind::device_attributes_reply: attributes_reply_ = true; break;
+        case DecodedInput::Kind::palette_colour_reply:
+        case DecodedInput::Kind::cube_background_reply: break;
         case DecodedInput::Kind::paste_begin:
             pasting_ = true;
             paste_refused_ = false;

@@ -24,6 +24,8 @@ void PrintTo(const DecodedInput& d, std::ostream* os) {
         case DecodedInput::Kind::paste_end: *os << "paste_end"; return;
         case DecodedInput::Kind::kitty_flags_reply: *os << "kitty_flags " << d.value; return;
         case DecodedInput::Kind::device_attributes_reply: *os << "device_attributes"; return;
+        case DecodedInput::Kind::palette_colour_reply: *os << "palette " << d.value << " " << std::hex << d.rgb; return;
+        case DecodedInput::Kind::cube_background_reply: *os << "cube_background"; return;
     }
 }
 
@@ -314,6 +316,32 @@ TEST(KeyDecoder, StringSequencesAreSkippedWhole) {
         {"Esc then ] and Backspace", "\x1b]\x7f", {b(27), b(']'), b(8)}},
         {"Esc then X left alone", "\x1bX12", {b(27), b('X'), b('1'), b('2')}},
         {"Esc then _ and Ctrl+C", "\x1b_\x03", {b(27), b('_'), b(3)}},
+    });
+}
+
+// The answers about the terminal's colours: palette entries in any of the
+// digit widths terminals use, and a cube background read back as set.
+TEST(KeyDecoder, ColourReplies) {
+    const DecodedInput cube = DecodedInput::of(Kind::cube_background_reply);
+    const auto entry = [](int index, std::uint32_t rgb) { return DecodedInput::of_palette_colour(index, rgb); };
+    run_table({
+        {"xterm's yellow, ended by BEL", "\x1b]4;3;rgb:cdcd/cdcd/0000\x07", {entry(3, 0xCDCD00)}},
+        {"xterm's cube brown, ended by ST", "\x1b]4;130;rgb:afaf/5f5f/0000\x1b\\", {entry(130, 0xAF5F00)}},
+        {"two hex digits", "\x1b]4;3;rgb:aa/55/00\x07", {entry(3, 0xAA5500)}},
+        {"one and three hex digits", "\x1b]4;3;rgb:f/800/0\x07", {entry(3, 0xFF8000)}},
+        {"upper-case digits", "\x1b]4;3;rgb:C0C0/C0C0/0000\x07", {entry(3, 0xC0C000)}},
+        {"not rgb: nothing", "\x1b]4;3;#cdcd00\x07" "5", {b('5')}},
+        {"a component missing: nothing", "\x1b]4;3;rgb:cd/cd\x07" "5", {b('5')}},
+        {"a foreground colour report is no palette entry", "\x1b]10;rgb:ffff/ffff/ffff\x07" "5", {b('5')}},
+        {"xterm's setting, in the colon form", "\x1bP1$r0;48:5:130m\x1b\\", {cube}},
+        {"the semicolon form", "\x1bP1$r48;5;130m\x1b\\", {cube}},
+        {"the background not kept: nothing", "\x1bP1$r0;5m\x1b\\" "5", {b('5')}},
+        {"a refused request: nothing", "\x1bP0$r\x1b\\" "5", {b('5')}},
+        {"the whole answer of xterm",
+         "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1bP1$r0;48:5:130m\x1b\\"
+         "\x1bP1$r0m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         {entry(3, 0xCDCD00), entry(130, 0xAF5F00), cube, device_attributes}},
+        {"inside a paste, nothing", "\x1b[200~\x1b]4;3;rgb:cd/cd/00\x07\x1b[201~", {paste_begin, paste_end}},
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "terminal/keys/colour_replies.h"
 #include "terminal/keys/control_sequence.h"
 #include "terminal/keys/key_sequences.h"
 #include "terminal/keys/utf8_input.h"
@@ -193,11 +194,16 @@ std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::
         if (!in_paste_) out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
         return std::size_t{1};  // the bytes after the Esc are decoded as keys
     };
+    // A reply to one of the program's questions means something; any other string nothing.
+    const auto ended = [&](std::size_t body_end, std::size_t used) {
+        if (!in_paste_) interpret_string_sequence(bytes[1], bytes.substr(2, body_end - 2), out);
+        return used;
+    };
     for (std::size_t i = 2; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b == bel) return i + 1;
+        if (b == bel) return ended(i, i + 1);
         if (b == esc) {
-            if (i + 1 < bytes.size()) return bytes[i + 1] == '\\' ? i + 2 : i;  // ST, or a new sequence ends it
+            if (i + 1 < bytes.size()) return bytes[i + 1] == '\\' ? ended(i, i + 2) : i;  // ST, or a new sequence ends it
             return at_end ? i : 0;
         }
         if (foreign_to_string(b)) return typed_keys();

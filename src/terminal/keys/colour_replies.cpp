@@ -1,0 +1,89 @@
+#include "terminal/keys/colour_replies.h"
+
+#include <optional>
+
+namespace dipcalc {
+
+namespace {
+
+std::optional<int> hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+// One component of rgb:R/G/B: 1 to 4 hex digits, scaled to 8 bits.
+std::optional<std::uint32_t> component(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        const auto d = hex_digit(c);
+        if (!d) return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(*d);
+    }
+    const std::uint32_t full = (1U << (4 * digits.size())) - 1;
+    return (value * 255 + full / 2) / full;
+}
+
+std::optional<std::uint32_t> rgb_of(std::string_view spec) {
+    if (!spec.starts_with("rgb:")) return std::nullopt;
+    spec.remove_prefix(4);
+    std::uint32_t rgb = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t slash = i < 2 ? spec.find('/') : spec.size();
+        if (slash == std::string_view::npos) return std::nullopt;
+        const auto c = component(spec.substr(0, slash));
+        if (!c) return std::nullopt;
+        rgb = rgb << 8 | *c;
+        spec.remove_prefix(i < 2 ? slash + 1 : slash);
+    }
+    return rgb;
+}
+
+std::optional<int> number_of(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// OSC 4 ; index ; rgb:R/G/B
+void interpret_palette(std::string_view body, std::vector<DecodedInput>& out) {
+    if (!body.starts_with("4;")) return;
+    body.remove_prefix(2);
+    const std::size_t semicolon = body.find(';');
+    if (semicolon == std::string_view::npos) return;
+    const auto index = number_of(body.substr(0, semicolon));
+    const auto rgb = rgb_of(body.substr(semicolon + 1));
+    if (index && rgb) out.push_back(DecodedInput::of_palette_colour(*index, *rgb));
+}
+
+// DCS 1 $ r <SGR parameters> m: the background is the cube's brown, in the
+// colon form (48:5:130) or the semicolon one (48;5;130).
+void interpret_setting(std::string_view body, std::vector<DecodedInput>& out) {
+    if (!body.starts_with("1$r") || !body.ends_with('m')) return;
+    const std::string_view sgr = body.substr(3, body.size() - 4);
+    for (const std::string_view form : {"48:5:130", "48;5;130"}) {
+        for (std::size_t at = sgr.find(form); at != std::string_view::npos; at = sgr.find(form, at + 1)) {
+            const bool starts = at == 0 || sgr[at - 1] == ';';
+            const bool ends = at + form.size() == sgr.size() || sgr[at + form.size()] == ';';
+            if (starts && ends) {
+                out.push_back(DecodedInput::of(DecodedInput::Kind::cube_background_reply));
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void interpret_string_sequence(char introducer, std::string_view body, std::vector<DecodedInput>& out) {
+    if (introducer == ']') interpret_palette(body, out);
+    if (introducer == 'P') interpret_setting(body, out);
+}
+
+}  // namespace dipcalc
