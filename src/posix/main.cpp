@@ -6,6 +6,7 @@
 #include "calculator/program_flow.h"
 #include "posix/standard_descriptors.h"
 #include "posix/run_on_terminal.h"
+#include "posix/signals.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ Arguments read_arguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (!dipcalc::occupy_closed_standard_descriptors()) return 1;
     const Arguments args = read_arguments(argc, argv);
-    if (args.usable && args.option == nullptr) return dipcalc::run_on_terminal(dipcalc::run_program_flow);
+    if (args.usable && args.option == nullptr)
+        return dipcalc::end_as_signalled(dipcalc::run_on_terminal(dipcalc::run_program_flow));
     if (args.usable && std::strcmp(args.option, "--help") == 0) return answer(help);
     if (args.usable && std::strcmp(args.option, "--version") == 0) return answer(version);
     std::fputs(usage, stderr);

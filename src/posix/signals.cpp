@@ -61,8 +61,8 @@ struct sigaction saved_watched[sizeof watched / sizeof *watched];
 struct sigaction saved_deadly[sizeof deadly / sizeof *deadly];
 struct sigaction saved_write_failures[sizeof write_failures / sizeof *write_failures];
 
-[[noreturn]] void die_of(int signal) {
-    emergency_restore_terminal();
+// Async-signal-safe: also the fatal signals' way out.
+void raise_with_default_action(int signal) {
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -72,6 +72,11 @@ struct sigaction saved_write_failures[sizeof write_failures / sizeof *write_fail
     sigaddset(&set, signal);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(signal);
+}
+
+[[noreturn]] void die_of(int signal) {
+    emergency_restore_terminal();
+    raise_with_default_action(signal);
     _exit(128 + signal);
 }
 
@@ -240,6 +245,16 @@ WaitWatch termination_watch(long long deadline_ms) {
 
 WaitWatch blocked_read_watch() {
     return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); }, -1};
+}
+
+int end_as_signalled(int exit_status) {
+    const int signal = exit_status - 128;
+    if (signal != SIGINT && signal != SIGTERM && signal != SIGHUP && signal != SIGPIPE) return exit_status;
+    // The watch is gone by now: the action is the one found at the start.
+    struct sigaction now{};
+    if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return exit_status;
+    raise_with_default_action(signal);
+    return exit_status;
 }
 
 void throw_pending_termination() {

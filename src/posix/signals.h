@@ -78,6 +78,13 @@ WaitWatch blocked_read_watch();
 // A SIGINT read by a write's wait and not yet taken: a break.
 bool interrupt_held();
 
+// Carries out an exit status of 128 + N (a break's is SIGINT's) as the
+// death by signal N, once everything else is done: a shell then sees its
+// child killed by the signal and stops a loop as it does for any program,
+// and `$?` is 128 + N all the same. Returns the status where the signal was
+// ignored at the start (it stays ignored) or for any other status.
+int end_as_signalled(int exit_status);
+
 // SIGTERM or SIGHUP has arrived: long writes stop retrying.
 bool termination_pending();
 // Ends the program with the pending termination signal (SIGHUP if none).

@@ -1,7 +1,7 @@
 // A reader that stalls on a descriptor a parent left non-blocking: the
 // program waits for room with the signals watched. SIGTERM and SIGHUP end it
-// at once with 128 + N, a break ends it with 130 once "*Break*" has had its
-// bounded chance; the terminal's settings are given back all the same.
+// at once by that signal, a break ends it by SIGINT once "*Break*" has had
+// its bounded chance; the terminal's settings are given back all the same.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -114,9 +114,9 @@ struct StalledCase {
 DIPCALC_E2E_PRINTS_NAME(StalledCase)
 
 const StalledCase terminal_cases[] = {
-    {"Terminate", SIGTERM, ExitStatus::exited(128 + SIGTERM)},
-    {"HangUp", SIGHUP, ExitStatus::exited(128 + SIGHUP)},
-    {"Interrupt", SIGINT, ExitStatus::exited(130)},
+    {"Terminate", SIGTERM, ExitStatus::signalled(SIGTERM)},
+    {"HangUp", SIGHUP, ExitStatus::signalled(SIGHUP)},
+    {"Interrupt", SIGINT, ExitStatus::signalled(SIGINT)},
 };
 
 class StalledTerminalTest : public ::testing::TestWithParam<StalledCase> {};
@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledTerminalTest, ::testing::ValuesIn(termi
                          [](const auto& info) { return std::string(info.param.name); });
 
 const StalledCase pipe_cases[] = {
-    {"Terminate", SIGTERM, ExitStatus::exited(128 + SIGTERM)},
-    {"Interrupt", SIGINT, ExitStatus::exited(130)},
+    {"Terminate", SIGTERM, ExitStatus::signalled(SIGTERM)},
+    {"Interrupt", SIGINT, ExitStatus::signalled(SIGINT)},
 };
 
 class StalledPipeTest : public ::testing::TestWithParam<StalledCase> {};
