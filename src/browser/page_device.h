@@ -1,21 +1,19 @@
 // The console device in the page. The page queues what xterm.js sends (its
 // onData bytes) and the PC keys it reads from key events (Pause, Ctrl+Break,
 // Ctrl+PrtSc, written as kitty key reports); here the bytes go through the
-// key decoder and every key past the keyboard watcher, as on a terminal.
+// key decoder into the keyboard input, as on a terminal: the same watcher,
+// the same bounded queue, a paste handed over whole or refused whole.
 // Unlike a terminal's byte stream, the input keeps its pieces (one key, one
 // paste): a lone Esc at the end of its piece is the Esc key at once, and Esc
 // then a digit stays two keys however fast they come. A wait gives the
 // browser its event loop back until input arrives.
 #pragma once
 
-#include <deque>
-#include <vector>
-
 #include "console/console_device.h"
 #include "browser/page_display.h"
 #include "browser/print_job.h"
-#include "terminal/keys/key_decoder.h"
-#include "terminal/keys/keyboard_watcher.h"
+#include "terminal/keys/byte_keyboard.h"
+#include "terminal/keys/keyboard_input.h"
 
 namespace dipcalc {
 
@@ -25,33 +23,29 @@ public:
 
     void collect_input() override;
     void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
-    std::optional<Request> take_request() override;
-    const KeyEvent* peek_key() override { return keys_.empty() ? nullptr : &keys_.front(); }
-    std::optional<KeyEvent> take_key() override;
+    std::optional<Request> take_request() override { return input_.take_request(); }
+    const KeyEvent* peek_key() override { return input_.peek_key(); }
+    std::optional<KeyEvent> take_key() override { return input_.take_key(); }
+    // The keys typed ahead, and those on their way, are dropped (the endings).
     void discard_typed_ahead();
     bool groups_typed_ahead() const override { return true; }
-    void set_pause_mode(bool on) override { watcher_.set_pause_mode(on); }
+    void set_pause_mode(bool on) override { input_.set_pause_mode(on); }
     void set_printer_echo(bool on) override;
     void beep() override { display_.beep(); }
 
     // The key wait of an ending: one key press (a bare modifier or lock key
-    // does not count), not shown.
-    void wait_for_key_press();
+    // does not count), not shown; says what ended it.
+    KeyboardInput::KeyWaitEnd wait_for_key_press();
 
 private:
     // Waits at most timeout_ms (-1: until input arrives; 0: not at all),
     // then decodes what came. True when bytes were taken.
     bool pump(int timeout_ms);
-    void take(const DecodedInput& item);
 
     PageDisplay& display_;
     PrintJob& printer_;
-    KeyDecoder decoder_;
-    KeyboardWatcher watcher_;
-    std::vector<DecodedInput> decoded_;
-    std::deque<KeyEvent> keys_;
-    std::deque<Request> requests_;
-    int unmappable_ = 0;  // characters without a glyph: beeped at, but key presses all the same
+    KeyboardInput input_{[this] { display_.beep(); }};
+    ByteKeyboard bytes_{input_};
 };
 
 }  // namespace dipcalc

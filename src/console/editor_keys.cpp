@@ -105,4 +105,13 @@ bool sets_insert_off(EditAction action) {
     }
 }
 
+std::size_t bytes_added_at_end(const KeyEvent& key, std::size_t length) {
+    switch (key_edit(key).action) {
+        case EditAction::place:
+        case EditAction::right: return 1;
+        case EditAction::tab: return tab_blanks(length);
+        default: return 0;
+    }
+}
+
 }  // namespace dipcalc

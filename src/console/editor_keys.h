@@ -2,6 +2,8 @@
 // before it acts.
 #pragma once
 
+#include <cstddef>
+
 #include "console/key_event.h"
 
 namespace dipcalc {
@@ -40,5 +42,14 @@ KeyEdit key_edit(const KeyEvent& key);
 
 // The keys that move the cursor, finish or erase the line leave insert mode.
 bool sets_insert_off(EditAction action);
+
+// The blanks a Tab places with the cursor at `cursor`: up to the next
+// multiple of 8, so 1 to 8.
+constexpr std::size_t tab_blanks(std::size_t cursor) { return 8 - cursor % 8; }
+
+// The bytes a key adds to a line of `length` bytes with the cursor at its
+// end, as a paste types it: a character one, a Tab its blanks, the Right
+// arrow one blank; a key that places nothing adds none.
+std::size_t bytes_added_at_end(const KeyEvent& key, std::size_t length);
 
 }  // namespace dipcalc

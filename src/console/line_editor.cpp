@@ -99,7 +99,7 @@ void LineEditor::act(const KeyEdit& edit) {
             erase_range(0, line_.size());
             break;
         case EditAction::toggle_insert: insert_ = !insert_; break;
-        case EditAction::tab: place_bytes(std::string(8 - cursor_ % 8, ' ')); break;
+        case EditAction::tab: place_bytes(std::string(tab_blanks(cursor_), ' ')); break;
         case EditAction::break_key:
             cursor_ = line_.size();
             show_cursor();

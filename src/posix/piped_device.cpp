@@ -58,13 +58,13 @@ void PipedDevice::hand_over(char byte) {
     const bool line_end = byte == '\n' || byte == '\r';
     line_open_ = !line_end;
     if (line_end) beeped_in_line_ = false;
-    keys_.push_back(KeyEvent::of_byte(line_end ? 13 : static_cast<std::uint8_t>(byte)));
+    input_.press(KeyEvent::of_byte(line_end ? 13 : static_cast<std::uint8_t>(byte)));
 }
 
 void PipedDevice::reach_end() {
     at_end_ = true;
     ready_ = 0;
-    if (line_open_) keys_.push_back(KeyEvent::of_byte(13));
+    if (line_open_) input_.press(KeyEvent::of_byte(13));
     line_open_ = false;
 }
 
@@ -76,15 +76,14 @@ void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) 
     if (now != shown_) display_.show(screen, cursor_visible);
     shown_ = now;
     // Only new input ends the wait: keys queued before do not.
-    const std::size_t keys_before = keys_.size();
-    const std::size_t requests_before = requests_.size();
-    while (keys_.size() == keys_before && requests_.size() == requests_before) {
+    const std::uint64_t mark = input_.arrivals();
+    while (!input_.arrived_since(mark)) {
         if (at_end_) {
-            keys_.push_back(KeyEvent::end_of_input());
+            input_.press(KeyEvent::end_of_input());
             return;
         }
-        take_signals();  // reads the signal pipe only after a signal came
-        if (requests_.size() == requests_before && byte_at_hand()) read_byte();
+        take_signals();  // reads the signal pipe only after a signal came; a break request ends the wait
+        if (!input_.arrived_since(mark) && byte_at_hand()) read_byte();
     }
 }
 

@@ -14,14 +14,14 @@
 #include <array>
 #include <optional>
 
-#include "posix/device.h"
+#include "posix/signalled_device.h"
 
 namespace dipcalc {
 
-class PipedDevice final : public Device {
+class PipedDevice final : public SignalledDevice {
 public:
     PipedDevice(const DeviceParts& parts, int input_fd)
-        : Device(parts), input_fd_(input_fd), from_file_(parts.sys.is_regular_file(input_fd)) {}
+        : SignalledDevice(parts), input_fd_(input_fd), from_file_(parts.sys.is_regular_file(input_fd)) {}
 
     void collect_input() override {
         check_printer();

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/endings.h"
 #include "console/numeric.h"
-#include "posix/device.h"
+#include "posix/signalled_device.h"
 #include "posix/locale_character_set.h"
 #include "posix/signals.h"
 #include "posix/system_calls.h"
@@ -82,7 +82,7 @@ std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sy
     return std::make_unique<TranscriptDisplay>(out, transcript);
 }
 
-std::unique_ptr<Device> make_device(const ConsoleFlags& flags, const DeviceParts& parts) {
+std::unique_ptr<SignalledDevice> make_device(const ConsoleFlags& flags, const DeviceParts& parts) {
     if (!flags.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
     device->read_characters_in(flags.characters);
@@ -109,7 +109,7 @@ int cannot_run(SystemCalls& sys, const char* what, int error) {
 // The keyboard negotiation waits for the terminal, so it runs inside the
 // flow's try. Bracketed paste and the kitty query are escape sequences: only
 // for a terminal that draws.
-ProgramEnding run_flow(void (*flow)(Console&), Console& console, Device& device, OutputChannel& out,
+ProgramEnding run_flow(void (*flow)(Console&), Console& console, SignalledDevice& device, OutputChannel& out,
                        bool draws) {
     try {
         if (draws) device.negotiate_keyboard(out);
@@ -157,7 +157,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     listeners.add(printer);
     screen.set_listener(&listeners);
 
-    const std::unique_ptr<Device> device = make_device(flags, {sys, *display, signals, session, printer, step_site});
+    const std::unique_ptr<SignalledDevice> device = make_device(flags, {sys, *display, signals, session, printer, step_site});
     Console console(screen, *device, step_site);
 
     ProgramEnding ending = run_flow(flow, console, *device, out, draws);
@@ -208,7 +208,7 @@ void write_error_report(Display& display, ErrorNumber number, ErrorSite site) {
 
 void write_break(Display& display) { display.write_plain("*Break*"); }
 
-void key_wait(Display& display, Device& device, SystemCalls& sys) {
+void key_wait(Display& display, SignalledDevice& device, SystemCalls& sys) {
     // Long enough that a key pressed with the one that ended the program
     // does not also end the wait.
     constexpr int brief_pause_ms = 250;

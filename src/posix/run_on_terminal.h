@@ -20,7 +20,7 @@ int run_on_terminal(void (*flow)(Console&));
 // plain output of the ending kind (the report or "*Break*"), then, for those
 // two kinds and only when standard input and output are both terminals, the
 // key wait. A signal or a lost terminal during this replaces the ending.
-class Device;
+class SignalledDevice;
 class Display;
 class OutputChannel;
 class SystemCalls;
@@ -29,7 +29,7 @@ class TextScreen;
 struct EndingStage {
     const TextScreen& screen;
     Display& display;
-    Device& device;
+    SignalledDevice& device;
     SystemCalls& sys;
     bool key_wait_allowed;  // standard input and output are both terminals
     const OutputChannel* output = nullptr;  // broken: the key wait is left out
@@ -41,7 +41,7 @@ ProgramEnding carry_out_ending(const ProgramEnding& ending, const EndingStage& s
 // The endings' plain console output: the run-time error report, "*Break*"
 // and the key wait. Written at the console's cursor, not through the text
 // screen, with CR LF as the line end.
-class Device;
+class SignalledDevice;
 class SystemCalls;
 
 // CR LF, the report line, CR LF.
@@ -50,7 +50,7 @@ void write_error_report(Display& display, ErrorNumber number, ErrorSite site);
 void write_break(Display& display);
 // CR LF, "Hit any key to return to system", a brief pause, the keys typed
 // ahead discarded, one key press waited for and not shown, CR LF.
-void key_wait(Display& display, Device& device, SystemCalls& sys);
+void key_wait(Display& display, SignalledDevice& device, SystemCalls& sys);
 
 // How the screen reaches standard output: drawn on a terminal that can
 // address the cursor, written as plain text on one that cannot, or written

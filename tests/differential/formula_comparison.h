@@ -20,6 +20,7 @@
 #include "calculator/close_wound_coil.h"
 #include "calculator/loading_coil_inductance.h"
 #include "differential/mpfr_reference.h"
+#include "support/ending_of.h"
 
 namespace dipcalc::differential {
 
@@ -218,13 +219,12 @@ template <std::size_t Steps, class Run>
 reference::Outcome<Steps> observe(Run run) {
     reference::Outcome<Steps> observed;
     int polls = 0;
-    try {
-        run([&] { ++polls; }, observed.stored);
-        if (polls != static_cast<int>(Steps)) observed.failing_step = -polls;
-    } catch (const ProgramEnding& ending) {
-        observed.error = ending.number;
-        observed.failing_step = ending.site.offset;
-        if (polls != ending.site.offset) observed.failing_step = -polls;
+    if (const auto ending = testing::ending_of([&] { run([&] { ++polls; }, observed.stored); })) {
+        observed.error = ending->number;
+        observed.failing_step = ending->site.offset;
+        if (polls != ending->site.offset) observed.failing_step = -polls;
+    } else if (polls != static_cast<int>(Steps)) {
+        observed.failing_step = -polls;
     }
     return observed;
 }

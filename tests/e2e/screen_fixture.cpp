@@ -1,8 +1,6 @@
 #include "screen_fixture.h"
 
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "console/cp437.h"
 
@@ -10,7 +8,12 @@ namespace dipcalc::e2e {
 
 namespace {
 
-constexpr char palette_letters[] = "kbgcrmywKBGCRMYW";
+using testing::any_glyph;
+using testing::letter_matches;
+using testing::palette_letters;
+using testing::RowDifference;
+using testing::utf8_of;
+
 // The 16-colour text palette as 24-bit values.
 constexpr std::uint32_t palette_rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
@@ -18,58 +21,14 @@ constexpr std::uint32_t palette_rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAA
 // ANSI colour n is palette index ansi_to_palette[n]: red and blue, cyan and brown swap places.
 constexpr int ansi_to_palette[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::u32string decode_utf8(const std::string& s, const std::string& where) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-            throw std::runtime_error(where + ": bad UTF-8");
-        }
-        char32_t ch = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) ch = (ch << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += ch;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
-std::string encode_utf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) append_utf8(out, c);
-    return out;
-}
-
 std::string glyph_of(char32_t c) {
     std::string out;
     append_utf8(out, c);
     return out;
 }
 
-bool letter_matches(char expected, char actual) { return expected == '*' || expected == actual; }
-
-constexpr char32_t any_glyph = U'\u2591';
-
 bool glyph_matches(char32_t expected, const std::string& actual) {
     return expected == any_glyph || actual == glyph_of(expected);
-}
-
-struct RowDiff {
-    std::string label;
-    std::string expected;
-    std::string actual;
-    int first_col;  // 1-based
-    std::string detail;
-};
-
-std::string marker_line(int col) { return std::string(static_cast<size_t>(col) + 11, ' ') + "^"; }
-
-std::string format_diff(int row, const RowDiff& d) {
-    std::ostringstream out;
-    out << "row " << row << " " << d.label << " differs from column " << d.first_col;
-    if (!d.detail.empty()) out << " (" << d.detail << ")";
-    out << "\n  expected |" << d.expected << "|\n  actual   |" << d.actual << "|\n" << marker_line(d.first_col) << "\n";
-    return out.str();
 }
 
 std::string row_letters(const VtermScreen& screen, int row, int width, ColorMode mode, bool foreground) {
@@ -82,75 +41,6 @@ std::string row_letters(const VtermScreen& screen, int row, int width, ColorMode
 }
 
 }  // namespace
-
-ScreenFixture top_rows(ScreenFixture fixture, int rows) {
-    size_t n = static_cast<size_t>(rows);
-    if (fixture.text.size() > n) fixture.text.resize(n);
-    if (fixture.background.size() > n) fixture.background.resize(n);
-    if (fixture.foreground.size() > n) fixture.foreground.resize(n);
-    return fixture;
-}
-
-std::filesystem::path fixture_path(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
-}
-
-ScreenFixture load_fixture(const std::string& name) {
-    std::ifstream in(fixture_path(name), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read fixture " + fixture_path(name).string());
-    std::ostringstream content;
-    content << in.rdbuf();
-    return parse_fixture(content.str(), name);
-}
-
-ScreenFixture parse_fixture(const std::string& content, const std::string& origin) {
-    ScreenFixture fixture;
-    enum class Block { none, text, background, foreground } block = Block::none;
-    std::istringstream in(content);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        std::string where = origin + ":" + std::to_string(number);
-        if (line.empty() || line[0] == '#') continue;
-        if (line[0] == '|') {
-            if (line.size() < 2 || line.back() != '|') throw std::runtime_error(where + ": a row ends with '|'");
-            std::string row = line.substr(1, line.size() - 2);
-            switch (block) {
-            case Block::none: throw std::runtime_error(where + ": a row before any block name");
-            case Block::text: fixture.text.push_back(decode_utf8(row, where)); break;
-            case Block::background: fixture.background.push_back(row); break;
-            case Block::foreground: fixture.foreground.push_back(row); break;
-            }
-        } else if (line == "text") {
-            block = Block::text;
-        } else if (line == "background") {
-            block = Block::background;
-        } else if (line == "foreground") {
-            block = Block::foreground;
-        } else if (line.rfind("cursor ", 0) == 0) {
-            CursorPos pos;
-            if (std::sscanf(line.c_str() + 7, "%d,%d", &pos.row, &pos.col) != 2) {
-                throw std::runtime_error(where + ": cursor row,column");
-            }
-            fixture.cursor = pos;
-        } else {
-            throw std::runtime_error(where + ": unknown line '" + line + "'");
-        }
-    }
-    if (fixture.background.size() != fixture.text.size() ||
-        (!fixture.foreground.empty() && fixture.foreground.size() != fixture.text.size())) {
-        throw std::runtime_error(origin + ": the text and colour blocks must have the same rows");
-    }
-    for (size_t i = 0; i < fixture.text.size(); ++i) {
-        size_t width = fixture.text[i].size();
-        if (fixture.background[i].size() != width ||
-            (!fixture.foreground.empty() && fixture.foreground[i].size() != width)) {
-            throw std::runtime_error(origin + ": row " + std::to_string(i + 1) + " has blocks of different widths");
-        }
-    }
-    return fixture;
-}
 
 namespace {
 
@@ -222,33 +112,27 @@ std::string compare_screen(const ScreenFixture& expected, const VtermScreen& scr
         std::string actual_text = screen.row_text(row, width);
         std::string actual_bg = row_letters(screen, row, width, mode, false);
         std::string actual_fg = row_letters(screen, row, width, mode, true);
-        std::string wanted_fg;
-        for (int col = 1; col <= width; ++col) {
-            char32_t glyph = expected.text[i][static_cast<size_t>(col - 1)];
-            wanted_fg += !expected.foreground.empty() ? expected.foreground[i][static_cast<size_t>(col - 1)]
-                         : glyph == U' '              ? '*'
-                                                      : 'W';
-        }
-        std::optional<RowDiff> text_diff, bg_diff, fg_diff;
+        const std::string wanted_fg = testing::expected_foreground(expected, i);
+        std::optional<RowDifference> text_diff, bg_diff, fg_diff;
         for (int col = 1; col <= width; ++col) {
             size_t c = static_cast<size_t>(col - 1);
             Cell cell = screen.cell(row, col);
             if (!text_diff && !glyph_matches(expected.text[i][c], cell.glyph)) {
-                text_diff = RowDiff{"text", encode_utf8(expected.text[i]), actual_text, col, ""};
+                text_diff = RowDifference{"text", utf8_of(expected.text[i]), actual_text, col, ""};
             }
             if (!bg_diff && !letter_matches(expected.background[i][c], actual_bg[c])) {
-                bg_diff = RowDiff{"background", expected.background[i], actual_bg, col, describe(cell.background)};
+                bg_diff = RowDifference{"background", expected.background[i], actual_bg, col, describe(cell.background)};
             }
             if (!fg_diff && !letter_matches(wanted_fg[c], actual_fg[c])) {
-                fg_diff = RowDiff{"foreground", wanted_fg, actual_fg, col,
+                fg_diff = RowDifference{"foreground", wanted_fg, actual_fg, col,
                                   describe(cell.foreground) + (cell.bold ? ", bold" : "")};
             }
         }
         for (const auto& d : {text_diff, bg_diff, fg_diff}) {
-            if (d) report += format_diff(row, *d);
+            if (d) report += describe_difference(row, *d);
         }
     }
-    if (expected.cursor && screen.cursor() != *expected.cursor) {
+    if (expected.cursor && screen.cursor() != CursorPos{expected.cursor->row, expected.cursor->col}) {
         report += "cursor at " + std::to_string(screen.cursor().row) + "," + std::to_string(screen.cursor().col) +
                   ", expected at " + std::to_string(expected.cursor->row) + "," +
                   std::to_string(expected.cursor->col) + "\n";

@@ -22,6 +22,7 @@
 #include "numerics/decimal_expansion.h"
 #include "numerics/extended.h"
 #include "console/numeric.h"
+#include "support/ending_of.h"
 
 namespace dipcalc {
 namespace {
@@ -111,10 +112,8 @@ float entry(Random& r, float low, float high) {
 template <class Run>
 void fold_formula(Digest& digest, Run run) {
     int steps = 0;
-    try {
-        run([&] { ++steps; });
-    } catch (const ProgramEnding& ending) {
-        digest.add(static_cast<std::uint64_t>(ending.number) << 32 | ending.site.offset);
+    if (const auto ending = testing::ending_of([&] { run([&] { ++steps; }); })) {
+        digest.add(static_cast<std::uint64_t>(ending->number) << 32 | ending->site.offset);
     }
     digest.add(static_cast<std::uint64_t>(steps));
 }

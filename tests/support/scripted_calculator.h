@@ -48,17 +48,6 @@ struct ScriptedCalculator {
         for (std::string_view line : lines) device.type(std::string(line) + "\r");
         return *this;
     }
-
-    // Runs `body` and hands back how the program ended; nullopt if it returned.
-    template <class Body>
-    std::optional<ProgramEnding> ending_of(Body&& body) {
-        try {
-            body();
-        } catch (const ProgramEnding& ending) {
-            return ending;
-        }
-        return std::nullopt;
-    }
 };
 
 }  // namespace dipcalc::testing

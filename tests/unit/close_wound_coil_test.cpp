@@ -7,6 +7,7 @@
 
 #include "console/formatted_numbers.h"
 #include "console/numeric.h"
+#include "support/expected_ending.h"
 
 namespace dipcalc {
 namespace {
@@ -45,7 +46,7 @@ struct DesignCase {
     const char* shown[4];  // turns "####.##", inches "####.##", feet and winding "###.##"
 };
 
-class CloseWoundCoilResult : public testing::TestWithParam<DesignCase> {};
+class CloseWoundCoilResult : public ::testing::TestWithParam<DesignCase> {};
 
 TEST_P(CloseWoundCoilResult, GivesTheScreensFourResults) {
     const auto& c = GetParam();
@@ -63,7 +64,7 @@ TEST_P(CloseWoundCoilResult, GivesTheScreensFourResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CloseWoundCoilResult,
-    testing::Values(
+    ::testing::Values(
         DesignCase{"worked_example", 64.1, 2, 20, 21.7040539f, 21.7000008f, 136.345123f,
                    11.3620939f, 1.39096999f, {"  21.70", " 136.35", " 11.36", "  1.39"}},
         DesignCase{"second_example", 40.3, 1.5, 10, 15.4142447f, 15.4099998f, 72.6179123f,
@@ -83,25 +84,22 @@ struct FailureCase {
     std::uint16_t step;
 };
 
-class CloseWoundCoilFailure : public testing::TestWithParam<FailureCase> {};
+class CloseWoundCoilFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CloseWoundCoilFailure, EndsAtTheFailingStep) {
     const auto& c = GetParam();
     int polls = 0;
-    try {
-        close_wound_coil(entries(c.wire, c.form, c.inductance), [&] { ++polls; });
-        ADD_FAILURE() << "no error";
-    } catch (const ProgramEnding& ending) {
-        EXPECT_EQ(ending.kind, EndingKind::run_time_error);
-        EXPECT_EQ(ending.number, c.error);
-        EXPECT_EQ(ending.site, (ErrorSite{close_wound_coil_segment, c.step}));
-    }
+    const ProgramEnding ending =
+        testing::expected_ending([&] { close_wound_coil(entries(c.wire, c.form, c.inductance), [&] { ++polls; }); });
+    EXPECT_EQ(ending.kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending.number, c.error);
+    EXPECT_EQ(ending.site, (ErrorSite{close_wound_coil_segment, c.step}));
     EXPECT_EQ(polls, c.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CloseWoundCoilFailure,
-    testing::Values(
+    ::testing::Values(
         FailureCase{"negative_discriminant", 64.1, 2, -1, ErrorNumber::illegal_function_call, 5},
         FailureCase{"no_form", 64.1, 0, 20, ErrorNumber::division_by_zero, 6},
         FailureCase{"no_form_no_inductance", 64.1, 0, 0, ErrorNumber::overflow, 6},

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_calculator.h"
-#include "support/screen_picture.h"
+#include "support/text_screen_fixture.h"
 
 namespace dipcalc {
 namespace {
@@ -19,13 +19,7 @@ TEST(ClosingScreen, BannerOnRowFiveOfAClearedScreen) {
 
     EXPECT_EQ(run_closing_screen(s.console).kind, ScreenOutcome::Kind::end);
 
-    std::vector<testing::PrintedLine> lines(4);
-    lines.push_back({"                     * * * * * PROGRAM COMPLETED * * * * * * *"});
-    const testing::ScreenPicture expected = testing::lines_on_screen(lines);
-    EXPECT_EQ(testing::screen_text(s.screen), expected.text);
-    EXPECT_EQ(testing::screen_colours(s.screen), expected.colours);
-    EXPECT_EQ(s.screen.cursor_row(), 6);
-    EXPECT_EQ(s.screen.cursor_column(), 1);
+    EXPECT_TRUE(testing::shows(s.screen, testing::load_fixture("closing.screen")));
     EXPECT_EQ(s.device.waits_seen.size(), 0u);
 }
 

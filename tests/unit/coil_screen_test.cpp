@@ -6,54 +6,47 @@
 #include <vector>
 
 #include "calculator/close_wound_coil.h"
+#include "support/expected_ending.h"
 #include "support/formula_endings.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
+#include "support/text_screen_fixture.h"
 
 namespace dipcalc {
 namespace {
 
 using testing::append;
-using testing::ScriptedCalculator;
+using testing::AsOnTheTerminalCase;
+using testing::fixture_lines;
+using testing::fixture_text;
 using testing::lines_on_screen;
+using testing::load_fixture;
 using testing::row_trimmed;
+using testing::ScreenFixture;
 using testing::screen_colours;
 using testing::screen_text;
+using testing::ScriptedCalculator;
+using testing::shows;
 using Line = testing::PrintedLine;
 using Kind = ScreenOutcome::Kind;
 
-const std::string wire_prompt = "           ENTER:  THE WIRE DIAMETER IN MILS                 =? ";
-const std::string form_prompt = "                   THE DIAMETER OF THE COIL FORM IN INCHES   =? ";
-const std::string inductance_prompt = "                   THE DESIRED INDUCTANCE IN MICROHENRYS     =? ";
-const std::string non_zero = std::string(35, ' ') + "DIAMETER MUST BE NON-ZERO =? ";
-const std::string menu_prompt = std::string(56, ' ') + "ENTER CHOICE 1-4? ";
+// The screen texts come from the screens the end-to-end tests expect.
+const ScreenFixture coil = load_fixture("coil_screen.screen");
+const ScreenFixture second_chances_taken = load_fixture("coil_second_chances.screen");  // scrolled up one row
+const ScreenFixture overflow = load_fixture("wire_entry_overflow.screen");
 
-std::vector<Line> heading() {
-    return {
-        {""},
-        {""},
-        {"  * * * * * * * * * * * * * DESIGN A CLOSE WOUND COIL * * * * * * * * * * * * *", "r80"},
-        {""},
-        {""},
-        {"                                     Enter '#' for wire table", "b80"},
-    };
-}
+// Entry prompts with their "? ", up to column 64.
+const std::string wire_prompt = fixture_text(coil, 7, 1, 64);
+const std::string form_prompt = fixture_text(coil, 9, 1, 64);
+const std::string inductance_prompt = fixture_text(coil, 11, 1, 64);
+const std::string non_zero = fixture_text(second_chances_taken, 7, 1, 64);
+const std::string menu_prompt = fixture_text(coil, 23, 1, 74);
+const std::string redo = fixture_text(overflow, 10);
 
-std::vector<Line> results_and_menu() {
-    return {
-        {""},
-        {"                   THE NUMBER OF CLOSE WOUND TURNS IS ...   21.70", "m80"},
-        {"                   THE LENGTH OF WIRE REQUIRED IS ...  136.35 INCHES", "y80"},
-        {"                   OR ...  11.36 FEET", "y80"},
-        {"                   THE COILS LENGTH WILL BE ...   1.39 INCHES", "y80"},
-        {""},
-        {"          CHOOSE:  1.) ANOTHER CALCULATION"},
-        {"                   2.) GO TO THE WIRE TABLE"},
-        {"                   3.) GO TO THE MAIN PROGRAM"},
-        {"                   4.) QUIT - EXIT PROGRAM"},
-        {""},
-    };
-}
+// Rows 1 to 6: the title and the hint.
+std::vector<Line> heading() { return fixture_lines(coil, 1, 6); }
+// From the empty row after the entries down to the empty row above the menu prompt.
+std::vector<Line> results_and_menu() { return fixture_lines(coil, 12, 22); }
 
 struct Fixture {
     ScriptedCalculator s;
@@ -68,20 +61,15 @@ struct Fixture {
 
 TEST(CoilScreen, DesignForSixtyFourMilWireOnATwoInchForm) {
     Fixture f;
-    const ScreenOutcome outcome = f.run({"64.1", "2", "20", "3"});
+    const ScreenOutcome outcome = f.run({"64.1", "2", "20", "4"});
     EXPECT_EQ(outcome.kind, Kind::menu_answer);
-    EXPECT_EQ(outcome.choice, 3.0f);
+    EXPECT_EQ(outcome.choice, 4.0f);
     EXPECT_EQ(f.values.wire_entry, "64.1");
 
-    std::vector<Line> lines = heading();
-    append(lines, {{wire_prompt + "64.1"}, {""}, {form_prompt + "2"}, {""}, {inductance_prompt + "20"}});
-    append(lines, results_and_menu());
-    lines.push_back({menu_prompt + "3"});
-    const testing::ScreenPicture expected = lines_on_screen(lines);
-    EXPECT_EQ(screen_text(f.s.screen), expected.text);
-    EXPECT_EQ(screen_colours(f.s.screen), expected.colours);
-    EXPECT_EQ(f.s.screen.cursor_row(), 24);
-    EXPECT_EQ(f.s.screen.cursor_column(), 1);
+    // The screen with the answer typed; Enter leaves the cursor at the start of row 24.
+    ScreenFixture after_enter = coil;
+    after_enter.cursor = {24, 1};
+    EXPECT_TRUE(shows(f.s.screen, after_enter));
 
     // Typed text starts in column 65 at the entries and column 75 at the menu.
     ASSERT_EQ(f.s.device.waits_seen.size(), 4u);
@@ -89,6 +77,29 @@ TEST(CoilScreen, DesignForSixtyFourMilWireOnATwoInchForm) {
     EXPECT_EQ(f.s.device.waits_seen[3].cursor_row(), 23);
     EXPECT_EQ(f.s.device.waits_seen[3].cursor_column(), 75);
 }
+
+class CoilScreenAsOnTheTerminal : public ::testing::TestWithParam<AsOnTheTerminalCase> {};
+
+TEST_P(CoilScreenAsOnTheTerminal, MatchesItsFixture) {
+    const AsOnTheTerminalCase& c = GetParam();
+    Fixture f;
+    for (std::string_view line : c.typed) f.s.enter({line});
+    f.s.device.type(c.unfinished);
+    EXPECT_EQ(testing::expected_ending([&] { run_coil_screen(f.s.console, f.values); }).number,
+              ErrorNumber::input_past_end);
+    EXPECT_TRUE(shows(f.s.screen, load_fixture(c.fixture)));
+}
+
+const AsOnTheTerminalCase as_on_the_terminal[] = {
+    {"waiting_for_the_wire", {}, "", "coil_start.screen"},
+    {"design", {"64.1", "2", "20"}, "4", "coil_screen.screen"},
+    {"both_second_chances", {"", "64.1", "", "2", "20"}, "4", "coil_second_chances.screen"},
+    {"hash_and_a_digit_is_zero", {"#1"}, "", "coil_hash_one.screen"},
+    {"too_large_for_a_single", {"1E39"}, "", "wire_entry_overflow.screen"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CoilScreenAsOnTheTerminal, ::testing::ValuesIn(as_on_the_terminal),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SecondChanceCase {
     const char* name;
@@ -179,7 +190,7 @@ const WireEntryCase wire_entries[] = {
     {"hash_in_quotes", {"\"#\""}, Kind::wire_table, {wire_prompt + "\"#\""}},
     {"hash_and_a_digit_is_zero", {"#1", ""}, Kind::restart, {wire_prompt + "#1", non_zero}},
     {"two_fields_are_typed_again", {"#,#", "#"}, Kind::wire_table,
-     {wire_prompt + "#,#", "", "Redo from start", wire_prompt + "#"}},
+     {wire_prompt + "#,#", "", redo, wire_prompt + "#"}},
     {"hash_at_the_second_chance_is_zero", {"", "#"}, Kind::restart, {wire_prompt, non_zero + "#"}},
     {"second_zero", {"0", "0"}, Kind::restart, {wire_prompt + "0", non_zero + "0"}},
 };
@@ -207,8 +218,7 @@ TEST_P(CoilWireNumberOutOfRange, IsAskedAgainWithItsMessage) {
 
     ASSERT_GE(f.s.device.waits_seen.size(), 2u);
     const TextScreen& again = f.s.device.waits_seen[1];
-    const std::vector<std::string> rows = {wire_prompt + std::string(c.typed), "", c.message, "Redo from start",
-                                           wire_prompt};
+    const std::vector<std::string> rows = {wire_prompt + std::string(c.typed), "", c.message, redo, wire_prompt};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::string expected = rows[i];
         while (!expected.empty() && expected.back() == ' ') expected.pop_back();
@@ -241,11 +251,10 @@ TEST_P(CoilFormulaEndings, EndTheProgramWithoutResults) {
     const FormulaEndingCase& c = GetParam();
     Fixture f;
     for (std::string_view line : c.typed) f.s.enter({line});
-    const auto ending = f.s.ending_of([&] { run_coil_screen(f.s.console, f.values); });
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->kind, EndingKind::run_time_error);
-    EXPECT_EQ(ending->number, c.error);
-    EXPECT_EQ(ending->site, (ErrorSite{close_wound_coil_segment, c.formula_step}));
+    const ProgramEnding ending = testing::expected_ending([&] { run_coil_screen(f.s.console, f.values); });
+    EXPECT_EQ(ending.kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending.number, c.error);
+    EXPECT_EQ(ending.site, (ErrorSite{close_wound_coil_segment, c.formula_step}));
     EXPECT_EQ(f.s.device.waits_seen.size(), c.typed.size());
     EXPECT_EQ(row_trimmed(f.s.screen, f.s.screen.cursor_row()), "");
     EXPECT_EQ(f.s.screen.cursor_column(), 1);
@@ -257,10 +266,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CoilFormulaEndings, ::testing::ValuesIn(testing:
 TEST(CoilScreen, LargeNegativeInductanceGivesNegativeResults) {
     Fixture f;
     EXPECT_EQ(f.run({"64.1", "2", "-1000", "4"}).kind, Kind::menu_answer);
-    EXPECT_EQ(row_trimmed(f.s.screen, 13), "                   THE NUMBER OF CLOSE WOUND TURNS IS ...  -15.41");
-    EXPECT_EQ(row_trimmed(f.s.screen, 14), "                   THE LENGTH OF WIRE REQUIRED IS ...  -96.82 INCHES");
-    EXPECT_EQ(row_trimmed(f.s.screen, 15), "                   OR ...  -8.07 FEET");
-    EXPECT_EQ(row_trimmed(f.s.screen, 16), "                   THE COILS LENGTH WILL BE ...  -0.99 INCHES");
+    // The result lines with other numbers in their fields.
+    EXPECT_EQ(testing::row_text(f.s.screen, 13), fixture_text(coil, 13).replace(58, 7, " -15.41"));
+    EXPECT_EQ(testing::row_text(f.s.screen, 14), fixture_text(coil, 14).replace(54, 7, " -96.82"));
+    EXPECT_EQ(testing::row_text(f.s.screen, 15), fixture_text(coil, 15).replace(26, 6, " -8.07"));
+    EXPECT_EQ(testing::row_text(f.s.screen, 16), fixture_text(coil, 16).replace(48, 6, " -0.99"));
 }
 
 }  // namespace

@@ -7,86 +7,93 @@
 
 #include "calculator/loading_coil_inductance.h"
 #include "calculator/screen_script.h"
+#include "support/expected_ending.h"
 #include "support/formula_endings.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
+#include "support/text_screen_fixture.h"
 
 namespace dipcalc {
 namespace {
 
+using testing::append;
+using testing::AsOnTheTerminalCase;
+using testing::fixture_lines;
+using testing::fixture_text;
+using testing::load_fixture;
+using testing::ScreenFixture;
 using testing::ScriptedCalculator;
 using testing::screen_colours;
 using testing::screen_text;
-using testing::append;
+using testing::shows;
 
 using Kind = ScreenOutcome::Kind;
 
 using Line = testing::PrintedLine;
 
-const std::string a_prompt = "           ENTER:    A = LENGTH IN FEET (LESS THAN 1/2 WAVE)    ? ";
-const std::string b_prompt = "                     B = LENGTH IN FEET                         ? ";
-const std::string d_prompt = "                     D = DIAMETER OF WIRE OR TUBING IN INCHES   ? ";
-const std::string f_prompt = "                     FREQUENCY IN MHz.                          ? ";
-const std::string a_again = std::string(37, ' ') + "LENGTH  MUST BE NON-ZERO = ? ";
-const std::string d_again = std::string(36, ' ') + "DIAMETER MUST BE NON-ZERO = ? ";
-const std::string f_again = std::string(35, ' ') + "FREQUENCY MUST BE NON-ZERO = ? ";
-const std::string menu_prompt = std::string(45, ' ') + "CHOOSE 1 OR 2:? ";
+// The screen texts come from the screens the end-to-end tests expect.
+const ScreenFixture typical = load_fixture("typical_pass.screen");
+const ScreenFixture one_chance = load_fixture("one_second_chance.screen");
+const ScreenFixture three_chances = load_fixture("three_second_chances.screen");  // scrolled up two rows
 
-std::vector<Line> heading() {
-    return {
-        {""},
-        {"  * * * * * * * * * * * LOADED DIPOLE ANTENNA PROGRAM * * * * * * * * * * * *", "r79 k1"},
-        {"  * * * * * * * * * * * * * * * *  BY TAVIK * * * * * * * * * * * * * * * * *", "r79 k1"},
-        {""},
-        {"          <------------------------- A -------------------------->", "b79 k1"},
-        {"                       <----- B ---->", "b79 k1"},
-        {"          \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4-|////|\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4  "
-         "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4|////|\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
-         "b79 k1"},
-        {"                    COIL L                 D= DIAMETER OF ANTENNA WIRE", "b79 k1"},
-        {""},
-    };
-}
+// Entry prompts with their "? ", up to column 66.
+const std::string a_prompt = fixture_text(typical, 10, 1, 66);
+const std::string b_prompt = fixture_text(typical, 11, 1, 66);
+const std::string d_prompt = fixture_text(typical, 12, 1, 66);
+const std::string f_prompt = fixture_text(typical, 13, 1, 66);
+const std::string a_again = fixture_text(one_chance, 11, 1, 66);
+const std::string d_again = fixture_text(three_chances, 12, 1, 66);
+const std::string f_again = fixture_text(three_chances, 14, 1, 66);
+const std::string menu_prompt = fixture_text(typical, 23, 1, 61);
 
-std::vector<Line> result_and_menu(const std::string& shown_L) {
-    return {
-        {""},
-        {"                     THE INDUCTANCE FOR EACH COIL IS ...  (L=) " + shown_L + " uHy", "m79 k1"},
-        {"                     (NEGATIVE VALUES OF L INDICATE THE VALUE OF A IS TOO LONG)", "b79 k1"},
-        {""},
-        {"          CHOOSE:  1.) ANOTHER CALCULATION"},
-        {"                   2.) DESIGN A CLOSE WOUND LOADING COIL"},
-        {"                   3.) AWG COPPER-WIRE SIZE TABLE (#1-32)"},
-        {"                   4.) QUIT - EXIT PROGRAM"},
-        {""},
-    };
-}
+// Rows 1 to 9: the banner and the picture.
+std::vector<Line> heading() { return fixture_lines(typical, 1, 9); }
+// From the empty row after the entries down to the empty row above the menu prompt.
+std::vector<Line> result_and_menu() { return fixture_lines(typical, 14, 22); }
 
 TEST(DipoleScreen, TypicalPass) {
     ScriptedCalculator s;
-    s.enter({"50", "10", "0.0641", "7.15", "2"});
+    s.enter({"50", "10", "0.0641", "7.15", "4"});
     const ScreenOutcome outcome = run_dipole_screen(s.console);
     EXPECT_EQ(outcome.kind, Kind::menu_answer);
-    EXPECT_EQ(outcome.choice, 2.0f);
+    EXPECT_EQ(outcome.choice, 4.0f);
 
-    std::vector<Line> lines = heading();
-    append(lines, {{a_prompt + "50"}, {b_prompt + "10"}, {d_prompt + "0.0641"}, {f_prompt + "7.15"}});
-    append(lines, result_and_menu("    7.21"));
-    lines.push_back({menu_prompt + "2"});
-    const testing::ScreenPicture expected = testing::lines_on_screen(lines);
-    EXPECT_EQ(screen_text(s.screen), expected.text);
-    EXPECT_EQ(screen_colours(s.screen), expected.colours);
+    // The screen with the answer typed; Enter leaves the cursor at the start of row 24.
+    ScreenFixture after_enter = typical;
+    after_enter.cursor = {24, 1};
+    EXPECT_TRUE(shows(s.screen, after_enter));
     EXPECT_EQ(s.screen.cell(15, 64).ch, ' ');
     EXPECT_EQ(s.screen.cell(15, 68).ch, '7');
     EXPECT_EQ(s.screen.cell(15, 71).ch, '1');
-    EXPECT_EQ(s.screen.cursor_row(), 24);
-    EXPECT_EQ(s.screen.cursor_column(), 1);
 
     // The answer is typed on row 23 from column 62.
     ASSERT_EQ(s.device.waits_seen.size(), 5u);
     EXPECT_EQ(s.device.waits_seen.back().cursor_row(), 23);
     EXPECT_EQ(s.device.waits_seen.back().cursor_column(), 62);
 }
+
+class DipoleScreenAsOnTheTerminal : public ::testing::TestWithParam<AsOnTheTerminalCase> {};
+
+TEST_P(DipoleScreenAsOnTheTerminal, MatchesItsFixture) {
+    const AsOnTheTerminalCase& c = GetParam();
+    ScriptedCalculator s;
+    for (std::string_view line : c.typed) s.enter({line});
+    s.device.type(c.unfinished);
+    EXPECT_EQ(testing::expected_ending([&] { run_dipole_screen(s.console); }).number, ErrorNumber::input_past_end);
+    EXPECT_TRUE(shows(s.screen, load_fixture(c.fixture)));
+}
+
+const AsOnTheTerminalCase as_on_the_terminal[] = {
+    {"waiting_for_A", {}, "", "dipole_start.screen"},
+    {"typical_pass", {"50", "10", "0.0641", "7.15"}, "4", "typical_pass.screen"},
+    {"one_second_chance", {"", "50", "10", "0.0641", "7.15"}, "4", "one_second_chance.screen"},
+    {"three_second_chances", {"", "50", "10", "", "0.0641", "", "7.15"}, "4", "three_second_chances.screen"},
+    {"not_a_number", {"abc"}, "", "redo_dipole_entry.screen"},
+    {"too_large_for_a_single", {"1E39"}, "", "number_entry_overflow.screen"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DipoleScreenAsOnTheTerminal, ::testing::ValuesIn(as_on_the_terminal),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SecondChanceCase {
     const char* name;
@@ -109,7 +116,7 @@ TEST_P(DipoleSecondChances, AddOneRowEachAndScrollAtTheBottom) {
 
     std::vector<Line> lines = heading();
     append(lines, c.entries);
-    append(lines, result_and_menu("    7.21"));
+    append(lines, result_and_menu());
     lines.push_back({menu_prompt});
     const testing::ScreenPicture expected = testing::lines_on_screen(lines);
     const TextScreen& at_menu = s.device.waits_seen.back();
@@ -189,10 +196,9 @@ TEST(DipoleScreen, ZeroForBIsTakenWithoutASecondChanceAndANegativeLIsShown) {
     EXPECT_EQ(run_dipole_screen(s.console).kind, Kind::menu_answer);
     EXPECT_EQ(testing::row_trimmed(s.screen, 11), b_prompt + "0");
     EXPECT_EQ(testing::row_trimmed(s.screen, 12), d_prompt + "0.1");
-    EXPECT_EQ(testing::row_trimmed(s.screen, 15),
-              "                     THE INDUCTANCE FOR EACH COIL IS ...  (L=)    -1.48 uHy");
-    EXPECT_EQ(testing::row_trimmed(s.screen, 16),
-              "                     (NEGATIVE VALUES OF L INDICATE THE VALUE OF A IS TOO LONG)");
+    // The field of L is columns 64 to 71 of the result line.
+    EXPECT_EQ(testing::row_text(s.screen, 15), fixture_text(typical, 15).replace(63, 8, "   -1.48"));
+    EXPECT_EQ(testing::row_text(s.screen, 16), fixture_text(typical, 16));
 }
 
 // Only zero is refused: a negative entry goes to the formula, and a failing
@@ -205,11 +211,10 @@ TEST_P(DipoleFormulaEndings, EndTheProgramWithoutAResult) {
     const FormulaEndingCase& c = GetParam();
     ScriptedCalculator s;
     for (std::string_view line : c.typed) s.enter({line});
-    const auto ending = s.ending_of([&] { run_dipole_screen(s.console); });
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->kind, EndingKind::run_time_error);
-    EXPECT_EQ(ending->number, c.error);
-    EXPECT_EQ(ending->site, (ErrorSite{loading_coil_segment, c.formula_step}));
+    const ProgramEnding ending = testing::expected_ending([&] { run_dipole_screen(s.console); });
+    EXPECT_EQ(ending.kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending.number, c.error);
+    EXPECT_EQ(ending.site, (ErrorSite{loading_coil_segment, c.formula_step}));
     EXPECT_EQ(s.console.step_site, (ErrorSite{dipole_segment, static_cast<std::uint16_t>(25 + c.formula_step)}));
     EXPECT_EQ(s.device.waits_seen.size(), 4u);  // no second chance was asked
     EXPECT_EQ(s.screen.cursor_row(), 15);

@@ -7,6 +7,7 @@
 
 #include "console/line_input.h"
 #include "fake_system_calls.h"
+#include "support/expected_ending.h"
 #include "support/scripted_device.h"
 #include "terminal/output/dumb_terminal_display.h"
 #include "support/vterm_screen.h"
@@ -61,10 +62,9 @@ std::string run_entries(const std::string& prompt, const Batches& batches, bool 
     ErrorSite step_site;
     Console console(screen, device, step_site);
     screen.set_listener(dumb_terminal ? static_cast<ScreenListener*>(&display) : &transcript);
-    try {
+    testing::expected_ending([&] {
         for (;;) input_number(console, prompt);
-    } catch (const ProgramEnding&) {
-    }
+    });
     if (dumb_terminal) {
         display.finish();
     } else {

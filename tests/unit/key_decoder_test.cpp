@@ -453,11 +453,27 @@ struct Step {
     std::string bytes;  // empty: a tick
 };
 struct TimedRow {
-    const char* name;
+    std::string name;
     std::vector<Step> steps;
     Items expected;
     std::optional<ClockMs> deadline_after;  // the deadline left at the end
+    std::optional<ClockMs> reply_awaited_until = std::nullopt;
 };
+
+void run_timed(const std::vector<TimedRow>& rows) {
+    for (const TimedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        KeyDecoder decoder;
+        if (row.reply_awaited_until) decoder.await_reply_until(*row.reply_awaited_until);
+        Items out;
+        for (const Step& s : row.steps) {
+            if (s.bytes.empty()) decoder.tick(s.at, out);
+            else decoder.feed(s.bytes, s.at, out);
+        }
+        EXPECT_EQ(out, row.expected);
+        EXPECT_EQ(decoder.deadline(), row.deadline_after);
+    }
+}
 
 TEST(KeyDecoder, LoneEscapeTimeout) {
     const std::vector<TimedRow> rows = {
@@ -493,73 +509,49 @@ TEST(KeyDecoder, LoneEscapeTimeout) {
          {{0, "\x1bP" + std::string(100, 'x')}, {500, ""}, {501, "5"}}, {b('5')}, std::nullopt},
         {"a long string going on stays open", {{0, "\x1bP" + std::string(100, 'x')}, {400, "xx"}}, {}, 900},
     };
-    for (const TimedRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        KeyDecoder decoder;
-        Items out;
-        for (const Step& s : row.steps) {
-            if (s.bytes.empty()) decoder.tick(s.at, out);
-            else decoder.feed(s.bytes, s.at, out);
-        }
-        EXPECT_EQ(out, row.expected);
-        EXPECT_EQ(decoder.deadline(), row.deadline_after);
-    }
+    run_timed(rows);
 }
 
 // A reply on a slow line (a serial line, ssh) comes in pieces with gaps
 // longer than a lone Esc waits: while it is awaited it is still one reply.
 TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
-    const std::string replies = "\x1b[?1u\x1b[?62;22c";
-    for (const ClockMs gap : {ClockMs{30}, ClockMs{100}}) {
-        for (std::size_t at = 1; at < replies.size(); ++at) {
-            SCOPED_TRACE("gap " + std::to_string(gap) + " ms after byte " + std::to_string(at));
-            KeyDecoder decoder;
-            decoder.await_reply_until(1000);
-            Items out;
-            decoder.feed(replies.substr(0, at), 0, out);
-            decoder.tick(gap, out);
-            decoder.feed(replies.substr(at), gap, out);
-            decoder.tick(2000, out);
-            EXPECT_EQ(out, (Items{flags_reply(1), device_attributes}));
-        }
-    }
-    const std::vector<TimedRow> rows = {
+    std::vector<TimedRow> rows = {
         {"not awaited, a slow reply is keys", {{0, "\x1b"}, {30, "[?62c"}}, join({{b(27)}, text("[?62c")}),
          std::nullopt},
         {"awaited, one byte at a time, slowly",
-         {{0, "\x1b"}, {40, "["}, {80, "?"}, {120, "6"}, {160, "2"}, {200, "c"}}, {device_attributes}, std::nullopt},
-        {"a lone Esc waits until the reply's time is up", {{0, "\x1b"}, {999, ""}}, {}, 1000},
-        {"and is Esc then", {{0, "\x1b"}, {1000, ""}}, {b(27)}, std::nullopt},
+         {{0, "\x1b"}, {40, "["}, {80, "?"}, {120, "6"}, {160, "2"}, {200, "c"}}, {device_attributes}, std::nullopt,
+         1000},
+        {"a lone Esc waits until the reply's time is up", {{0, "\x1b"}, {999, ""}}, {}, 1000, 1000},
+        {"and is Esc then", {{0, "\x1b"}, {1000, ""}}, {b(27)}, std::nullopt, 1000},
         // Only a well-formed reply is taken as the reply: anything else is
         // keys, in order, as they would be at any other time.
         {"a reply cut short is Esc and its keys at the end of its time", {{0, "\x1b[?6"}, {1000, ""}},
-         join({{b(27)}, text("[?6")}), std::nullopt},
+         join({{b(27)}, text("[?6")}), std::nullopt, 1000},
         {"a malformed reply and the keys typed after it",
          {{0, "\x1b[?62;1;2;3"}, {300, "5"}, {400, "0"}, {500, "\r"}, {600, "10\r"}},
-         join({{b(27)}, text("[?62;1;2;350\r10\r")}), std::nullopt},
+         join({{b(27)}, text("[?62;1;2;350\r10\r")}), std::nullopt, 1000},
         {"a reply broken by Esc, then the reply", {{0, "\x1b[?62;1"}, {50, "\x1b[?62c"}},
-         join({{b(27)}, text("[?62;1"), {device_attributes}}), std::nullopt},
+         join({{b(27)}, text("[?62;1"), {device_attributes}}), std::nullopt, 1000},
         {"Esc and a sequence typed slowly", {{0, "1"}, {100, "\x1b"}, {200, "["}, {300, "5"}, {400, "0"}, {500, "\r"}},
-         join({text("1"), {b(27)}, text("[50\r")}), std::nullopt},
+         join({text("1"), {b(27)}, text("[50\r")}), std::nullopt, 1000},
         {"an arrow key's bytes after a held Esc", {{0, "\x1b"}, {100, "[A"}}, join({{b(27)}, text("[A")}),
-         std::nullopt},
-        {"an arrow key arriving whole is the key", {{100, "\x1b[A"}}, {k(up)}, std::nullopt},
+         std::nullopt, 1000},
+        {"an arrow key arriving whole is the key", {{100, "\x1b[A"}}, {k(up)}, std::nullopt, 1000},
         {"an unterminated DCS and the keys after it", {{0, "\x1bP1$r"}, {300, "50\r"}},
-         join({{b(27)}, text("P1$r50\r")}), std::nullopt},
-        {"an Esc after the reply's time waits as usual", {{1000, "\x1b"}}, {}, 1025},
+         join({{b(27)}, text("P1$r50\r")}), std::nullopt, 1000},
+        {"an Esc after the reply's time waits as usual", {{1000, "\x1b"}}, {}, 1025, 1000},
     };
-    for (const TimedRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        KeyDecoder decoder;
-        if (std::string_view(row.name).rfind("not awaited", 0) != 0) decoder.await_reply_until(1000);
-        Items out;
-        for (const Step& s : row.steps) {
-            if (s.bytes.empty()) decoder.tick(s.at, out);
-            else decoder.feed(s.bytes, s.at, out);
+    const std::string replies = "\x1b[?1u\x1b[?62;22c";
+    for (const ClockMs gap : {ClockMs{30}, ClockMs{100}}) {
+        for (std::size_t at = 1; at < replies.size(); ++at) {
+            rows.push_back({"gap " + std::to_string(gap) + " ms after byte " + std::to_string(at),
+                            {{0, replies.substr(0, at)}, {gap, ""}, {gap, replies.substr(at)}, {2000, ""}},
+                            {flags_reply(1), device_attributes},
+                            std::nullopt,
+                            1000});
         }
-        EXPECT_EQ(out, row.expected);
-        EXPECT_EQ(decoder.deadline(), row.deadline_after);
     }
+    run_timed(rows);
 }
 
 TEST(KeyDecoder, EscapeTimeoutIsAParameter) {

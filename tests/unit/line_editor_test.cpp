@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_ending.h"
 #include "support/screen_recorder.h"
 #include "support/scripted_device.h"
 
@@ -444,25 +445,16 @@ TEST(ReadLine, EndOfInputIsInputPastEndAtTheStepSite) {
     ReadRig rig;
     rig.console.step_site = ErrorSite{0x1234, 0x0042};
     rig.device.type("12");  // then the script runs out
-    try {
-        read_line(rig.console);
-        FAIL() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::run_time_error);
-        EXPECT_EQ(e.number, ErrorNumber::input_past_end);
-        EXPECT_EQ(e.site, (ErrorSite{0x1234, 0x0042}));
-    }
+    const ProgramEnding e = testing::expected_ending([&] { read_line(rig.console); });
+    EXPECT_EQ(e.kind, EndingKind::run_time_error);
+    EXPECT_EQ(e.number, ErrorNumber::input_past_end);
+    EXPECT_EQ(e.site, (ErrorSite{0x1234, 0x0042}));
 }
 
 TEST(ReadLine, CtrlCPutsTheCursorAfterTheLastByteThenBreaks) {
     ReadRig rig;
     rig.device.type("abc").press(named(NamedKey::home)).press(ctrl('C'));
-    try {
-        read_line(rig.console);
-        FAIL() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::break_key);
-    }
+    EXPECT_EQ(testing::expected_ending([&] { read_line(rig.console); }).kind, EndingKind::break_key);
     EXPECT_EQ(rig.screen.cursor_row(), 1);
     EXPECT_EQ(rig.screen.cursor_column(), 6);
 }
@@ -471,12 +463,7 @@ TEST(ReadLine, BreakKeyTakenByTheWatcherEndsAtTheNextPoll) {
     ReadRig rig;
     rig.device.queue_request(Request::break_key);
     rig.device.type("abc\r");
-    try {
-        read_line(rig.console);
-        FAIL() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::break_key);
-    }
+    EXPECT_EQ(testing::expected_ending([&] { read_line(rig.console); }).kind, EndingKind::break_key);
     EXPECT_EQ(rig.screen.cursor_column(), 3);
 }
 

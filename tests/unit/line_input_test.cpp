@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_ending.h"
 #include "support/screen_recorder.h"
 #include "support/scripted_device.h"
 
@@ -130,14 +131,10 @@ TEST(InputNumber, EndOfRedirectedInputIsInputPastEnd) {
     Rig rig;
     rig.console.step_site = ErrorSite{0x0D1B, 0x0007};
     rig.device.type("x\r");  // refused, then nothing more
-    try {
-        input_number(rig.console, "A");
-        FAIL() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::run_time_error);
-        EXPECT_EQ(e.number, ErrorNumber::input_past_end);
-        EXPECT_EQ(e.site, (ErrorSite{0x0D1B, 0x0007}));
-    }
+    const ProgramEnding e = testing::expected_ending([&] { input_number(rig.console, "A"); });
+    EXPECT_EQ(e.kind, EndingKind::run_time_error);
+    EXPECT_EQ(e.number, ErrorNumber::input_past_end);
+    EXPECT_EQ(e.site, (ErrorSite{0x0D1B, 0x0007}));
 }
 
 TEST(InputNumber, TranscriptShowsEntriesAsAccepted) {

@@ -9,6 +9,7 @@
 
 #include "console/formatted_numbers.h"
 #include "console/numeric.h"
+#include "support/expected_ending.h"
 
 namespace dipcalc {
 namespace {
@@ -43,7 +44,7 @@ struct InductanceCase {
     const char* shown;  // in the dipole screen's "#####.##" field
 };
 
-class LoadingCoilResult : public testing::TestWithParam<InductanceCase> {};
+class LoadingCoilResult : public ::testing::TestWithParam<InductanceCase> {};
 
 TEST_P(LoadingCoilResult, MatchesTheStepByStepValue) {
     const auto& c = GetParam();
@@ -54,7 +55,7 @@ TEST_P(LoadingCoilResult, MatchesTheStepByStepValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingCoilResult,
-    testing::Values(InductanceCase{"worked_example", 50, 10, 0.0641, 7.15, 7.20710707f, "    7.21"},
+    ::testing::Values(InductanceCase{"worked_example", 50, 10, 0.0641, 7.15, 7.20710707f, "    7.21"},
                     InductanceCase{"second_example", 60, 15, 0.08, 7.2, 2.61454153f, "    2.61"},
                     InductanceCase{"coils_at_the_centre", 40, 0, 0.1, 14.2, -1.48133099f,
                                    "   -1.48"},
@@ -79,27 +80,24 @@ struct FailureCase {
     std::uint16_t step;
 };
 
-class LoadingCoilFailure : public testing::TestWithParam<FailureCase> {};
+class LoadingCoilFailure : public ::testing::TestWithParam<FailureCase> {};
 
 // The failing step raises its error at its own site; the poll ran before it
 // and before no later step.
 TEST_P(LoadingCoilFailure, EndsAtTheFailingStep) {
     const auto& c = GetParam();
     int polls = 0;
-    try {
-        loading_coil_inductance(entries(c.A, c.B, c.D, c.F), [&] { ++polls; });
-        ADD_FAILURE() << "no error";
-    } catch (const ProgramEnding& ending) {
-        EXPECT_EQ(ending.kind, EndingKind::run_time_error);
-        EXPECT_EQ(ending.number, c.error);
-        EXPECT_EQ(ending.site, (ErrorSite{loading_coil_segment, c.step}));
-    }
+    const ProgramEnding ending =
+        testing::expected_ending([&] { loading_coil_inductance(entries(c.A, c.B, c.D, c.F), [&] { ++polls; }); });
+    EXPECT_EQ(ending.kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending.number, c.error);
+    EXPECT_EQ(ending.site, (ErrorSite{loading_coil_segment, c.step}));
     EXPECT_EQ(polls, c.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingCoilFailure,
-    testing::Values(
+    ::testing::Values(
         // 234 / F - B is exactly 0 while step 2, built with 243, passes.
         FailureCase{"step6_divisor_zero", 50, 117, 1, 2, ErrorNumber::division_by_zero, 6},
         FailureCase{"step6_zero_by_zero", 50, 117, 54, 2, ErrorNumber::overflow, 6},
@@ -120,15 +118,13 @@ TEST(LoadingCoilInductance, PollsBeforeEachOfTheSeventeenSteps) {
 
 TEST(LoadingCoilInductance, ABreakAtThePollStopsBeforeTheNextStep) {
     int polls = 0;
-    try {
-        // Entries that would fail at step 2: the break before step 2 wins.
+    // Entries that would fail at step 2: the break before step 2 wins.
+    const ProgramEnding ending = testing::expected_ending([&] {
         loading_coil_inductance(entries(100, 40, 0.1, 7.2), [&] {
             if (++polls == 2) break_end();
         });
-        ADD_FAILURE() << "no ending";
-    } catch (const ProgramEnding& ending) {
-        EXPECT_EQ(ending.kind, EndingKind::break_key);
-    }
+    });
+    EXPECT_EQ(ending.kind, EndingKind::break_key);
     EXPECT_EQ(polls, 2);
 }
 

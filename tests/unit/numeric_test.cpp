@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "support/expected_ending.h"
+
 namespace dipcalc {
 namespace {
 
@@ -69,14 +71,10 @@ TEST(StoreRule, AnErrorOfTheEvaluationIsTheStoresError) {
     EXPECT_EQ(single_from_extended(one / zero).error, ErrorNumber::division_by_zero);
     EXPECT_EQ(single_from_extended(zero / zero).error, ErrorNumber::overflow);
     EXPECT_EQ(single_from_extended(natural_log(zero)).error, ErrorNumber::illegal_function_call);
-    try {
-        store_single(one / zero, ErrorSite{0x1234, 0x0056});
-        ADD_FAILURE() << "no error";
-    } catch (const ProgramEnding& ending) {
-        EXPECT_EQ(ending.kind, EndingKind::run_time_error);
-        EXPECT_EQ(ending.number, ErrorNumber::division_by_zero);
-        EXPECT_EQ(ending.site, (ErrorSite{0x1234, 0x0056}));
-    }
+    const ProgramEnding ending = testing::expected_ending([&] { store_single(one / zero, ErrorSite{0x1234, 0x0056}); });
+    EXPECT_EQ(ending.kind, EndingKind::run_time_error);
+    EXPECT_EQ(ending.number, ErrorNumber::division_by_zero);
+    EXPECT_EQ(ending.site, (ErrorSite{0x1234, 0x0056}));
 }
 
 struct IntegerCase {

@@ -8,6 +8,7 @@
 
 #include "fake_system_calls.h"
 #include "recording_display.h"
+#include "support/expected_ending.h"
 
 namespace dipcalc {
 namespace {
@@ -193,14 +194,10 @@ TEST(PipedDevice, ReadErrorIsADeviceError) {
     f.sys.type("1").then(ReadKind::io_error);
     f.device.wait_for_input(f.screen, true);
     f.device.take_key();
-    try {
-        f.device.wait_for_input(f.screen, true);
-        ADD_FAILURE() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::run_time_error);
-        EXPECT_EQ(e.number, ErrorNumber::device_io_error);
-        EXPECT_EQ(e.site, site);
-    }
+    const ProgramEnding e = testing::expected_ending([&] { f.device.wait_for_input(f.screen, true); });
+    EXPECT_EQ(e.kind, EndingKind::run_time_error);
+    EXPECT_EQ(e.number, ErrorNumber::device_io_error);
+    EXPECT_EQ(e.site, site);
 }
 
 TEST(PipedDevice, SigintIsABreakRequest) {
@@ -225,13 +222,9 @@ TEST(PipedDevice, SigintEndsAReadThatAnotherReaderLeftWaiting) {
 TEST(PipedDevice, SigtermEndsTheProgramWithItsStatus) {
     PipedFixture f;
     std::raise(SIGTERM);
-    try {
-        f.device.collect_input();
-        ADD_FAILURE() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::signal);
-        EXPECT_EQ(exit_status(e), 128 + SIGTERM);
-    }
+    const ProgramEnding e = testing::expected_ending([&] { f.device.collect_input(); });
+    EXPECT_EQ(e.kind, EndingKind::signal);
+    EXPECT_EQ(exit_status(e), 128 + SIGTERM);
 }
 
 }  // namespace

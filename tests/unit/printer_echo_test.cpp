@@ -9,6 +9,7 @@
 #include "fake_system_calls.h"
 #include "recording_display.h"
 #include "posix/piped_device.h"
+#include "support/expected_ending.h"
 
 namespace dipcalc {
 namespace {
@@ -123,16 +124,6 @@ struct PrinterDevice {
     ErrorSite step_site{0xAB, 0xCD};
     PipedDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;
-
-    ProgramEnding ending_of(void (*act)(PrinterDevice&)) {
-        try {
-            act(*this);
-        } catch (const ProgramEnding& e) {
-            return e;
-        }
-        ADD_FAILURE() << "no ending";
-        return {};
-    }
 };
 
 struct DeviceCase {
@@ -171,7 +162,7 @@ TEST(PrinterEcho, AFailureEndsTheProgramAtTheRunningStep) {
     for (const DeviceCase& c : device_cases) {
         SCOPED_TRACE(c.name);
         PrinterDevice d;
-        const ProgramEnding e = d.ending_of(c.act);
+        const ProgramEnding e = testing::expected_ending([&] { c.act(d); });
         EXPECT_EQ(e.kind, EndingKind::run_time_error);
         EXPECT_EQ(e.number, c.number);
         EXPECT_EQ(e.site, d.step_site);

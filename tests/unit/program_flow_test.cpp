@@ -6,19 +6,24 @@
 #include <vector>
 
 #include "calculator/screen_script.h"
+#include "support/expected_ending.h"
+#include "support/menu_answers.h"
 #include "support/scripted_calculator.h"
 #include "support/screen_picture.h"
+#include "support/text_screen_fixture.h"
 
 namespace dipcalc {
 namespace {
 
 using testing::ScriptedCalculator;
-using testing::row_trimmed;
+using testing::row_text;
 using testing::screen_text;
 using Kind = ScreenOutcome::Kind;
 
 const std::vector<std::string_view> dipole_pass = {"50", "10", "0.0641", "7.15"};
 const std::vector<std::string_view> coil_pass = {"64.1", "2", "20"};
+
+const testing::ScreenFixture closing_screen = testing::load_fixture("closing.screen");
 
 // The first entry of each screen: where a script that runs out ends.
 constexpr ErrorSite dipole_first_entry{dipole_segment, 15};
@@ -34,9 +39,7 @@ struct FlowRun {
         return *this;
     }
     FlowRun& go() {
-        const auto e = s.ending_of([&] { run_program_flow(s.console); });
-        if (!e) ADD_FAILURE() << "the flow returned";
-        ending = e.value_or(ProgramEnding{});
+        ending = testing::expected_ending([&] { run_program_flow(s.console); });
         return *this;
     }
     // The screen was left waiting at this entry when the keys ran out.
@@ -48,80 +51,40 @@ struct FlowRun {
 
 // Where an answer leads: a screen, named by the entry where the script ran
 // out, the closing screen (the normal end) or a run-time error at the menu.
-struct Leads {
-    enum class To : std::uint8_t { dipole, coil, wire_table, closing, error } to;
-    ErrorNumber error = ErrorNumber::none;
-};
-
-using To = Leads::To;
-constexpr Leads illegal{To::error, ErrorNumber::illegal_function_call};
-constexpr Leads overflow{To::error, ErrorNumber::overflow};
-
-struct MenuAnswerCase {
-    const char* name;
-    std::string_view typed;
-    Leads at_main;
-    Leads at_coil;
-};
-void PrintTo(const MenuAnswerCase& c, std::ostream* os) { *os << c.name; }
-
-void expect_leads(const FlowRun& run, Leads leads, ErrorSite menu_site) {
-    switch (leads.to) {
-        case To::dipole: EXPECT_TRUE(run.stopped_at(dipole_first_entry)); break;
-        case To::coil: EXPECT_TRUE(run.stopped_at(coil_first_entry)); break;
-        case To::wire_table: EXPECT_TRUE(run.stopped_at(wire_table_entry)); break;
-        case To::closing:
+void expect_leads(const FlowRun& run, const testing::MenuAnswer& answer, std::optional<ScreenId> leads,
+                  ErrorSite menu_site) {
+    if (!leads) {
+        EXPECT_EQ(run.ending.kind, EndingKind::run_time_error);
+        EXPECT_EQ(run.ending.number, answer.error);
+        EXPECT_EQ(run.ending.site, menu_site);
+        return;
+    }
+    switch (*leads) {
+        case ScreenId::dipole: EXPECT_TRUE(run.stopped_at(dipole_first_entry)); break;
+        case ScreenId::coil: EXPECT_TRUE(run.stopped_at(coil_first_entry)); break;
+        case ScreenId::wire_table: EXPECT_TRUE(run.stopped_at(wire_table_entry)); break;
+        case ScreenId::closing:
             EXPECT_EQ(run.ending.kind, EndingKind::normal);
-            EXPECT_EQ(row_trimmed(run.s.screen, 5), "                     * * * * * PROGRAM COMPLETED * * * * * * *");
-            break;
-        case To::error:
-            EXPECT_EQ(run.ending.kind, EndingKind::run_time_error);
-            EXPECT_EQ(run.ending.number, leads.error);
-            EXPECT_EQ(run.ending.site, menu_site);
+            EXPECT_EQ(row_text(run.s.screen, 5), testing::fixture_text(closing_screen, 5));
             break;
     }
 }
 
-class MenuAnswers : public ::testing::TestWithParam<MenuAnswerCase> {};
+class MenuAnswers : public ::testing::TestWithParam<testing::MenuAnswer> {};
 
 TEST_P(MenuAnswers, AtTheMainMenu) {
     FlowRun run;
     run.type(dipole_pass).type({GetParam().typed}).go();
-    expect_leads(run, GetParam().at_main, ErrorSite{dipole_segment, 56});
+    expect_leads(run, GetParam(), GetParam().at_main, ErrorSite{dipole_segment, 56});
 }
 
 TEST_P(MenuAnswers, AtTheCoilMenu) {
     FlowRun run;
     run.type(dipole_pass).type({"2"}).type(coil_pass).type({GetParam().typed}).go();
-    expect_leads(run, GetParam().at_coil, ErrorSite{coil_segment, 50});
+    expect_leads(run, GetParam(), GetParam().at_coil, ErrorSite{coil_segment, 50});
 }
 
-const MenuAnswerCase menu_answers[] = {
-    {"empty_line", "", {To::dipole}, {To::wire_table}},
-    {"0", "0", {To::dipole}, {To::wire_table}},
-    {"0_5", "0.5", {To::dipole}, {To::wire_table}},
-    {"1", "1", {To::dipole}, {To::coil}},
-    {"1_5", "1.5", {To::coil}, {To::wire_table}},
-    {"2", "2", {To::coil}, {To::wire_table}},
-    {"2_5", "2.5", {To::coil}, {To::wire_table}},
-    {"3", "3", {To::wire_table}, {To::dipole}},
-    {"3_5", "3.5", {To::closing}, {To::closing}},
-    {"4", "4", {To::closing}, {To::closing}},
-    {"4_5", "4.5", {To::closing}, {To::closing}},
-    {"4_6", "4.6", {To::dipole}, {To::wire_table}},
-    {"minus_0_4", "-0.4", {To::dipole}, {To::wire_table}},
-    {"minus_0_6", "-0.6", illegal, illegal},
-    {"5", "5", {To::dipole}, {To::wire_table}},
-    {"255", "255", {To::dipole}, {To::wire_table}},
-    {"256", "256", illegal, illegal},
-    {"minus_1", "-1", illegal, illegal},
-    {"32767", "32767", illegal, illegal},
-    {"32768", "32768", overflow, overflow},
-    {"40000", "40000", overflow, overflow},
-    {"1E10", "1E10", overflow, overflow},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, MenuAnswers, ::testing::ValuesIn(menu_answers),
+INSTANTIATE_TEST_SUITE_P(Table, MenuAnswers, ::testing::ValuesIn(testing::menu_answers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The screen as an entry found it when it waited for its first key.
@@ -170,13 +133,7 @@ TEST(ProgramFlow, EndsNormallyAfterTheClosingScreen) {
     FlowRun run;
     run.type(dipole_pass).type({"4"}).go();
     EXPECT_EQ(run.ending.kind, EndingKind::normal);
-    std::vector<testing::PrintedLine> lines(4);
-    lines.push_back({"                     * * * * * PROGRAM COMPLETED * * * * * * *"});
-    const testing::ScreenPicture expected = testing::lines_on_screen(lines);
-    EXPECT_EQ(screen_text(run.s.screen), expected.text);
-    EXPECT_EQ(testing::screen_colours(run.s.screen), expected.colours);
-    EXPECT_EQ(run.s.screen.cursor_row(), 6);
-    EXPECT_EQ(run.s.screen.cursor_column(), 1);
+    EXPECT_TRUE(testing::shows(run.s.screen, closing_screen));
 }
 
 TEST(ProgramFlow, TransitionsOtherThanTheMenus) {

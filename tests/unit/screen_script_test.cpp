@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "support/expected_ending.h"
 #include "support/scripted_device.h"
 
 namespace dipcalc {
@@ -88,12 +89,7 @@ TEST_P(StepRunnerBreaks, EndBeforeTheNextNumberedStep) {
     const BreakCase& c = GetParam();
     Fixture f;
     f.pass.break_after_inner_step = c.break_after_inner_step;
-    try {
-        f.run();
-        FAIL() << "no ending";
-    } catch (const ProgramEnding& ending) {
-        EXPECT_EQ(ending.kind, EndingKind::break_key);
-    }
+    EXPECT_EQ(testing::expected_ending([&] { f.run(); }).kind, EndingKind::break_key);
     EXPECT_EQ(f.pass.sites, c.sites_seen);
     EXPECT_EQ(f.console.step_site, (ErrorSite{segment, c.ending_site}));
 }

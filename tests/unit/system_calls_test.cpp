@@ -8,6 +8,7 @@
 #include "console/endings.h"
 #include "fake_system_calls.h"
 #include "posix/signals.h"
+#include "support/expected_ending.h"
 #include "terminal/output/output_channel.h"
 
 namespace dipcalc {
@@ -106,15 +107,11 @@ TEST(OutputChannel, AFailedWriteEndsTheProgramOnceThenDropsOutput) {
         ErrorSite step_site{0x0D1B, 0x0012};
         OutputChannel out(sys, out_fd, c.is_terminal, step_site);
         out.append("frame");
-        try {
-            out.flush();
-            ADD_FAILURE() << "no ending";
-        } catch (const ProgramEnding& e) {
-            EXPECT_EQ(e.kind, c.ending.kind);
-            EXPECT_EQ(e.number, c.ending.number);
-            EXPECT_EQ(e.signal_number, c.ending.signal_number);
-            EXPECT_EQ(e.site, c.ending.site);
-        }
+        const ProgramEnding e = testing::expected_ending([&] { out.flush(); });
+        EXPECT_EQ(e.kind, c.ending.kind);
+        EXPECT_EQ(e.number, c.ending.number);
+        EXPECT_EQ(e.signal_number, c.ending.signal_number);
+        EXPECT_EQ(e.site, c.ending.site);
         out.append("goodbye");
         EXPECT_NO_THROW(out.flush());
         out.flush_quietly();
@@ -157,12 +154,7 @@ TEST(OutputChannel, AStalledReaderIsWaitedForWithTheSignalsWatched) {
         if (c.signal != 0) std::raise(c.signal);
         out.append("frame");
         const long long before = sys.clock;
-        ProgramEnding ending;
-        try {
-            out.flush();
-        } catch (const ProgramEnding& e) {
-            ending = e;
-        }
+        const ProgramEnding ending = testing::ending_of([&] { out.flush(); }).value_or(ProgramEnding{});
         EXPECT_EQ(ending.kind, c.ending.kind);
         EXPECT_EQ(ending.signal_number, c.ending.signal_number);
         EXPECT_EQ(out.broken(), c.broken);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_ending.h"
 #include "terminal_rig.h"
 
 namespace dipcalc {
@@ -106,6 +107,8 @@ const BoundCase bound_cases[] = {
     {"typed keys past the bound: one beep for the run", {std::string(5000, '1'), std::string(10, '1')}, 4096, 1},
     {"a paste with a line of 255 bytes", {pasted(std::string(255, '1') + "\r" + std::string(255, '2'))}, 511, 0},
     {"a paste with a line of 256 bytes is refused", {pasted("1\r" + std::string(256, '2') + "\r3")}, 0, 1},
+    {"a paste of 40 Tabs places 320 blanks: refused", {pasted(std::string(40, '\t'))}, 0, 1},
+    {"a paste of 31 Tabs places 248 blanks", {pasted(std::string(31, '\t'))}, 31, 0},
     {"a paste that does not fit is refused", {pasted(lines_of(2100, "1"))}, 0, 1},
     {"a refused paste still arriving beeps once", {"\x1b[200~" + std::string(300, '1'), std::string(300, '1'), "\x1b[201~"},
      0, 1},
@@ -169,13 +172,9 @@ TEST(TerminalDevice, TerminalThatWentAwayEndsAsAHangUp) {
         SCOPED_TRACE(c.name);
         TerminalFixture f;
         f.sys.then(c.how);
-        try {
-            f.device.wait_for_input(f.screen, true);
-            ADD_FAILURE() << "no ending";
-        } catch (const ProgramEnding& e) {
-            EXPECT_EQ(e.kind, EndingKind::signal);
-            EXPECT_EQ(e.signal_number, SIGHUP);
-        }
+        const ProgramEnding e = testing::expected_ending([&] { f.device.wait_for_input(f.screen, true); });
+        EXPECT_EQ(e.kind, EndingKind::signal);
+        EXPECT_EQ(e.signal_number, SIGHUP);
         EXPECT_LE(f.sys.polls, 2) << "no spinning";
     }
 }
@@ -214,8 +213,9 @@ TEST(TerminalDevice, SlowRepliesAreReadToTheirEnd) {
 TEST(TerminalDevice, AReplyThatNeverEndsHoldsTheStartForABoundedTime) {
     TerminalFixture f;
     f.sys.type("\x1b[?1u\x1b[?6");
+    const long long start = f.sys.clock;
     f.device.negotiate_keyboard(f.out);
-    EXPECT_LE(f.sys.clock - 1000, 2000);
+    EXPECT_EQ(f.sys.clock - start, 1500) << "a reply begun is read for 1.5 s from the query, no longer";
     // What never became a reply may have been typed: it is keys.
     EXPECT_EQ(f.queued(), (std::vector<KeyEvent>{byte('\x1b'), byte('['), byte('?'), byte('6')}));
 }
@@ -269,8 +269,10 @@ TEST(TerminalDevice, KeyWaitIgnoresTypedAheadAndBareModifiers) {
 
 TEST(TerminalDevice, KeyWaitEndsAtABreakFromOutside) {
     TerminalFixture f;
+    f.sys.type("\x1b[57441u");  // a bare Shift before the break does not end the wait
     std::raise(SIGINT);
-    EXPECT_NO_THROW(f.device.wait_for_key_press());
+    EXPECT_EQ(f.device.wait_for_key_press(), KeyboardInput::KeyWaitEnd::break_request);
+    EXPECT_EQ(f.device.take_request(), std::nullopt) << "the break that ended the wait is not kept";
 }
 
 TEST(TerminalDevice, CharacterWithoutAGlyphBeeps) {

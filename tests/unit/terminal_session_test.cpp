@@ -13,6 +13,7 @@
 
 #include "fake_system_calls.h"
 #include "posix/signals.h"
+#include "support/expected_ending.h"
 #include "terminal/output/output_channel.h"
 
 namespace dipcalc {
@@ -127,13 +128,9 @@ TEST(TerminalSession, ASequenceThatCannotBeSentEndsTheProgramAtTheNextFlush) {
     sys.writes.push_back({0, EIO});
     session.switch_on("[paste on]", "[paste off]");
     out.append("frame");
-    try {
-        out.flush();
-        ADD_FAILURE() << "no ending";
-    } catch (const ProgramEnding& e) {
-        EXPECT_EQ(e.kind, EndingKind::signal);
-        EXPECT_EQ(e.signal_number, SIGHUP) << "a terminal that cannot be written is gone";
-    }
+    const ProgramEnding e = testing::expected_ending([&] { out.flush(); });
+    EXPECT_EQ(e.kind, EndingKind::signal);
+    EXPECT_EQ(e.signal_number, SIGHUP) << "a terminal that cannot be written is gone";
 }
 
 TEST(TerminalSession, NotATerminalIsLeftAlone) {

@@ -48,7 +48,6 @@ public:
     // When tick must run next, if something is pending.
     std::optional<ClockMs> deadline() const;
 
-    bool in_paste() const { return in_paste_; }
     // A reply to a query may come until `until`: an incomplete sequence
     // begun before then waits for the rest until then at least.
     void await_reply_until(ClockMs until) { reply_until_ = until; }
@@ -86,7 +85,7 @@ private:
     ClockMs last_feed_ = 0;
     std::string pending_;
     ClockMs pending_since_ = 0;
-    bool in_paste_ = false;
+    bool in_paste_ = false;  // bytes read as pasted text; the paste itself is the keyboard input's
     bool paste_after_cr_ = false;
     bool skipping_sequence_ = false;  // the rest of an over-long sequence is being dropped
     bool skipping_string_ = false;    // the rest of a long string sequence is being dropped

@@ -1,4 +1,4 @@
-#include "posix/device.h"
+#include "posix/signalled_device.h"
 
 #include <algorithm>
 
@@ -6,33 +6,17 @@
 
 namespace dipcalc {
 
-std::optional<Request> Device::take_request() {
-    if (requests_.empty()) return std::nullopt;
-    const Request r = requests_.front();
-    requests_.pop_front();
-    return r;
-}
-
-const KeyEvent* Device::peek_key() { return keys_.empty() ? nullptr : &keys_.front(); }
-
-std::optional<KeyEvent> Device::take_key() {
-    if (keys_.empty()) return std::nullopt;
-    const KeyEvent k = keys_.front();
-    keys_.pop_front();
-    return k;
-}
-
-void Device::discard_typed_ahead() {
+void SignalledDevice::discard_typed_ahead() {
     collect_input();  // keys still on their way count as typed ahead too
-    keys_.clear();
+    input_.discard_typed_ahead();
 }
 
-void Device::set_printer_echo(bool on) {
+void SignalledDevice::set_printer_echo(bool on) {
     const bool ok = on ? printer_.start() : printer_.stop();
     if (!ok) raise_error(ErrorNumber::device_fault, site());
 }
 
-void Device::check_printer() {
+void SignalledDevice::check_printer() {
     if (ending_) return;
     if (const auto failure = printer_.failure()) {
         printer_.stop_quietly();
@@ -40,7 +24,7 @@ void Device::check_printer() {
     }
 }
 
-void Device::redraw() {
+void SignalledDevice::redraw() {
     if (ending_) return;
     display_.refresh_size();
     if (screen_) display_.show(*screen_, cursor_visible_);
@@ -68,7 +52,7 @@ private:
 
 }  // namespace
 
-void Device::stop_job(int signal) {
+void SignalledDevice::stop_job(int signal) {
     // Stopped for the terminal, the program is in the background: it gives
     // the terminal back all the same, and takes it again only once it is in
     // the foreground again.
@@ -97,7 +81,7 @@ constexpr int resize_draw_interval_ms = 250;
 
 }  // namespace
 
-SignalSet Device::with_resizes_settled(SignalSet seen) {
+SignalSet SignalledDevice::with_resizes_settled(SignalSet seen) {
     const long long until = sys_.now_ms() + resize_draw_interval_ms;
     for (long long now = sys_.now_ms(); now < until; now = sys_.now_ms()) {
         const int quiet = static_cast<int>(std::min<long long>(resize_quiet_ms, until - now));
@@ -109,13 +93,13 @@ SignalSet Device::with_resizes_settled(SignalSet seen) {
     return seen;
 }
 
-void Device::take_signals() {
+void SignalledDevice::take_signals() {
     SignalSet seen = signals_.take();
     if (seen.empty()) return;
     if (seen.has(signal_number::window_change) && !ending_) seen = with_resizes_settled(seen);
     if (seen.has(signal_number::terminate) || seen.has(signal_number::hang_up)) throw_pending_termination();
     if (seen.has(signal_number::child_ended)) check_printer();
-    if (seen.has(signal_number::interrupt)) requests_.push_back(Request::break_key);
+    if (seen.has(signal_number::interrupt)) input_.request(Request::break_key);
     bool must_redraw = seen.has(signal_number::window_change);
     if (seen.has(signal_number::continued)) {
         if (!own_stop_continued_) {

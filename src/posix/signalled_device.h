@@ -1,9 +1,9 @@
 // What the terminal device and the redirected-input device share: the
-// typed-ahead queue, the keyboard watcher's requests, the signals that reach
-// the program while it waits or draws, and the display the screen goes to.
+// signals that reach the program while it waits or draws (break, resize,
+// job control, the printer's end, termination), the keyboard input their
+// keys and requests go to, and the display the screen goes to.
 #pragma once
 
-#include <deque>
 #include <optional>
 
 #include "console/console_device.h"
@@ -12,6 +12,7 @@
 #include "posix/signals.h"
 #include "posix/system_calls.h"
 #include "posix/terminal_session.h"
+#include "terminal/keys/keyboard_input.h"
 
 namespace dipcalc {
 
@@ -30,9 +31,11 @@ struct DeviceParts {
     const ErrorSite& step_site;
 };
 
-class Device : public ConsoleDevice {
+// The base of the POSIX host's devices, named for what sets it apart from
+// the other hosts' devices: it answers the signals.
+class SignalledDevice : public ConsoleDevice {
 public:
-    explicit Device(const DeviceParts& parts)
+    explicit SignalledDevice(const DeviceParts& parts)
         : sys_(parts.sys),
           display_(parts.display),
           signals_(parts.signals),
@@ -40,9 +43,9 @@ public:
           printer_(parts.printer),
           step_site_(parts.step_site) {}
 
-    std::optional<Request> take_request() override;
-    const KeyEvent* peek_key() override;
-    std::optional<KeyEvent> take_key() override;
+    std::optional<Request> take_request() override { return input_.take_request(); }
+    const KeyEvent* peek_key() override { return input_.peek_key(); }
+    std::optional<KeyEvent> take_key() override { return input_.take_key(); }
     // The keys typed ahead, and those on their way, are dropped (the endings).
     void discard_typed_ahead();
     void set_printer_echo(bool on) override;
@@ -53,8 +56,9 @@ public:
     // a keyboard to agree on.
     virtual void negotiate_keyboard(OutputChannel&) {}
     // The key wait of an ending: blocks until one key is pressed (a bare
-    // modifier does not count). Only a terminal has keys to press.
-    virtual void wait_for_key_press() {}
+    // modifier does not count), and says what ended it. Only a terminal has
+    // keys to press: elsewhere it ends at once.
+    virtual KeyboardInput::KeyWaitEnd wait_for_key_press() { return KeyboardInput::KeyWaitEnd::key_press; }
     // From here on the screen is not drawn again: the ending's plain output
     // stands after it, and a resize must not wipe it.
     void begin_ending() { ending_ = true; }
@@ -82,8 +86,7 @@ protected:
     TerminalSession& session_;
     PrinterEcho& printer_;
     const ErrorSite& step_site_;
-    std::deque<KeyEvent> keys_;
-    std::deque<Request> requests_;
+    KeyboardInput input_{[this] { display_.beep(); }};
 
 private:
     void stop_job(int signal);

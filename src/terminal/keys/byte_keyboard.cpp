@@ -1,0 +1,37 @@
+#include "terminal/keys/byte_keyboard.h"
+
+#include <algorithm>
+
+namespace dipcalc {
+
+int ByteKeyboard::wait_limit(int wanted_ms, ClockMs now) const {
+    const auto deadline = decoder_.deadline();
+    if (!deadline) return wanted_ms;
+    const int until = static_cast<int>(std::max<ClockMs>(0, *deadline - now));
+    return wanted_ms < 0 ? until : std::min(wanted_ms, until);
+}
+
+void ByteKeyboard::feed(std::string_view bytes, ClockMs now, bool piece_ended) {
+    decoded_.clear();
+    if (!bytes.empty()) decoder_.feed(bytes, now, decoded_);
+    if (const auto deadline = decoder_.deadline()) {
+        if (piece_ended) decoder_.tick(std::max(now, *deadline), decoded_);
+        else if (*deadline <= now) decoder_.tick(now, decoded_);
+    }
+    for (const DecodedInput& item : decoded_) deliver(item);
+}
+
+void ByteKeyboard::deliver(const DecodedInput& item) {
+    switch (item.kind) {
+        case DecodedInput::Kind::key: input_.press(item.key); break;
+        case DecodedInput::Kind::unmappable_character: input_.character_without_glyph(); break;
+        case DecodedInput::Kind::paste_begin: input_.begin_paste(); break;
+        case DecodedInput::Kind::paste_end: input_.end_paste(); break;
+        case DecodedInput::Kind::kitty_flags_reply: kitty_flags_reply_ = true; break;
+        case DecodedInput::Kind::device_attributes_reply: device_attributes_reply_ = true; break;
+        case DecodedInput::Kind::palette_colour_reply:
+        case DecodedInput::Kind::cube_background_reply: break;
+    }
+}
+
+}  // namespace dipcalc

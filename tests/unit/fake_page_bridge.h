@@ -1,0 +1,33 @@
+// The page's side of the bridge, faked for the native tests of the page's
+// device: input queued as the page queues it, piece by piece; a clock that
+// moves only when the program waits or sleeps; what the program writes and
+// the print jobs it offers, recorded. A wait for ever with nothing queued
+// throws instead of hanging.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dipcalc::testing {
+
+struct FakePage {
+    std::deque<std::string> pieces;  // each what one key or one paste sent
+    std::string written;
+    std::vector<std::string> print_jobs;
+    std::optional<int> ended;
+    long long clock = 1000;
+    int waits = 0;
+
+    FakePage& send(std::string piece) {
+        pieces.push_back(std::move(piece));
+        return *this;
+    }
+    int beeps() const;
+};
+
+// The one page the fake bridge serves, made new for every test.
+FakePage& fresh_fake_page();
+
+}  // namespace dipcalc::testing
