@@ -29,13 +29,13 @@ const BrownShown ansi_white{false, std::nullopt};
 const BrownShown ansi_black{false, 0};
 
 const PaletteCase palette_cases[] = {
-    {"xterm: both entries reported", {0xCDCD00, 0xAF5F00, true}, cube_white},
-    {"a cube kept as set, its colour not said", {std::nullopt, std::nullopt, true}, cube_white},
-    {"a cube entry made light", {0xCDCD00, 0xFFD75F, false}, cube_black},
-    {"VTE's yellow, no cube", {0xC4A000, std::nullopt, false}, ansi_black},
-    {"PuTTY's yellow", {0xBBBB00, std::nullopt, false}, ansi_black},
-    {"the Windows console's yellow", {0xC19C00, std::nullopt, false}, ansi_black},
-    {"a VGA palette: white on its brown reads", {0xAA5500, std::nullopt, false}, ansi_white},
+    {"xterm: both entries reported", {0xCDCD00, 0xAF5F00}, cube_white},
+    {"the cube's entry alone", {std::nullopt, 0xAF5F00}, cube_white},
+    {"a cube entry made light", {0xCDCD00, 0xFFD75F}, cube_black},
+    {"VTE's yellow, no cube", {0xC4A000, std::nullopt}, ansi_black},
+    {"PuTTY's yellow", {0xBBBB00, std::nullopt}, ansi_black},
+    {"the Windows console's yellow", {0xC19C00, std::nullopt}, ansi_black},
+    {"a VGA palette: white on its brown reads", {0xAA5500, std::nullopt}, ansi_white},
     {"nothing said (GNU screen, the Linux console)", {}, ansi_black},
 };
 
@@ -51,7 +51,7 @@ TEST(BrownShown, PerPalette) {
 TEST(BrownShown, TextOnBrownIsReadableWhereTheColourIsKnown) {
     for (std::uint32_t level = 0; level <= 0xFF; level += 0x11) {
         for (const std::uint32_t rgb : {level << 16 | level << 8, level << 16 | (level / 2) << 8, level * 0x010101}) {
-            const BrownShown shown = brown_shown({rgb, std::nullopt, false});
+            const BrownShown shown = brown_shown({rgb, std::nullopt});
             const std::uint32_t text = shown.text_colour ? 0x000000 : 0xFFFFFF;
             EXPECT_GE(contrast_ratio(text, rgb), 4.5) << std::hex << rgb;
         }

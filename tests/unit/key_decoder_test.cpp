@@ -25,7 +25,6 @@ void PrintTo(const DecodedInput& d, std::ostream* os) {
         case DecodedInput::Kind::kitty_flags_reply: *os << "kitty_flags " << d.value; return;
         case DecodedInput::Kind::device_attributes_reply: *os << "device_attributes"; return;
         case DecodedInput::Kind::palette_colour_reply: *os << "palette " << d.value << " " << std::hex << d.rgb; return;
-        case DecodedInput::Kind::cube_background_reply: *os << "cube_background"; return;
     }
 }
 
@@ -320,9 +319,8 @@ TEST(KeyDecoder, StringSequencesAreSkippedWhole) {
 }
 
 // The answers about the terminal's colours: palette entries in any of the
-// digit widths terminals use, and a cube background read back as set.
+// digit widths terminals use.
 TEST(KeyDecoder, ColourReplies) {
-    const DecodedInput cube = DecodedInput::of(Kind::cube_background_reply);
     const auto entry = [](int index, std::uint32_t rgb) { return DecodedInput::of_palette_colour(index, rgb); };
     run_table({
         {"xterm's yellow, ended by BEL", "\x1b]4;3;rgb:cdcd/cdcd/0000\x07", {entry(3, 0xCDCD00)}},
@@ -333,14 +331,10 @@ TEST(KeyDecoder, ColourReplies) {
         {"not rgb: nothing", "\x1b]4;3;#cdcd00\x07" "5", {b('5')}},
         {"a component missing: nothing", "\x1b]4;3;rgb:cd/cd\x07" "5", {b('5')}},
         {"a foreground colour report is no palette entry", "\x1b]10;rgb:ffff/ffff/ffff\x07" "5", {b('5')}},
-        {"xterm's setting, in the colon form", "\x1bP1$r0;48:5:130m\x1b\\", {cube}},
-        {"the semicolon form", "\x1bP1$r48;5;130m\x1b\\", {cube}},
-        {"the background not kept: nothing", "\x1bP1$r0;5m\x1b\\" "5", {b('5')}},
-        {"a refused request: nothing", "\x1bP0$r\x1b\\" "5", {b('5')}},
         {"the whole answer of xterm",
-         "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1bP1$r0;48:5:130m\x1b\\"
-         "\x1bP1$r0m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
-         {entry(3, 0xCDCD00), entry(130, 0xAF5F00), cube, device_attributes}},
+         "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         {entry(3, 0xCDCD00), entry(130, 0xAF5F00), device_attributes}},
+        {"a DCS reply means nothing", "\x1bP1$r0;48:5:130m\x1b\\" "5", {b('5')}},
         {"inside a paste, nothing", "\x1b[200~\x1b]4;3;rgb:cd/cd/00\x07\x1b[201~", {paste_begin, paste_end}},
     });
 }

@@ -127,6 +127,39 @@ TEST(Palette, TheCalculatorsColoursPerPalette) {
     }
 }
 
+// With 16 colours, brown and the text on it as the terminal's answers allow:
+// every SGR change is decided on the colours shown, so a replaced text
+// colour is not carried onto the next background.
+TEST(Palette, BrownWithSixteenColours) {
+    const auto attr = [](int fg, int bg) { return static_cast<std::uint8_t>(fg | (bg << 4)); };
+    struct Case {
+        const char* name;
+        BrownShown brown;
+        std::optional<std::uint8_t> from;
+        std::uint8_t to;
+        const char* sgr;
+    };
+    const BrownShown cube{true, std::nullopt}, black_text{false, 0};
+    const Case cases[] = {
+        {"ANSI yellow as before", {}, std::nullopt, attr(15, 6), "\x1b[97;43m"},
+        {"the cube's brown", cube, std::nullopt, attr(15, 6), "\x1b[97;48;5;130m"},
+        {"black text on ANSI 3", black_text, std::nullopt, attr(15, 6), "\x1b[30;43m"},
+        {"from magenta to brown: the text colour changes too", black_text, attr(15, 5), attr(15, 6), "\x1b[30;43m"},
+        {"from brown to black: white again", black_text, attr(15, 6), attr(15, 0), "\x1b[97;40m"},
+        {"brown to brown: nothing", black_text, attr(15, 6), attr(15, 6), ""},
+        {"other backgrounds untouched", cube, attr(15, 1), attr(15, 4), "\x1b[41m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        append_sgr(out, ColorMode::ansi16, c.brown, c.from, c.to);
+        EXPECT_EQ(out, c.sgr);
+    }
+    std::string out;
+    append_sgr(out, ColorMode::palette256, black_text, std::nullopt, attr(15, 6));
+    EXPECT_EQ(out, "\x1b[97;48;5;130m") << "256 colours show brown whatever was asked";
+}
+
 TEST(Palette, NearestCubeEntries) {
     EXPECT_EQ(nearest_cube_entry(6), 130);   // brown #AA5500: 175, 95, 0
     EXPECT_EQ(nearest_cube_entry(0), 16);

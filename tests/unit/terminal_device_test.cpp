@@ -250,6 +250,37 @@ TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
     }
 }
 
+// With few colours the terminal is asked about its palette before the
+// attributes request, and what it said reaches the display.
+TEST(TerminalDevice, APaletteQueryForAFewColoursDisplay) {
+    struct Case {
+        const char* name;
+        std::string replies;
+        TerminalPalette palette;
+    };
+    const Case cases[] = {
+        {"xterm", "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         {0xCDCD00, 0xAF5F00}},
+        {"an 8-colour terminal", "\x1b]4;3;rgb:aa/55/00\x1b\\\x1b[?62c", {0xAA5500, std::nullopt}},
+        {"no palette answers", "\x1b[?1;2c", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture f;
+        f.display.asks_palette = true;
+        f.sys.type(c.replies);
+        f.device.negotiate_keyboard(f.out);
+        EXPECT_NE(f.sys.written.find("\x1b[?u\x1b]4;3;?\x1b\\\x1b]4;130;?\x1b\\\x1b[c"), std::string::npos);
+        EXPECT_EQ(f.display.palette, c.palette);
+        EXPECT_EQ(f.device.peek_key(), nullptr) << "replies are not keys";
+    }
+    TerminalFixture f;
+    f.sys.type("\x1b[?62c");
+    f.device.negotiate_keyboard(f.out);
+    EXPECT_EQ(f.sys.written.find("\x1b]4;"), std::string::npos) << "not asked where colours are not few";
+    EXPECT_EQ(f.display.palette, std::nullopt);
+}
+
 TEST(TerminalDevice, TypingDuringTheQueryIsKept) {
     TerminalFixture f;
     f.sys.type("5\x1b[?62c");

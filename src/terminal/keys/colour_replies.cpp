@@ -62,28 +62,10 @@ void interpret_palette(std::string_view body, std::vector<DecodedInput>& out) {
     if (index && rgb) out.push_back(DecodedInput::of_palette_colour(*index, *rgb));
 }
 
-// DCS 1 $ r <SGR parameters> m: the background is the cube's brown, in the
-// colon form (48:5:130) or the semicolon one (48;5;130).
-void interpret_setting(std::string_view body, std::vector<DecodedInput>& out) {
-    if (!body.starts_with("1$r") || !body.ends_with('m')) return;
-    const std::string_view sgr = body.substr(3, body.size() - 4);
-    for (const std::string_view form : {"48:5:130", "48;5;130"}) {
-        for (std::size_t at = sgr.find(form); at != std::string_view::npos; at = sgr.find(form, at + 1)) {
-            const bool starts = at == 0 || sgr[at - 1] == ';';
-            const bool ends = at + form.size() == sgr.size() || sgr[at + form.size()] == ';';
-            if (starts && ends) {
-                out.push_back(DecodedInput::of(DecodedInput::Kind::cube_background_reply));
-                return;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void interpret_string_sequence(char introducer, std::string_view body, std::vector<DecodedInput>& out) {
     if (introducer == ']') interpret_palette(body, out);
-    if (introducer == 'P') interpret_setting(body, out);
 }
 
 }  // namespace dipcalc

@@ -18,7 +18,6 @@ struct DecodedInput {
         kitty_flags_reply,        // the answer to the kitty flags query
         device_attributes_reply,  // the answer to the primary device attributes request
         palette_colour_reply,     // a palette entry the terminal reported (OSC 4)
-        cube_background_reply,    // a background from the 256-colour cube, read back as set (DECRQSS)
     };
     Kind kind = Kind::key;
     KeyEvent key{};  // for Kind::key

@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::uint32_t white = 0xFFFFFF;
 constexpr std::uint32_t black = 0x000000;
-// Entry 130 of the standard cube, where the terminal kept it but did not say its colour.
-constexpr std::uint32_t standard_cube_brown = 0xAF5F00;
 constexpr int dos_black = 0;
 
 double linear(std::uint32_t channel) {
@@ -32,9 +30,9 @@ double contrast_ratio(std::uint32_t a, std::uint32_t b) {
 BrownShown brown_shown(const TerminalPalette& palette) {
     BrownShown shown;
     std::optional<std::uint32_t> background = palette.ansi_brown;
-    if (palette.cube_brown || palette.keeps_cube_background) {
+    if (palette.cube_brown) {
         shown.from_cube = true;
-        background = palette.cube_brown.value_or(standard_cube_brown);
+        background = palette.cube_brown;
     }
     const bool white_readable = background && contrast_ratio(white, *background) >= readable_contrast;
     // Black is the safer guess: no palette makes ANSI 3 so dark that black cannot be read.

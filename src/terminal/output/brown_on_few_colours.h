@@ -13,8 +13,7 @@ namespace dipcalc {
 // What the terminal said about its colours when asked at the start.
 struct TerminalPalette {
     std::optional<std::uint32_t> ansi_brown;  // 0xRRGGBB of ANSI colour 3, if reported
-    std::optional<std::uint32_t> cube_brown;  // of entry 130, if reported
-    bool keeps_cube_background = false;       // a 48;5;130 background read back as set
+    std::optional<std::uint32_t> cube_brown;  // of entry 130, if reported: the terminal has the cube
     bool operator==(const TerminalPalette&) const = default;
 };
 

@@ -34,6 +34,11 @@ public:
     virtual void beep() = 0;
     // Sends everything still held back.
     virtual void finish() = 0;
+
+    // Whether the terminal should be asked about its colours at the start
+    // (its description promises only 8 or 16), and what it answered.
+    virtual bool asks_about_palette() const { return false; }
+    virtual void use_palette(const TerminalPalette&) {}
 };
 
 // The text screen drawn on the terminal of standard output.
@@ -47,6 +52,8 @@ public:
     void write_plain(std::string_view text) override;
     void beep() override;
     void finish() override;
+    bool asks_about_palette() const override { return renderer_.asks_about_brown(); }
+    void use_palette(const TerminalPalette& palette) override { renderer_.show_brown_as(brown_shown(palette)); }
 
 private:
     TerminalSize query_size();

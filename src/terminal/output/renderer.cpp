@@ -179,7 +179,7 @@ int Renderer::blank_run(const TextScreen& screen, int row, int column) const {
 void Renderer::erase_run(const TextScreen& screen, int row, int column, int run, std::string& out) {
     move_to(row, column, out);
     const std::uint8_t attr = screen.cell(row, column).attr;
-    append_sgr(out, style_.colours, sgr_, attr);
+    append_sgr(out, style_.colours, style_.brown, sgr_, attr);
     sgr_ = attr;
     append_csi(out, run, 'X');
     for (int k = 0; k < run; ++k) front_[row - 1][column - 1 + k] = screen.cell(row, column + k);
@@ -187,7 +187,7 @@ void Renderer::erase_run(const TextScreen& screen, int row, int column, int run,
 
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
-    append_sgr(out, style_.colours, sgr_, cell.attr);
+    append_sgr(out, style_.colours, style_.brown, sgr_, cell.attr);
     sgr_ = cell.attr;
     style_.glyphs.append(out, cell.ch, alternate_);
     front_[row - 1][column - 1] = cell;
@@ -242,7 +242,7 @@ void Renderer::park(const TextScreen& screen, std::string& out) {
         move_to(row, TextScreen::columns, out);
         out += "\x1b[?7h";
         const Cell& last = screen.cell(row, TextScreen::columns);
-        append_sgr(out, style_.colours, sgr_, last.attr);
+        append_sgr(out, style_.colours, style_.brown, sgr_, last.attr);
         sgr_ = last.attr;
         style_.glyphs.append(out, last.ch, alternate_);
         row_ = column_ = 0;
@@ -250,7 +250,7 @@ void Renderer::park(const TextScreen& screen, std::string& out) {
     style_.glyphs.leave_alternate(out, alternate_);
     // What follows is written in the screen's colours, as the rest of its
     // row: a light terminal's default colours would show it as a box.
-    append_sgr(out, style_.colours, sgr_, screen.attr());
+    append_sgr(out, style_.colours, style_.brown, sgr_, screen.attr());
     sgr_.reset();
     needs_clear_ = true;  // a later frame must turn autowrap off again
     set_cursor_shown(true, out);
@@ -291,6 +291,12 @@ void append_cube_entry(std::string& out, int selector, int dos_colour) {
     append_number(out, nearest_cube_entry(dos_colour));
 }
 
+// On 8/16 colours text on brown may be drawn in another colour (BrownShown).
+int shown_foreground(std::uint8_t attr, ColorMode mode, const BrownShown& shown) {
+    const bool replaced = mode == ColorMode::ansi16 && background(attr) == brown && shown.text_colour;
+    return replaced ? *shown.text_colour : foreground(attr);
+}
+
 void append_foreground(std::string& out, ColorMode mode, int colour) {
     if (mode == ColorMode::truecolor) {
         append_rgb(out, 38, colour);
@@ -301,10 +307,10 @@ void append_foreground(std::string& out, ColorMode mode, int colour) {
     }
 }
 
-void append_background(std::string& out, ColorMode mode, int colour) {
+void append_background(std::string& out, ColorMode mode, const BrownShown& shown, int colour) {
     if (mode == ColorMode::truecolor) {
         append_rgb(out, 48, colour);
-    } else if (mode == ColorMode::palette256 && colour == brown) {
+    } else if ((mode == ColorMode::palette256 || shown.from_cube) && colour == brown) {
         append_cube_entry(out, 48, colour);
     } else {
         append_number(out, 40 + ansi_index(colour));
@@ -347,19 +353,25 @@ DrawingStyle drawing_style_for(const TerminalCapabilities& caps, ColorMode colou
 int ansi_index(int dos_colour) { return dos_to_ansi[static_cast<std::size_t>(dos_colour & 7)]; }
 
 void append_sgr(std::string& out, ColorMode mode, std::optional<std::uint8_t> from, std::uint8_t to) {
+    append_sgr(out, mode, BrownShown{}, from, to);
+}
+
+void append_sgr(std::string& out, ColorMode mode, const BrownShown& brown_shown, std::optional<std::uint8_t> from,
+                std::uint8_t to) {
     if (mode == ColorMode::monochrome) {
         const bool reverse = background(to) != 0;
         if (from && (background(*from) != 0) == reverse) return;
         out += reverse ? "\x1b[7m" : "\x1b[27m";
         return;
     }
-    const bool fg = !from || foreground(*from) != foreground(to);
+    const int shown = shown_foreground(to, mode, brown_shown);
+    const bool fg = !from || shown_foreground(*from, mode, brown_shown) != shown;
     const bool bg = !from || background(*from) != background(to);
     if (!fg && !bg) return;
     out += "\x1b[";
-    if (fg) append_foreground(out, mode, foreground(to));
+    if (fg) append_foreground(out, mode, shown);
     if (fg && bg) out += ';';
-    if (bg) append_background(out, mode, background(to));
+    if (bg) append_background(out, mode, brown_shown, background(to));
     out += 'm';
 }
 

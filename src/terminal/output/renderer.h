@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "console/text_screen.h"
+#include "terminal/output/brown_on_few_colours.h"
 #include "terminal/output/glyph_encoding.h"
 #include "terminal/output/terminal_capabilities.h"
 
@@ -44,6 +45,9 @@ int ansi_index(int dos_colour);
 // Appends one SGR sequence that changes the terminal's colours from `from`
 // (unknown: nullopt) to the cell colour byte `to`; nothing when they agree.
 void append_sgr(std::string& out, ColorMode mode, std::optional<std::uint8_t> from, std::uint8_t to);
+// The same, with brown shown as the terminal's answers allow (16 colours).
+void append_sgr(std::string& out, ColorMode mode, const BrownShown& brown, std::optional<std::uint8_t> from,
+                std::uint8_t to);
 
 struct TerminalSize {
     int rows = 0;
@@ -58,6 +62,9 @@ struct DrawingStyle {
     // erase fills with the background in force (bce).
     bool erase_blanks = true;
     GlyphEncoding glyphs;
+    // With 16 colours: brown from the cube, or other text on it, where the
+    // terminal's answers at the start allow or call for it.
+    BrownShown brown{};
 };
 
 // From the terminal's description: erasing where it has bce and ech.
@@ -70,6 +77,13 @@ public:
 
     // A new terminal size: the next frame draws everything again.
     void resize(TerminalSize size);
+    // Whether brown is shown as ANSI colour 3 unless the terminal tells more.
+    bool asks_about_brown() const { return style_.colours == ColorMode::ansi16; }
+    // What the terminal told: the next frame draws everything in it.
+    void show_brown_as(const BrownShown& brown) {
+        style_.brown = brown;
+        invalidate();
+    }
     // What the terminal shows is unknown (a resize, a job that was stopped):
     // the next frame clears the terminal and draws everything.
     void invalidate();
