@@ -14,10 +14,11 @@
 #include "browser/print_job.h"
 #include "terminal/keys/byte_keyboard.h"
 #include "terminal/keys/keyboard_input.h"
+#include "terminal/ending.h"
 
 namespace dipcalc {
 
-class PageDevice final : public ConsoleDevice {
+class PageDevice final : public ConsoleDevice, public EndingDevice {
 public:
     PageDevice(PageDisplay& display, PrintJob& printer) : display_(display), printer_(printer) {}
 
@@ -27,7 +28,7 @@ public:
     const KeyEvent* peek_key() override { return input_.peek_key(); }
     std::optional<KeyEvent> take_key() override { return input_.take_key(); }
     // The keys typed ahead, and those on their way, are dropped (the endings).
-    void discard_typed_ahead();
+    void discard_typed_ahead() override;
     bool groups_typed_ahead() const override { return true; }
     void set_pause_mode(bool on) override { input_.set_pause_mode(on); }
     void set_printer_echo(bool on) override;
@@ -35,7 +36,9 @@ public:
 
     // The key wait of an ending: one key press (a bare modifier or lock key
     // does not count), not shown; says what ended it.
-    KeyboardInput::KeyWaitEnd wait_for_key_press();
+    KeyboardInput::KeyWaitEnd wait_for_key_press() override;
+    // The page's screen is never drawn after the ending's own output.
+    void begin_ending() override {}
 
 private:
     // Waits at most timeout_ms (-1: until input arrives; 0: not at all),

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "browser/print_job.h"
-#include "terminal/output/displays.h"
+#include "terminal/output/display.h"
 #include "terminal/output/renderer.h"
 
 namespace dipcalc {

@@ -1,6 +1,7 @@
 // The menu rule: a number typed at a menu, rounded to a 16-bit integer,
 // picks the next screen from the menu's table; out of range it ends the
-// program with a run-time error report.
+// program with a run-time error report. Defined with the program flow, its
+// one caller.
 #pragma once
 
 #include <array>

@@ -18,17 +18,16 @@ BeforeStep formula_step_hook(Console& console, std::uint16_t segment, int first_
     };
 }
 
-void data_step(Console& console, StepKind kind, int foreground, int background, std::string_view text,
-               int column, float& value) {
+void data_step(Console& console, const StepData& step, float& value) {
     TextScreen& screen = console.screen;
-    switch (kind) {
-        case StepKind::set_color: screen.set_color(foreground, background); return;
+    switch (step.kind) {
+        case StepKind::set_color: screen.set_color(step.foreground, step.background); return;
         case StepKind::clear_screen: screen.clear_screen(); return;
-        case StepKind::print_line: screen.print_line(text); return;
-        case StepKind::print_text: screen.print_text(text); return;
-        case StepKind::number: value = input_number(console, text); return;
-        case StepKind::second_chance: second_chance(console, value, column, text); return;
-        case StepKind::result: print_formatted(screen, text, value); return;
+        case StepKind::print_line: screen.print_line(step.text); return;
+        case StepKind::print_text: screen.print_text(step.text); return;
+        case StepKind::number: value = input_number(console, step.text); return;
+        case StepKind::second_chance: second_chance(console, value, step.column, step.text); return;
+        case StepKind::result: print_formatted(screen, step.text, value); return;
         case StepKind::action:
         case StepKind::formula: break;
     }

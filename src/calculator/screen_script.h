@@ -51,19 +51,24 @@ enum class StepKind : std::uint8_t {
     formula,
 };
 
+// What a step is apart from the pass it works on: its kind and, for the
+// steps that are data, what they draw, ask for or print.
+struct StepData {
+    StepKind kind = StepKind::action;
+    int foreground = 0;
+    int background = 0;
+    std::string_view text{};  // the line, the prompt or the template
+    int column = 0;
+};
+
 // One entry of a script. Drawing, entry and result steps are data; the
 // others call a function of the pass, which holds the console its screen
 // runs on. A formula step spans as many numbered steps as the formula has,
 // and the runner hands it the hook to run before each of them.
 template <class Pass>
-struct Step {
+struct Step : StepData {
     using Kind = StepKind;
-    Kind kind = Kind::action;
-    int foreground = 0;
-    int background = 0;
-    std::string_view text{};  // the line, the prompt or the template
     float Pass::*value = nullptr;
-    int column = 0;
     float (*result_of)(const Pass&) = nullptr;
     StepResult (*action)(Pass&) = nullptr;
     void (*formula)(Pass&, const BeforeStep&) = nullptr;
@@ -154,8 +159,7 @@ BeforeStep formula_step_hook(Console& console, std::uint16_t segment, int first_
 // The steps that are data: drawing (set_color, clear_screen, print_line,
 // print_text), an entry into `value` (number, second_chance), or `value`
 // printed (result).
-void data_step(Console& console, StepKind kind, int foreground, int background, std::string_view text,
-               int column, float& value);
+void data_step(Console& console, const StepData& step, float& value);
 
 template <class Pass>
 StepResult run_step(Console& console, const Step<Pass>& step, Pass& pass) {
@@ -165,12 +169,12 @@ StepResult run_step(Console& console, const Step<Pass>& step, Pass& pass) {
         case StepKind::formula: throw std::logic_error("a formula step is run by its hook");
         case StepKind::number:
         case StepKind::second_chance:
-            data_step(console, step.kind, 0, 0, step.text, step.column, pass.*step.value);
+            data_step(console, step, pass.*step.value);
             return std::nullopt;
         case StepKind::result: printed = step.result_of(pass); break;
         default: break;
     }
-    data_step(console, step.kind, step.foreground, step.background, step.text, step.column, printed);
+    data_step(console, step, printed);
     return std::nullopt;
 }
 

@@ -4,89 +4,176 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/console.h"
 #include "console/endings.h"
-#include "console/numeric.h"
+#include "posix/descriptor_output.h"
+#include "posix/found_at_start.h"
+#include "posix/lp_printer.h"
+#include "posix/piped_device.h"
 #include "posix/signalled_device.h"
-#include "posix/locale_character_set.h"
 #include "posix/signals.h"
 #include "posix/system_calls.h"
-#include "posix/terminal_session.h"
-#include "posix/terminfo.h"
-#include "terminal/output/displays.h"
-#include "terminal/output/output_channel.h"
-#include "terminal/output/dumb_terminal_display.h"
-#include "terminal/output/printer_echo.h"
-#include "terminal/output/transcript_writer.h"
-#include "posix/piped_device.h"
 #include "posix/terminal_device.h"
+#include "posix/terminal_session.h"
+#include "terminal/ending.h"
+#include "terminal/output/displays.h"
+#include "terminal/output/dumb_terminal_display.h"
+#include "terminal/output/transcript_writer.h"
+#include "terminal/start_steps.h"
 
 namespace dipcalc {
 
 namespace {
 
-// Determined once at the start.
-struct ConsoleFlags {
-    bool input_is_terminal;
-    bool output_is_terminal;
-    OutputMode output;
-    TerminalCapabilities capabilities;  // of the terminal of standard output
-    CharacterSet characters;            // of the locale, for the terminal's bytes both ways
+// Everything the start makes, each made by one step and given back by its
+// undoing; they point at each other only in the order the steps make them.
+// Nothing is made before its step: a start that fails early has only
+// touched what it got to.
+struct ConsoleParts {
+    ErrorSite step_site;  // set by the step runner, read by the devices and the output
+    std::optional<SignalWatch> signals;
+    std::optional<DescriptorOutput> out;
+    std::optional<TerminalSession> session;
+    std::optional<TranscriptWriter> transcript;
+    std::optional<LpPrinterEcho> printer;
+    std::optional<TextScreen> screen;
+    std::optional<ScreenListeners> listeners;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<SignalledDevice> device;
+    std::optional<Console> console;
 };
 
-ConsoleFlags console_flags(SystemCalls& sys) {
-    const bool output_is_terminal = sys.is_terminal(standard_output);
-    const char* term = std::getenv("TERM");
-    const TerminalCapabilities caps = output_is_terminal ? read_terminfo(term) : TerminalCapabilities{};
-    return {sys.is_terminal(standard_input), output_is_terminal, output_mode(output_is_terminal, term, caps), caps,
-            locale_character_set()};
+// The program cannot run at all: says why on standard error, before any
+// screen, and ends with status 1.
+int cannot_run(SystemCalls& sys, const char* what, int error) {
+    write_all(sys, standard_error, std::string("dipcalc: ") + what + ": " + std::strerror(error) + "\n");
+    return 1;
 }
 
 // The modes every drawing session switches, in the order they are made; the
 // restore undoes them last first, so the cursor is shown at the very end.
-void switch_output_modes(TerminalSession& session, const ConsoleFlags& flags) {
+void switch_output_modes(TerminalSession& session, const FoundAtStart& found) {
     session.switch_on("", "\x1b[?25h");  // the renderer hides the cursor while drawing
     session.switch_on("", "\x1b[?7h");   // the renderer draws with autowrap off
     session.switch_on("", "\x1b[0m");    // the renderer sets colours
     // Outside UTF-8 the lines are drawn in the alternate character set: an
     // ending in the middle of a frame must not leave it on.
-    if (!flags.characters.utf8 && flags.capabilities.has_line_drawing())
-        session.switch_on("", flags.capabilities.exit_line_drawing);
+    if (!found.characters.utf8 && found.capabilities.has_line_drawing())
+        session.switch_on("", found.capabilities.exit_line_drawing);
 }
 
 // Where the screen goes: drawn on the terminal, written as plain text on a
 // terminal that cannot address the cursor, or written as a transcript. The
-// transcript writer (behind the dumb terminal display) listens to the screen before
-// the printer echo.
-std::unique_ptr<Display> make_display(const ConsoleFlags& flags, SystemCalls& sys, OutputChannel& out,
-                                      TranscriptWriter& transcript, ScreenListeners& listeners) {
-    switch (flags.output) {
+// transcript writer (behind the dumb terminal display) listens to the screen
+// before the printer echo.
+std::unique_ptr<Display> make_display(const FoundAtStart& found, ConsoleParts& p) {
+    switch (found.output) {
         case OutputMode::drawn: {
-            const ColorMode colours = color_mode_for(flags.capabilities, std::getenv("TERM"), std::getenv("NO_COLOR"),
+            const ColorMode colours = color_mode_for(found.capabilities, std::getenv("TERM"), std::getenv("NO_COLOR"),
                                                      std::getenv("COLORTERM"));
             return std::make_unique<TerminalDisplay>(
-                sys, out, drawing_style_for(flags.capabilities, colours, flags.characters));
+                *p.out, drawing_style_for(found.capabilities, colours, found.characters));
         }
         case OutputMode::dumb_terminal: {
-            auto display = std::make_unique<DumbTerminalDisplay>(out, transcript);
-            display->write_glyphs_as(GlyphEncoding::plain(flags.characters));
-            listeners.add(*display);
+            auto display = std::make_unique<DumbTerminalDisplay>(*p.out, *p.transcript);
+            display->write_glyphs_as(GlyphEncoding::plain(found.characters));
+            p.listeners->add(*display);
             return display;
         }
         case OutputMode::transcript: break;
     }
-    listeners.add(transcript);
-    return std::make_unique<TranscriptDisplay>(out, transcript);
+    p.listeners->add(*p.transcript);
+    return std::make_unique<TranscriptDisplay>(*p.out, *p.transcript);
 }
 
-std::unique_ptr<SignalledDevice> make_device(const ConsoleFlags& flags, const DeviceParts& parts) {
-    if (!flags.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
+std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
+    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site};
+    if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
-    device->read_characters_in(flags.characters);
+    device->read_characters_in(found.characters);
     return device;
+}
+
+// The start, step by step; each later step may point at what an earlier one made.
+std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
+    return {
+        {"the signal watch",
+         [&]() -> std::optional<int> {
+             p.signals.emplace();
+             if (p.signals->error() != 0) return cannot_run(sys, "cannot watch for signals", p.signals->error());
+             return std::nullopt;
+         },
+         [&] { p.signals.reset(); }},
+        // Started in the background: the terminal is not touched before the
+        // program is in the foreground, as full-screen programs do.
+        {"the foreground",
+         [&]() -> std::optional<int> {
+             const int terminal = found.input_is_terminal    ? standard_input
+                                  : found.output_is_terminal ? standard_output
+                                                             : -1;
+             if (const auto ended = p.signals->wait_for_foreground(sys, terminal)) return 128 + *ended;
+             return std::nullopt;
+         },
+         {}},
+        {"standard output",
+         [&]() -> std::optional<int> {
+             p.out.emplace(sys, standard_output, found.output_is_terminal, p.step_site);
+             return std::nullopt;
+         },
+         {}},
+        // The session writes through the output, after what it holds.
+        {"the terminal session",
+         [&]() -> std::optional<int> {
+             p.session.emplace(sys, found.input_is_terminal ? standard_input : -1, found.draws() ? &*p.out : nullptr);
+             if (found.input_is_terminal && !p.session->enter_raw_mode()) {
+                 if (errno == EIO) return 128 + signal_number::hang_up;  // gone in the meantime
+                 return cannot_run(sys, "cannot set up the terminal", errno);
+             }
+             if (found.draws()) switch_output_modes(*p.session, found);
+             return std::nullopt;
+         },
+         // What the output holds goes out before the terminal is given back.
+         [&] {
+             p.out->flush_quietly();
+             p.session->restore();
+         }},
+        // On a terminal the line end is CR LF whatever its output settings:
+        // raw mode, or a terminal left without output processing (stty
+        // -opost), adds no CR to a bare LF.
+        {"the transcript",
+         [&]() -> std::optional<int> {
+             p.transcript.emplace(p.out->write_buffer(), found.output_is_terminal ? "\r\n" : "\n");
+             return std::nullopt;
+         },
+         {}},
+        {"the printer echo",
+         [&]() -> std::optional<int> {
+             p.printer.emplace(sys);
+             return std::nullopt;
+         },
+         [&] { p.printer->stop_quietly(); }},
+        // The display's listener first, then the printer's.
+        {"the screen and its display",
+         [&]() -> std::optional<int> {
+             p.screen.emplace();
+             p.listeners.emplace();
+             p.display = make_display(found, p);
+             p.listeners->add(*p.printer);
+             p.screen->set_listener(&*p.listeners);
+             return std::nullopt;
+         },
+         [&] { p.screen->set_listener(nullptr); }},
+        {"the device",
+         [&]() -> std::optional<int> {
+             p.device = make_device(found, p, sys);
+             p.console.emplace(*p.screen, *p.device, p.step_site);
+             return std::nullopt;
+         },
+         [&] { p.device->give_back_unread_input(); }},
+    };
 }
 
 // A reader that does not take the ending's few hundred bytes in this time
@@ -99,21 +186,13 @@ void report_on_standard_error(SystemCalls& sys, const ProgramEnding& ending) {
     write_all(sys, standard_error, error_report_line(ending.number, ending.site) + "\n");
 }
 
-// The program cannot run at all: says why on standard error, before any
-// screen, and ends with status 1.
-int cannot_run(SystemCalls& sys, const char* what, int error) {
-    write_all(sys, standard_error, std::string("dipcalc: ") + what + ": " + std::strerror(error) + "\n");
-    return 1;
-}
-
 // The keyboard negotiation waits for the terminal, so it runs inside the
 // flow's try. Bracketed paste and the kitty query are escape sequences: only
 // for a terminal that draws.
-ProgramEnding run_flow(void (*flow)(Console&), Console& console, SignalledDevice& device, OutputChannel& out,
-                       bool draws) {
+ProgramEnding run_flow(void (*flow)(Console&), ConsoleParts& p, bool draws) {
     try {
-        if (draws) device.negotiate_keyboard(out);
-        flow(console);
+        if (draws) p.device->negotiate_keyboard(*p.out);
+        flow(*p.console);
     } catch (const ProgramEnding& ending) {
         return ending;
     }
@@ -128,125 +207,19 @@ int run_on_terminal(void (*flow)(Console&)) {
     // that goes away later, not a redirected stream that cannot be written.
     for (const int fd : {standard_input, standard_output})
         if (sys.is_hung_up_terminal(fd)) return 128 + signal_number::hang_up;
-    const ConsoleFlags flags = console_flags(sys);
-    const bool draws = flags.output == OutputMode::drawn;
+    const FoundAtStart found = find_at_start(sys);
+    ConsoleParts parts;
+    StartSteps start;
+    if (const std::optional<int> failed = start.run(start_steps(found, parts, sys))) return *failed;
 
-    SignalWatch signals;
-    if (signals.error() != 0) return cannot_run(sys, "cannot watch for signals", signals.error());
-    // Started in the background: the terminal is not touched before the
-    // program is in the foreground, as full-screen programs do.
-    const int terminal = flags.input_is_terminal ? standard_input : flags.output_is_terminal ? standard_output : -1;
-    if (const auto ended = signals.wait_for_foreground(sys, terminal)) return 128 + *ended;
-    ErrorSite step_site;
-    OutputChannel out(sys, standard_output, flags.output_is_terminal, step_site);
-    TerminalSession session(sys, flags.input_is_terminal ? standard_input : -1, draws ? &out : nullptr);
-    if (flags.input_is_terminal && !session.enter_raw_mode()) {
-        if (errno == EIO) return 128 + signal_number::hang_up;  // gone in the meantime
-        return cannot_run(sys, "cannot set up the terminal", errno);
-    }
-    if (draws) switch_output_modes(session, flags);
-
-    TextScreen screen;
-    // On a terminal the line end is CR LF whatever its output settings: raw
-    // mode, or a terminal left without output processing (stty -opost),
-    // adds no CR to a bare LF.
-    TranscriptWriter transcript(out.pending(), flags.output_is_terminal ? "\r\n" : "\n");
-    PrinterEcho printer(sys);
-    ScreenListeners listeners;
-    const std::unique_ptr<Display> display = make_display(flags, sys, out, transcript, listeners);
-    listeners.add(printer);
-    screen.set_listener(&listeners);
-
-    const std::unique_ptr<SignalledDevice> device = make_device(flags, {sys, *display, signals, session, printer, step_site});
-    Console console(screen, *device, step_site);
-
-    ProgramEnding ending = run_flow(flow, console, *device, out, draws);
-    DisplayWithPrinter with_printer(*display, printer);
-    const bool key_wait = flags.input_is_terminal && flags.output_is_terminal;
-    out.limit_waits(ending_wait_ms);
-    ending = carry_out_ending(ending, {screen, with_printer, *device, sys, key_wait, &out});
-    device->give_back_unread_input();
-    printer.stop_quietly();
-    out.flush_quietly();
-    session.restore();
-    if (ending.kind == EndingKind::run_time_error && out.broken()) report_on_standard_error(sys, ending);
+    ProgramEnding ending = run_flow(flow, parts, found.draws());
+    DisplayWithPrinter with_printer(*parts.display, *parts.printer);
+    const bool key_wait = found.input_is_terminal && found.output_is_terminal;
+    parts.out->limit_waits(ending_wait_ms);
+    ending = carry_out_ending(ending, {*parts.screen, with_printer, *parts.device, sys, key_wait, &*parts.out});
+    start.undo_all();
+    if (ending.kind == EndingKind::run_time_error && parts.out->broken()) report_on_standard_error(sys, ending);
     return exit_status(ending);
-}
-
-namespace {
-
-bool waits_for_a_key(EndingKind kind) {
-    return kind == EndingKind::run_time_error || kind == EndingKind::break_key;
-}
-
-}  // namespace
-
-ProgramEnding carry_out_ending(const ProgramEnding& ending, const EndingStage& stage) {
-    stage.device.begin_ending();
-    try {
-        stage.display.begin_plain(stage.screen);
-        if (ending.kind == EndingKind::run_time_error) {
-            write_error_report(stage.display, ending.number, ending.site);
-        } else if (ending.kind == EndingKind::break_key) {
-            stage.device.discard_typed_ahead();
-            write_break(stage.display);
-        }
-        // A key wait whose message could not be shown would wait for nothing.
-        const bool shown = stage.output == nullptr || !stage.output->broken();
-        if (waits_for_a_key(ending.kind) && stage.key_wait_allowed && shown)
-            key_wait(stage.display, stage.device, stage.sys);
-        stage.display.finish();
-    } catch (const ProgramEnding& later) {
-        return later;
-    }
-    return ending;
-}
-
-void write_error_report(Display& display, ErrorNumber number, ErrorSite site) {
-    display.write_plain("\r\n" + error_report_line(number, site) + "\r\n");
-}
-
-void write_break(Display& display) { display.write_plain("*Break*"); }
-
-void key_wait(Display& display, SignalledDevice& device, SystemCalls& sys) {
-    // Long enough that a key pressed with the one that ended the program
-    // does not also end the wait.
-    constexpr int brief_pause_ms = 250;
-    display.write_plain("\r\n");
-    display.write_plain("Hit any key to return to system");
-    sys.sleep_ms(brief_pause_ms);
-    device.discard_typed_ahead();
-    device.wait_for_key_press();
-    display.write_plain("\r\n");
-}
-
-namespace {
-
-constexpr std::string_view without_cursor_addressing[] = {
-    "dumb", "unknown", "dialup", "network", "lpr", "printer", "glasstty",
-};
-
-}  // namespace
-
-bool addresses_cursor(const char* term) {
-    if (term == nullptr) return false;
-    const std::string_view name(term);
-    if (name.empty() || name.starts_with("dumb-")) return false;
-    for (const std::string_view dumb : without_cursor_addressing) {
-        if (name == dumb) return false;
-    }
-    return true;
-}
-
-OutputMode output_mode(bool output_is_terminal, const char* term, const TerminalCapabilities& caps) {
-    if (!output_is_terminal) return OutputMode::transcript;
-    if (!addresses_cursor(term)) {
-        const std::string_view name = term ? term : "";
-        const bool always_dumb = name.empty() || name == "dumb" || name.starts_with("dumb-");
-        if (always_dumb || !caps.described) return OutputMode::dumb_terminal;
-    }
-    if (!caps.described) return OutputMode::drawn;
-    return caps.addresses_cursor ? OutputMode::drawn : OutputMode::dumb_terminal;
 }
 
 }  // namespace dipcalc

@@ -8,6 +8,7 @@
 
 #include "console/console_device.h"
 #include "console/endings.h"
+#include "terminal/ending.h"
 #include "terminal/output/displays.h"
 #include "posix/signals.h"
 #include "posix/system_calls.h"
@@ -33,7 +34,7 @@ struct DeviceParts {
 
 // The base of the POSIX host's devices, named for what sets it apart from
 // the other hosts' devices: it answers the signals.
-class SignalledDevice : public ConsoleDevice {
+class SignalledDevice : public ConsoleDevice, public EndingDevice {
 public:
     explicit SignalledDevice(const DeviceParts& parts)
         : sys_(parts.sys),
@@ -47,7 +48,7 @@ public:
     const KeyEvent* peek_key() override { return input_.peek_key(); }
     std::optional<KeyEvent> take_key() override { return input_.take_key(); }
     // The keys typed ahead, and those on their way, are dropped (the endings).
-    void discard_typed_ahead();
+    void discard_typed_ahead() override;
     void set_printer_echo(bool on) override;
     void beep() override { display_.beep(); }
 
@@ -55,13 +56,9 @@ public:
     // the keyboard's protocols agreed with the terminal. Only a terminal has
     // a keyboard to agree on.
     virtual void negotiate_keyboard(OutputChannel&) {}
-    // The key wait of an ending: blocks until one key is pressed (a bare
-    // modifier does not count), and says what ended it. Only a terminal has
-    // keys to press: elsewhere it ends at once.
-    virtual KeyboardInput::KeyWaitEnd wait_for_key_press() { return KeyboardInput::KeyWaitEnd::key_press; }
-    // From here on the screen is not drawn again: the ending's plain output
-    // stands after it, and a resize must not wipe it.
-    void begin_ending() { ending_ = true; }
+    // Only a terminal has keys to press: elsewhere the key wait ends at once.
+    KeyboardInput::KeyWaitEnd wait_for_key_press() override { return KeyboardInput::KeyWaitEnd::key_press; }
+    void begin_ending() override { ending_ = true; }
     // At the very end: input read ahead and not used goes back to where the
     // next reader of the input starts.
     virtual void give_back_unread_input() {}

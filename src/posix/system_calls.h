@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "terminal/pause.h"
+
 struct pollfd;
 struct termios;
 struct winsize;
@@ -17,7 +19,7 @@ namespace dipcalc {
 
 enum class ChildState : std::uint8_t { running, exited_well, failed };
 
-class SystemCalls {
+class SystemCalls : public Pause {
 public:
     virtual ~SystemCalls() = default;
     virtual long read(int fd, void* buffer, std::size_t size) = 0;
@@ -30,7 +32,7 @@ public:
     // A terminal that went away: it no longer answers as a terminal (EIO),
     // where another descriptor says it is none.
     virtual bool is_hung_up_terminal(int fd) = 0;
-    virtual void sleep_ms(int ms) = 0;
+    void sleep_ms(int ms) override = 0;
     virtual long long now_ms() = 0;  // a monotonic clock
     // Redirected input: a regular file may be read ahead in blocks, as the
     // unread part can be given back with a seek; a pipe cannot.

@@ -22,8 +22,9 @@ namespace dipcalc {
 class TerminalWriter {
 public:
     virtual int fd() const = 0;
-    // Sends what is held, then `bytes`; never throws.
-    virtual IoResult write_now(std::string_view bytes) noexcept = 0;
+    // Sends what is held, then `bytes`; never throws. A failure is the
+    // writer's to report.
+    virtual void write_now(std::string_view bytes) noexcept = 0;
 
 protected:
     ~TerminalWriter() = default;

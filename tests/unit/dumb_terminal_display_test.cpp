@@ -10,6 +10,7 @@
 #include "support/expected_ending.h"
 #include "support/scripted_device.h"
 #include "terminal/output/dumb_terminal_display.h"
+#include "posix/descriptor_output.h"
 #include "support/vterm_screen.h"
 
 namespace dipcalc {
@@ -46,9 +47,9 @@ std::vector<KeyEvent> typed(std::string_view text) {
 struct DumbRig {
     FakeSystemCalls sys;
     ErrorSite out_site;
-    OutputChannel out{sys, FakeSystemCalls::output_fd, true, out_site};
+    DescriptorOutput out{sys, FakeSystemCalls::output_fd, true, out_site};
     TextScreen screen;
-    TranscriptWriter transcript{out.pending(), "\r\n"};
+    TranscriptWriter transcript{out.write_buffer(), "\r\n"};
     DumbTerminalDisplay display{out, transcript};
 };
 

@@ -8,6 +8,7 @@
 
 #include "fake_system_calls.h"
 #include "recording_display.h"
+#include "posix/lp_printer.h"
 #include "support/expected_ending.h"
 
 namespace dipcalc {
@@ -22,7 +23,7 @@ struct PipedFixture {
     RecordingDisplay display;
     SignalWatch signals;
     TerminalSession session{sys, -1, nullptr};
-    PrinterEcho printer{sys};
+    LpPrinterEcho printer{sys};
     ErrorSite step_site;
     PipedDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;

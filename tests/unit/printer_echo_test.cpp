@@ -1,4 +1,4 @@
-#include "terminal/output/printer_echo.h"
+#include "posix/lp_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr int first_child = 500;
 
 TEST(PrinterEcho, ScreenOutputGoesToThePrinterWithCrLfLineEnds) {
     FakeSystemCalls sys;
-    PrinterEcho printer(sys);
+    LpPrinterEcho printer(sys);
     TextScreen screen;
     screen.set_listener(&printer);
     screen.print_line("before");  // echo is off: nothing printed
@@ -45,7 +45,7 @@ TEST(PrinterEcho, ScreenOutputGoesToThePrinterWithCrLfLineEnds) {
 // printer program: its end is looked at later, and only a failure counts.
 TEST(PrinterEcho, SwitchingOffDoesNotWaitForThePrinterProgram) {
     FakeSystemCalls sys;
-    PrinterEcho printer(sys);
+    LpPrinterEcho printer(sys);
     ASSERT_TRUE(printer.start());
     const long long before = sys.clock;
     EXPECT_TRUE(printer.stop());
@@ -62,7 +62,7 @@ TEST(PrinterEcho, SwitchingOffDoesNotWaitForThePrinterProgram) {
 TEST(PrinterEcho, AtTheEndARunningPrinterIsLeftToFinish) {
     FakeSystemCalls sys;
     {
-        PrinterEcho printer(sys);
+        LpPrinterEcho printer(sys);
         ASSERT_TRUE(printer.start());
         printer.write_plain("last line\r\n");
         printer.stop_quietly();
@@ -93,7 +93,7 @@ TEST(PrinterEcho, FailuresAreDeviceErrors) {
         SCOPED_TRACE(c.name);
         FakeSystemCalls sys;
         SignalWatch signals;
-        PrinterEcho printer(sys);
+        LpPrinterEcho printer(sys);
         ASSERT_TRUE(printer.start());
         c.arrange(sys);
         const long long before = sys.clock;
@@ -107,7 +107,7 @@ TEST(PrinterEcho, FailuresAreDeviceErrors) {
 TEST(PrinterEcho, APrinterThatCannotStartIsNotOn) {
     FakeSystemCalls sys;
     sys.spawn_error = ENOENT;
-    PrinterEcho printer(sys);
+    LpPrinterEcho printer(sys);
     EXPECT_FALSE(printer.start());
     EXPECT_FALSE(printer.on());
     EXPECT_EQ(sys.closed, (std::vector<int>{FakeSystemCalls::printer_input_fd, FakeSystemCalls::printer_fd}));
@@ -120,7 +120,7 @@ struct PrinterDevice {
     testing::RecordingDisplay display;
     SignalWatch signals;
     TerminalSession session{sys, -1, nullptr};
-    PrinterEcho printer{sys};
+    LpPrinterEcho printer{sys};
     ErrorSite step_site{0xAB, 0xCD};
     PipedDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;

@@ -9,9 +9,11 @@
 
 #include "terminal_rig.h"
 #include "posix/system_calls.h"
+#include "posix/found_at_start.h"
 #include "posix/run_on_terminal.h"
 #include "posix/terminfo.h"
 #include "posix/terminal_device.h"
+#include "terminal/ending.h"
 
 namespace dipcalc {
 

@@ -8,8 +8,8 @@
 #include "console/endings.h"
 #include "fake_system_calls.h"
 #include "posix/signals.h"
+#include "posix/descriptor_output.h"
 #include "support/expected_ending.h"
-#include "terminal/output/output_channel.h"
 
 namespace dipcalc {
 namespace {
@@ -105,7 +105,7 @@ TEST(OutputChannel, AFailedWriteEndsTheProgramOnceThenDropsOutput) {
         FakeSystemCalls sys;
         sys.writes.push_back({1 << 30, c.error});
         ErrorSite step_site{0x0D1B, 0x0012};
-        OutputChannel out(sys, out_fd, c.is_terminal, step_site);
+        DescriptorOutput out(sys, out_fd, c.is_terminal, step_site);
         out.append("frame");
         const ProgramEnding e = testing::expected_ending([&] { out.flush(); });
         EXPECT_EQ(e.kind, c.ending.kind);
@@ -149,7 +149,7 @@ TEST(OutputChannel, AStalledReaderIsWaitedForWithTheSignalsWatched) {
         sys.writes.push_back({1 << 30, EAGAIN});
         sys.output_stalled_polls = c.stalled_polls;
         ErrorSite step_site;
-        OutputChannel out(sys, out_fd, true, step_site);
+        DescriptorOutput out(sys, out_fd, true, step_site);
         out.limit_waits(c.limit_ms);
         if (c.signal != 0) std::raise(c.signal);
         out.append("frame");

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "posix/run_on_terminal.h"
+#include "posix/found_at_start.h"
 #include "posix/terminfo.h"
 #include "terminal/output/renderer.h"
 

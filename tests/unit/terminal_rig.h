@@ -9,8 +9,8 @@
 #include "recording_display.h"
 #include "posix/signals.h"
 #include "posix/terminal_session.h"
-#include "terminal/output/output_channel.h"
-#include "terminal/output/printer_echo.h"
+#include "posix/descriptor_output.h"
+#include "posix/lp_printer.h"
 #include "posix/terminal_device.h"
 
 namespace dipcalc::testing {
@@ -20,9 +20,9 @@ struct TerminalRig {
     RecordingDisplay display;
     SignalWatch signals;
     ErrorSite step_site;
-    OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
+    DescriptorOutput out{sys, FakeSystemCalls::output_fd, true, step_site};
     TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
-    PrinterEcho printer{sys};
+    LpPrinterEcho printer{sys};
     TerminalDevice device{{sys, display, signals, session, printer, step_site}, FakeSystemCalls::input_fd};
     TextScreen screen;
 

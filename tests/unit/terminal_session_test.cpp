@@ -13,8 +13,8 @@
 
 #include "fake_system_calls.h"
 #include "posix/signals.h"
+#include "posix/descriptor_output.h"
 #include "support/expected_ending.h"
-#include "terminal/output/output_channel.h"
 
 namespace dipcalc {
 namespace {
@@ -34,7 +34,7 @@ termios cooked() {
 struct SessionRig {
     FakeSystemCalls sys;
     ErrorSite step_site;
-    OutputChannel out{sys, FakeSystemCalls::output_fd, true, step_site};
+    DescriptorOutput out{sys, FakeSystemCalls::output_fd, true, step_site};
     TerminalSession session{sys, FakeSystemCalls::input_fd, &out};
 };
 
@@ -183,7 +183,7 @@ TEST(TerminalSession, DeadlySignalRestoresFromTheHandlerAndKeepsItsStatus) {
             setrlimit(RLIMIT_CORE, &no_core);
             SignalWatch signals;
             ErrorSite step_site;
-            OutputChannel out(os_calls(), slave, true, step_site);
+            DescriptorOutput out(os_calls(), slave, true, step_site);
             TerminalSession session(os_calls(), slave, &out);
             session.enter_raw_mode();
             session.switch_on("", "\x1b[?25h");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "console/cp437.h"
 #include "console/key_event.h"
 
 namespace dipcalc {
@@ -32,7 +33,10 @@ struct DecodedInput {
         return DecodedInput{Kind::palette_colour_reply, KeyEvent{}, index, rgb};
     }
     // A typed character: the key of its code page 437 byte, or unmappable.
-    static DecodedInput of_character(char32_t ch, std::uint8_t mods);
+    static DecodedInput of_character(char32_t ch, std::uint8_t mods) {
+        if (const auto byte = cp437_from_unicode(ch)) return of(KeyEvent::of_byte(*byte, mods));
+        return of(Kind::unmappable_character);
+    }
     bool operator==(const DecodedInput&) const = default;
 };
 

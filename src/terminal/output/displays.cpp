@@ -4,19 +4,17 @@
 
 namespace dipcalc {
 
-TerminalDisplay::TerminalDisplay(SystemCalls& sys, OutputChannel& out, DrawingStyle style)
-    : sys_(sys), out_(out), renderer_(std::move(style), query_size()) {}
+TerminalDisplay::TerminalDisplay(OutputChannel& out, DrawingStyle style)
+    : out_(out), renderer_(std::move(style), query_size()) {}
 
 TerminalSize TerminalDisplay::query_size() {
-    const std::optional<WindowSize> size = window_size_of(sys_, out_.fd());
     // A terminal that does not know its size: assume the common default,
     // which never draws below its last row.
-    if (!size) return {24, 80};
-    return {size->rows, size->columns};
+    return out_.terminal_size().value_or(TerminalSize{24, 80});
 }
 
 void TerminalDisplay::show(const TextScreen& screen, bool cursor_visible) {
-    renderer_.frame(screen, cursor_visible, out_.pending());
+    renderer_.frame(screen, cursor_visible, out_.write_buffer());
     out_.flush();
 }
 
@@ -25,8 +23,8 @@ void TerminalDisplay::refresh_size() {
 }
 
 void TerminalDisplay::begin_plain(const TextScreen& screen) {
-    renderer_.frame(screen, false, out_.pending());
-    renderer_.park(screen, out_.pending());
+    renderer_.frame(screen, false, out_.write_buffer());
+    renderer_.park(screen, out_.write_buffer());
     out_.flush();
 }
 

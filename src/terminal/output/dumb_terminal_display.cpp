@@ -14,7 +14,7 @@ void DumbTerminalDisplay::show(const TextScreen&, bool cursor_visible) {
         echo_.begin(entry_start_column_);
         writer_.write_held_blanks();  // the prompt's "? " ends in one
     }
-    if (entry_open_) echo_.show(entry_line_, out_.pending());
+    if (entry_open_) echo_.show(entry_line_, out_.write_buffer());
     out_.flush();
 }
 
@@ -34,7 +34,7 @@ void DumbTerminalDisplay::on_entry_accepted(const EntryLine& line) {
         return;
     }
     entry_open_ = false;
-    echo_.show(line.bytes, out_.pending());
+    echo_.show(line.bytes, out_.write_buffer());
     row_already_ended_ = echo_.row_ended();
 }
 

@@ -1,34 +1,30 @@
 // Standard output as the program writes it: bytes gather in one buffer and go
-// out in as few writes as possible. A write that fails ends the program once,
-// at the next flush (also when it was a write of the terminal session); after
-// that the channel drops what it is given, so an ending can still try to say
-// goodbye without failing again.
+// out in as few writes as possible, through the host's output port. A write
+// that fails ends the program once, at the next flush (also when it was a
+// write of the terminal session), as the host ends for it; after that the
+// channel drops what it is given, so an ending can still try to say goodbye
+// without failing again.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/endings.h"
-#include "posix/system_calls.h"
-#include "posix/terminal_session.h"
+#include "terminal/output/output_port.h"
 
 namespace dipcalc {
 
-class OutputChannel final : public TerminalWriter {
+class OutputChannel {
 public:
-    // A failed write is reported at `step_site`, the step being run.
-    OutputChannel(SystemCalls& sys, int fd, bool is_terminal, const ErrorSite& step_site)
-        : sys_(sys), fd_(fd), is_terminal_(is_terminal), step_site_(step_site) {}
+    explicit OutputChannel(OutputPort& port) : port_(port) {}
 
-    void append(std::string_view bytes) { if (!broken_) pending_ += bytes; }
-    std::string& pending() { return pending_; }
+    void append(std::string_view bytes) { if (!broken_) buffer_ += bytes; }
+    // The buffer the renderer and the transcript write into; flush sends it.
+    std::string& write_buffer() { return buffer_; }
 
-    // Sends what is buffered. A terminal that is gone ends the program as a
-    // hang-up does, a pipe without a reader as SIGPIPE would, any other
-    // failure with "Device I/O error". A reader that stalls is waited for
-    // with the signal pipe watched: SIGTERM or SIGHUP ends the program, a
-    // break gives up the write and ends it with "*Break*".
+    // Sends what is buffered. A failure ends the program through the port;
+    // a write given up for a stop for the terminal returns, as does one that
+    // timed out in the ending.
     void flush();
     // For the restore path: sends what it can and never throws.
     void flush_quietly() noexcept;
@@ -38,26 +34,23 @@ public:
     void limit_waits(int ms) { wait_limit_ms_ = ms; }
 
     bool broken() const { return broken_; }
-    int fd() const override { return fd_; }
+    std::optional<TerminalSize> terminal_size() { return port_.terminal_size(); }
     // The terminal session's sequences: after what is buffered, whatever
     // became of it, so a broken channel can still give the terminal back.
-    IoResult write_now(std::string_view bytes) noexcept override;
+    // A failure is reported at the next flush.
+    WriteOutcome write_now(std::string_view bytes) noexcept;
 
 private:
     // Writes what is buffered, or drops it on a broken channel.
-    IoResult send() noexcept;
+    WriteOutcome send() noexcept;
     // What a failed write does to the channel.
-    void take_failure(const IoResult& r) noexcept;
-    long long deadline();
+    void take_failure(WriteOutcome outcome) noexcept;
 
-    SystemCalls& sys_;
-    int fd_;
-    bool is_terminal_;
-    const ErrorSite& step_site_;
+    OutputPort& port_;
     bool broken_ = false;
     int wait_limit_ms_ = -1;
-    std::optional<IoResult> unreported_;  // a failure outside flush, for the next flush to report
-    std::string pending_;
+    std::optional<WriteOutcome> unreported_;  // a failure outside flush, for the next flush to report
+    std::string buffer_;
 };
 
 }  // namespace dipcalc

@@ -1,30 +1,46 @@
 // Printer echo (Ctrl+PrtSc): while it is on, every character the console
-// writes also goes to the system's printer: `lp` started without a shell and
-// fed through a pipe, one job from switching on to switching off (or the
-// end). A line end is CR LF there. The program never waits for the printer
-// program: switching off closes the job's input, and the program's end is
-// seen later (SIGCHLD brings the check); at the end of the program a printer
-// still running is left to finish its job. A printer that takes nothing for
-// a while is a device timeout. The listener never throws: a failure is kept
-// and ends the program at the next check, as a device error.
+// writes also goes to the printer, one job from switching on to switching
+// off (or the end), through the host's printer port. A line end is CR LF
+// there, a character is its UTF-8. The program never waits for the printer
+// program: switching off closes the job, and a failure of the program is
+// seen later, when the port is asked. The listener never throws: a failure
+// is kept and ends the program at the next check, as a device error.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
-#include "console/endings.h"
 #include "console/text_screen.h"
-#include "posix/system_calls.h"
+#include "numerics/error_number.h"
 
 namespace dipcalc {
 
-class PrinterEcho final : public ScreenListener {
+// What a host does for the printer echo: the POSIX host feeds `lp` through a pipe.
+class PrinterPort {
 public:
-    // `program` is looked up on PATH; its output is discarded, its exit status is the verdict.
-    explicit PrinterEcho(SystemCalls& sys, std::string program = "lp") : sys_(sys), program_(std::move(program)) {}
-    ~PrinterEcho() override { stop_quietly(); }
+    // Starts a job; false when the printer program cannot be started.
+    virtual bool open_job() = 0;
+    // Sends `bytes` to the open job, waiting a bounded time for room: the
+    // device error of a write that failed (the printer took nothing for too
+    // long, its program is gone, another error); nothing when it was sent or
+    // given up for an ending.
+    virtual std::optional<ErrorNumber> write(std::string_view bytes) noexcept = 0;
+    // Closes the open job's input; its program is not waited for.
+    virtual void close_job() noexcept = 0;
+    // Looks at the printer programs not yet seen to end, without waiting:
+    // whether one of them ended with an error.
+    virtual bool a_program_failed() = 0;
+
+protected:
+    ~PrinterPort() = default;
+};
+
+class PrinterEcho : public ScreenListener {
+public:
+    explicit PrinterEcho(PrinterPort& port) : port_(port) {}
     PrinterEcho(const PrinterEcho&) = delete;
     PrinterEcho& operator=(const PrinterEcho&) = delete;
 
@@ -35,7 +51,7 @@ public:
     bool stop();
     // At the end of the program: the job's input closed, nothing waited for.
     void stop_quietly() noexcept;
-    bool on() const { return pipe_ >= 0; }
+    bool on() const { return on_; }
 
     void on_char(std::uint8_t ch) override;
     void on_line_end() override;
@@ -43,22 +59,34 @@ public:
     // The endings' plain output: CR, LF and CR LF are each one line end.
     void write_plain(std::string_view text);
 
-    // The failure of the jobs so far, if any: a write that failed (the pipe
-    // broke, the printer took nothing for too long, another error), or a
+    // The failure of the jobs so far, if any: a write that failed, or a
     // printer program that ended with an error.
     std::optional<ErrorNumber> failure();
 
 private:
-    void send();
-    void look_at_children();
+    void send() noexcept;
 
-    SystemCalls& sys_;
-    std::string program_;
-    int pipe_ = -1;
-    std::vector<int> children_;  // printer programs not yet seen to end: this job's and earlier ones
+    PrinterPort& port_;
+    bool on_ = false;
     std::string pending_;
     std::optional<ErrorNumber> failure_;
     bool after_cr_ = false;
+};
+
+// The printer echo with the port it owns, made together; at its end a job
+// still open is closed without waiting for its printer.
+template <class Port>
+class PrinterEchoOn final : public PrinterEcho {
+public:
+    template <class... PortArguments>
+    explicit PrinterEchoOn(PortArguments&&... arguments)
+        : PrinterEcho(port_), port_(std::forward<PortArguments>(arguments)...) {}
+    ~PrinterEchoOn() override { stop_quietly(); }
+    PrinterEchoOn(const PrinterEchoOn&) = delete;
+    PrinterEchoOn& operator=(const PrinterEchoOn&) = delete;
+
+private:
+    Port port_;
 };
 
 }  // namespace dipcalc
