@@ -216,6 +216,13 @@ int run_on_terminal(void (*flow)(Console&)) {
     DisplayWithPrinter with_printer(*parts.display, *parts.printer);
     const bool key_wait = found.input_is_terminal && found.output_is_terminal;
     parts.out->limit_waits(ending_wait_ms);
+    // The ending came while a write waited for a reader that stalled: the
+    // room it may still make goes to giving the terminal back, before any
+    // frame, and the ending draws nothing after it.
+    if (parts.out->stalled() && parts.session) {
+        parts.out->stop_drawing();
+        parts.session->restore();
+    }
     ending = carry_out_ending(ending, {*parts.screen, with_printer, *parts.device, sys, key_wait, &*parts.out});
     start.undo_all();
     if (ending.kind == EndingKind::run_time_error && parts.out->broken()) report_on_standard_error(sys, ending);

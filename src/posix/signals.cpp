@@ -243,6 +243,14 @@ WaitWatch termination_watch(long long deadline_ms) {
     return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
 }
 
+WaitWatch deadline_watch(long long deadline_ms) {
+    return {pipe_read, [] {
+                writes_give_up();  // reads the pipe, so the wait does not spin on it
+                return false;
+            },
+            deadline_ms};
+}
+
 WaitWatch blocked_read_watch() {
     return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); }, -1};
 }

@@ -72,6 +72,10 @@ public:
 WaitWatch write_watch(long long deadline_ms = -1);
 // As write_watch, but only an ending gives up (the printer's writes).
 WaitWatch termination_watch(long long deadline_ms);
+// Only the deadline ends the wait (the ending's writes, the restore among
+// them): the signals that come meanwhile stay for later, and a second
+// termination ends the program from its handler.
+WaitWatch deadline_watch(long long deadline_ms);
 // A read that blocks although its input was said to be ready (another
 // reader took the bytes): an ending or a break gives up.
 WaitWatch blocked_read_watch();
