@@ -41,7 +41,7 @@ void PipedDevice::read_byte() {
 std::optional<std::size_t> PipedDevice::read_input(char* into, std::size_t size) {
     // A wait inside the read (another reader took the bytes) ends for an
     // ending, and for a break, which the next step boundary takes.
-    const IoResult r = read_some(sys_, input_fd_, into, size, blocked_read_watch());
+    const IoResult r = read_some(sys_, input_fd_, into, size, ending_or_break_watch(-1));
     if (r.status == IoStatus::failed && r.error == EINTR) {
         if (termination_pending()) throw_pending_termination();
         take_signals();

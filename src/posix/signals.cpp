@@ -251,8 +251,9 @@ WaitWatch deadline_watch(long long deadline_ms) {
             deadline_ms};
 }
 
-WaitWatch blocked_read_watch() {
-    return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); }, -1};
+WaitWatch ending_or_break_watch(long long deadline_ms) {
+    return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); },
+            deadline_ms};
 }
 
 int end_as_signalled(int exit_status) {

@@ -76,9 +76,9 @@ WaitWatch termination_watch(long long deadline_ms);
 // them): the signals that come meanwhile stay for later, and a second
 // termination ends the program from its handler.
 WaitWatch deadline_watch(long long deadline_ms);
-// A read that blocks although its input was said to be ready (another
-// reader took the bytes): an ending or a break gives up.
-WaitWatch blocked_read_watch();
+// An ending or a break gives up: a read that blocks although its input was
+// said to be ready (another reader took the bytes), a wait for the printer.
+WaitWatch ending_or_break_watch(long long deadline_ms = -1);
 // A SIGINT read by a write's wait and not yet taken: a break.
 bool interrupt_held();
 

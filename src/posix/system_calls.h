@@ -88,6 +88,9 @@ struct WaitWatch {
     // (so a wait does not spin on it) and says whether to give up (EINTR).
     bool (*give_up)() = nullptr;
     long long deadline_ms = -1;  // on sys.now_ms(); -1: none. Past it: ETIMEDOUT
+    // With a deadline: every write that gets bytes out moves it this far
+    // past the moment (-1: it stays), so the limit is a time without progress.
+    int quiet_limit_ms = -1;
 };
 
 // One read of at most `size` bytes; EINTR is retried and EAGAIN waits for

@@ -91,9 +91,14 @@ public:
     long write(int fd, const void* bytes, std::size_t size) override {
         ++write_calls;
         if (fd == printer_fd) {
-            if (printer_error != 0 || printer_stalled) {
-                errno = printer_stalled ? EAGAIN : printer_error;
+            if (printer_error != 0 || printer_stalled || clock < printer_room_at) {
+                errno = printer_error != 0 ? printer_error : EAGAIN;
                 return -1;
+            }
+            if (printer_slow_bytes > 0) {
+                // A slow reader: a few bytes, then no room for a while.
+                size = std::min(size, static_cast<std::size_t>(printer_slow_bytes));
+                printer_room_at = clock + printer_slow_ms;
             }
             printed.append(static_cast<const char*>(bytes), size);
             return static_cast<long>(size);
@@ -140,7 +145,9 @@ public:
                 fds[i].revents = output_stalled_polls > 0 ? 0 : fds[i].events & POLLOUT;
                 if (output_stalled_polls > 0) --output_stalled_polls;
             } else if (fds[i].fd == printer_fd) {
-                fds[i].revents = printer_stalled ? 0 : fds[i].events & POLLOUT;
+                const bool room_comes = timeout_ms < 0 || clock + timeout_ms >= printer_room_at;
+                if (!printer_stalled && clock < printer_room_at && room_comes) clock = printer_room_at;
+                fds[i].revents = printer_stalled || clock < printer_room_at ? 0 : fds[i].events & POLLOUT;
             } else {
                 pollfd real{fds[i].fd, fds[i].events, 0};
                 if (::poll(&real, 1, 0) > 0) fds[i].revents = real.revents;
@@ -236,6 +243,10 @@ public:
     // The printer: what it was sent, a pipe that takes nothing, a failing write.
     std::string printed;
     bool printer_stalled = false;
+    // A printer that reads this many bytes, then nothing for printer_slow_ms.
+    int printer_slow_bytes = 0;
+    long long printer_slow_ms = 0;
+    long long printer_room_at = 0;
     int printer_error = 0;
     std::vector<std::string> spawned;
     int spawn_error = 0;
