@@ -1,11 +1,11 @@
 # Thin front for CMake. `make run` and `make test` do all set-up on a fresh Debian 12 machine.
-BUILD      := build/main
-ASAN_BUILD := build/asan
-BENCH_BUILD := build/bench
-FUZZ_BUILD := build/fuzz
-DEB_BUILD  := build/deb
+# Every build folder is a CMake preset (CMakePresets.json, cmake/presets/;
+# `cmake --list-presets` lists them): the targets here configure, build and
+# test through the presets, as an IDE does.
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The end-to-end tests spend their time waiting for the program on its
+# pseudo-terminal, not computing: the release build's tests run four to a core.
+TEST_JOBS  := $(shell echo $$(( $(JOBS) * 4 )))
 
 RUN_PACKAGES  := cmake g++ make pkg-config libncurses-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev \
@@ -28,55 +28,61 @@ DESTDIR ?=
 # their own in mk/; each adds its leg of make test to TEST_LEGS.
 TEST_LEGS :=
 
-.PHONY: run test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb deps-package-checks
+.PHONY: run check test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb deps-package-checks
 
 run: deps-run build
-	@$(BUILD)/dipcalc
+	@build/run/dipcalc
 
 build: deps-run
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target dipcalc dipcalc_docs
+	@cmake --preset run >/dev/null
+	@cmake --build --preset run -j $(JOBS)
+
+# The everyday loop: the release build, its unit and end-to-end tests.
+check: deps-test
+	@cmake --preset main >/dev/null
+	cmake --build --preset main -j $(JOBS)
+	ctest --preset check -j $(TEST_JOBS)
 
 # The release build of the tests also builds the benchmarks (without running
 # them), so that `make bench` cannot stop building unseen.
 test: deps-test deps-package-checks
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=ON -DDIPCALC_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDIPCALC_SANITIZE=ON -DDIPCALC_TESTS=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cmake --preset main
+	cmake --build --preset main -j $(JOBS)
+	ctest --preset main -j $(TEST_JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 	$(MAKE) --no-print-directory deb
-	tests/packaging/check-package $(DEB_BUILD)
+	tests/packaging/check-package build/deb
 	tests/packaging/check-reproducible
 	tests/packaging/check-plain-build
 	@for leg in $(TEST_LEGS); do $(MAKE) --no-print-directory $$leg || exit 1; done
 
 bench: deps-test
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDIPCALC_TESTS=OFF -DDIPCALC_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
 	$(MAKE) --no-print-directory web-bench
 
 # libFuzzer targets, built by clang in a build of their own, run from the
-# committed seeds; what they find stays in $(FUZZ_BUILD)/fuzz-runs.
+# committed seeds; what they find stays in build/fuzz/fuzz-runs.
 fuzz: deps-fuzz
-	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DDIPCALC_TESTS=OFF -DDIPCALC_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build/run --prefix "$(PREFIX)"
 
 # The package is reproducible: its files and archive carry the last commit's
 # time, the build's folders are mapped out of the binary, and the modes of
 # the archive's members do not follow the packager's umask.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 deb: deps-deb
-	cmake -S . -B $(DEB_BUILD) $(CMAKE_FLAGS) -DDIPCALC_TESTS=OFF -DDIPCALC_REPRODUCIBLE=ON
-	cmake --build $(DEB_BUILD) -j $(JOBS) --target dipcalc dipcalc_docs
-	cd $(DEB_BUILD) && umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack -G DEB
+	cmake --preset deb
+	cmake --build --preset deb -j $(JOBS)
+	umask 022 && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack --preset deb
 
 clean:
 	rm -rf build
@@ -103,9 +109,9 @@ SOAK_SEED ?= 1
 SOAK_JOBS ?= 8
 .PHONY: soak
 soak: deps-test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDIPCALC_SANITIZE=ON -DDIPCALC_TESTS=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target dipcalc soak_sessions
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target dipcalc soak_sessions
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(ASAN_BUILD)/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
+	  build/asan/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
 include mk/web.mk mk/cross.mk

@@ -19,8 +19,8 @@ cross-aarch64-leg: deps-cross-aarch64
 
 # The numeric self-check on this machine, and under node.
 selfcheck: deps-run
-	@cmake -S tests/selfcheck -B build/selfcheck/host >/dev/null
-	@cmake --build build/selfcheck/host -j $(JOBS) >/dev/null
+	@cmake --preset selfcheck-host >/dev/null
+	@cmake --build --preset selfcheck-host -j $(JOBS) >/dev/null
 	build/selfcheck/host/selfcheck
 
 selfcheck-node: deps-run

@@ -7,11 +7,11 @@ here=$(dirname "$0")
 top=$(cd "$here/../.." && pwd)
 cd "$top"
 sh tools/ensure-packages nec2c
-if [ ! -x build/main/dipcalc ]; then
-  cmake -S . -B build/main -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -x build/run/dipcalc ]; then
+  cmake --preset run
 fi
-cmake --build build/main --target dipcalc
+cmake --build --preset run --target dipcalc
 jobs=${JOBS:-6}
-python3 tools/accuracy/measure.py --binary build/main/dipcalc --jobs "$jobs"
+python3 tools/accuracy/measure.py --binary build/run/dipcalc --jobs "$jobs"
 python3 tools/accuracy/summarize.py
 python3 tools/accuracy/model_checks.py --jobs "$jobs"
