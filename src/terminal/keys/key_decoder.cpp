@@ -126,7 +126,7 @@ std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std
     if (scan.status == Status::complete && front_overdue_) {
         std::vector<DecodedInput> meaning;
         interpret_sequence(scan.sequence, meaning);
-        refused = !std::ranges::any_of(meaning, is_reply);
+        refused = std::none_of(meaning.begin(), meaning.end(), is_reply);
     }
     if (!refused) return 0;
     out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
