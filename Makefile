@@ -25,8 +25,13 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 # The hosts and targets beyond this machine's terminal each have a file of
-# their own in mk/; each adds its leg of make test to TEST_LEGS.
+# their own in mk/; each adds its leg of make test to TEST_LEGS, and the
+# target that installs the leg's host packages to TEST_DEPS.
 TEST_LEGS :=
+TEST_DEPS :=
+# What make test records of the host's packages before its legs, to show
+# that they leave the host's packages as they were.
+HOST_RECORD := build/host-packages
 
 .PHONY: run check test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb deps-package-checks
 
@@ -46,6 +51,7 @@ check: deps-test
 # The release build of the tests also builds the benchmarks (without running
 # them), so that `make bench` cannot stop building unseen.
 test: deps-test deps-package-checks
+	tests/packaging/check-host-unchanged record $(HOST_RECORD)
 	cmake --preset main
 	cmake --build --preset main -j $(JOBS)
 	ctest --preset main -j $(TEST_JOBS)
@@ -58,6 +64,7 @@ test: deps-test deps-package-checks
 	tests/packaging/check-reproducible
 	tests/packaging/check-plain-build
 	@for leg in $(TEST_LEGS); do $(MAKE) --no-print-directory $$leg || exit 1; done
+	tests/packaging/check-host-unchanged compare $(HOST_RECORD)
 
 bench: deps-test
 	cmake --preset bench
@@ -114,4 +121,8 @@ soak: deps-test
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  build/asan/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
-include mk/web.mk mk/cross.mk
+include mk/web.mk mk/cross.mk mk/debian.mk mk/windows.mk
+
+# Every host package of make test is installed before the record of the
+# host's packages, so that the record compares only what the legs changed.
+test: deps-fuzz deps-deb $(TEST_DEPS)

@@ -7,6 +7,19 @@
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
+# Windows (mingw-w64): the stack protector (its libssp linked in), fortified
+# calls, and an image that the loader may place anywhere in the 64-bit space
+# (ASLR with high entropy) with data that cannot be run (DEP). Stack-clash
+# probes are left out: mingw's g++ 12 crashes on them in real code (in
+# seh_emit_stackalloc), although a probe on a trivial file accepts the flag.
+if(WIN32)
+  add_compile_options(-fstack-protector-strong $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
+                      $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  # On the link line too: it brings libssp in.
+  add_link_options(-fstack-protector-strong LINKER:--dynamicbase,--nxcompat,--high-entropy-va)
+  return()
+endif()
+
 function(dipcalc_add_compile_flag_if_known flag)
   string(MAKE_C_IDENTIFIER "DIPCALC_CXX_HAS${flag}" known)
   check_cxx_compiler_flag(${flag} ${known})

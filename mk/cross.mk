@@ -3,11 +3,12 @@
 # differential tests of aarch64 and armhf under qemu, and the numeric
 # self-check of every target, node (emscripten) included, against the host's.
 # make test runs the aarch64 leg with fewer differential cases.
-CROSS_LIBRARIES := libgtest-dev libmpfr-dev libgmp-dev libvterm-dev libncurses-dev
-CROSS_AARCH64_PACKAGES := $(TEST_PACKAGES) g++-aarch64-linux-gnu qemu-user $(CROSS_LIBRARIES:=:arm64)
-CROSS_PACKAGES := $(CROSS_AARCH64_PACKAGES) g++-arm-linux-gnueabihf g++-riscv64-linux-gnu emscripten \
-  $(CROSS_LIBRARIES:=:armhf)
-.PHONY: cross cross-aarch64-leg selfcheck selfcheck-node deps-cross deps-cross-aarch64
+# The arm test libraries are Debian's arm64 and armhf packages unpacked into
+# build/cross/sysroot/ (tools/cross-sysroot), not installed on this machine:
+# only host packages are installed here.
+CROSS_AARCH64_PACKAGES := $(TEST_PACKAGES) g++-aarch64-linux-gnu qemu-user mmdebstrap
+CROSS_PACKAGES := $(CROSS_AARCH64_PACKAGES) g++-arm-linux-gnueabihf g++-riscv64-linux-gnu emscripten
+.PHONY: cross cross-aarch64-leg host-check-cases selfcheck selfcheck-node deps-cross deps-cross-aarch64
 cross: deps-cross
 	JOBS=$(JOBS) tools/cross-check aarch64
 	JOBS=$(JOBS) tools/cross-check armhf
@@ -16,6 +17,10 @@ cross: deps-cross
 
 cross-aarch64-leg: deps-cross-aarch64
 	JOBS=$(JOBS) tools/cross-check aarch64 100000 20000
+
+# make test's check that the host's packages are as they were, on fixtures.
+host-check-cases:
+	tests/packaging/host-unchanged-cases
 
 # The numeric self-check on this machine, and under node.
 selfcheck: deps-run
@@ -28,11 +33,10 @@ selfcheck-node: deps-run
 	JOBS=$(JOBS) tools/cross-check node
 
 deps-cross:
-	@tools/ensure-foreign-architectures arm64 armhf
 	@tools/ensure-packages $(CROSS_PACKAGES)
 
 deps-cross-aarch64:
-	@tools/ensure-foreign-architectures arm64
 	@tools/ensure-packages $(CROSS_AARCH64_PACKAGES)
 
-TEST_LEGS += cross-aarch64-leg
+TEST_LEGS += host-check-cases cross-aarch64-leg
+TEST_DEPS += deps-cross-aarch64

@@ -32,3 +32,4 @@ deps-web:
 	@command -v node >/dev/null && command -v npm >/dev/null || tools/ensure-packages nodejs npm
 
 TEST_LEGS += web-test
+TEST_DEPS += deps-web

@@ -1,5 +1,7 @@
 // A static server for the site on 127.0.0.1: node web/serve.mjs <site dir> [port]
-// (port 0 picks a free one). Prints the address once it listens.
+// (port 0 picks a free one). Prints the address once it listens. Where the
+// build wrote a .br or .gz beside a file and the browser takes that
+// encoding, that is sent instead, with Content-Encoding.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -12,7 +14,31 @@ const types = {
   '.png': 'image/png',
   '.woff2': 'font/woff2',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.map': 'application/json',
 };
+
+// Preferred first.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+
+function fileStats(file) {
+  try {
+    const stats = statSync(file);
+    return stats.isFile() ? stats : null;
+  } catch {
+    return null;
+  }
+}
+
+// The encodings the request accepts (a q of 0 refuses one).
+function accepted(request) {
+  const names = new Set();
+  for (const part of (request.headers['accept-encoding'] ?? '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!params.some((p) => /^\s*q=0(\.0*)?\s*$/.test(p))) names.add(name);
+  }
+  return names;
+}
 
 export function serveSite(siteDir, port, host = '127.0.0.1') {
   const root = resolve(siteDir);
@@ -20,23 +46,41 @@ export function serveSite(siteDir, port, host = '127.0.0.1') {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     let file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
     if (file !== root && !file.startsWith(root + sep)) file = null;
-    let stats = null;
-    try {
-      stats = file && statSync(file);
-    } catch {
-      stats = null;
-    }
-    if (!stats || !stats.isFile()) {
+    const stats = file && fileStats(file);
+    if (!stats) {
       response.writeHead(404, { 'content-type': 'text/plain' });
       response.end('not found\n');
       return;
     }
-    response.writeHead(200, {
+    const headers = {
       'content-type': types[extname(file)] ?? 'application/octet-stream',
-      'content-length': stats.size,
       'cache-control': 'no-cache',
-    });
-    createReadStream(file).pipe(response);
+      vary: 'accept-encoding',
+    };
+    let body = file;
+    let size = stats.size;
+    const take = accepted(request);
+    for (const [name, suffix] of encodings) {
+      const encoded = take.has(name) && fileStats(file + suffix);
+      if (encoded) {
+        body = file + suffix;
+        size = encoded.size;
+        headers['content-encoding'] = name;
+        break;
+      }
+    }
+    // A revalidation of an unchanged file costs no body.
+    const etag = `"${stats.size.toString(36)}-${Math.floor(stats.mtimeMs).toString(36)}-${headers['content-encoding'] ?? 'id'}"`;
+    headers.etag = etag;
+    if (request.headers['if-none-match'] === etag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
+    headers['content-length'] = size;
+    response.writeHead(200, headers);
+    if (request.method === 'HEAD') response.end();
+    else createReadStream(body).pipe(response);
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

@@ -6,8 +6,14 @@
 // - key echo: key event to the character in the terminal's buffer, median,
 //   against xterm.js echoing by itself (goal 16 ms);
 // - CPU while waiting for a key over 5 s (Chromium's TaskDuration), against
-//   the xterm.js page doing nothing.
-import { cpSync, mkdirSync, readFileSync } from 'node:fs';
+//   the xterm.js page doing nothing;
+// - second visit offline: the first screen from the service worker's cache
+//   with the network off, against the xterm.js page on a warm second visit
+//   (goal 1.5x);
+// - phone: the first screen at 390x844 with touch and the CPU throttled 4x
+//   through the DevTools protocol, against the xterm.js page on the same
+//   profile (goal 2x).
+import { cpSync, existsSync, mkdirSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,6 +31,7 @@ const { serveSite } = await import(join(repo, 'web', 'serve.mjs'));
 const site = process.argv[2] ?? join(repo, 'build', 'web');
 const benchSite = join(repo, 'build', 'web-bench');
 const runs = 21;
+const profileRuns = 11;
 const keys = 60;
 
 // The site with the limit page beside it, so both load the same files.
@@ -50,12 +57,23 @@ const server = await serveSite(benchSite, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: quietFlags });
 
-async function open(path, requests = []) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 640 } }); // a cold cache each time
+const desktop = { viewport: { width: 1024, height: 640 } };
+const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
+
+const firstScreenDrawn = (page) =>
+  page.waitForFunction(() => performance.getEntriesByName('first-screen').length > 0, null, { timeout: 60000 });
+
+// A page in a context of its own (a cold cache each time); `throttle` slows its CPU that many times.
+async function open(path, requests = [], { profile = desktop, throttle = 1 } = {}) {
+  const context = await browser.newContext(profile);
   const page = await context.newPage();
+  if (throttle !== 1) {
+    const devtools = await context.newCDPSession(page);
+    await devtools.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  }
   page.on('request', (r) => requests.push(r.url()));
   await page.goto(`${origin}/${path}`);
-  await page.waitForFunction(() => performance.getEntriesByName('first-screen').length > 0, null, { timeout: 20000 });
+  await firstScreenDrawn(page);
   return page;
 }
 
@@ -67,8 +85,11 @@ async function transfer() {
   await page.context().close();
   const files = [...new Set(requests)].map((url) => {
     const path = new URL(url).pathname;
-    const body = readFileSync(join(benchSite, path === '/' ? 'index.html' : path));
-    return { path, bytes: body.length, gzip: gzipSync(body, { level: 9 }).length };
+    const file = join(benchSite, path === '/' ? 'index.html' : path);
+    const body = readFileSync(file);
+    // What make serve-web sends: the build's .br where there is one.
+    const served = existsSync(`${file}.br`) ? statSync(`${file}.br`).size : body.length;
+    return { path, bytes: body.length, gzip: gzipSync(body, { level: 9 }).length, served };
   });
   return files;
 }
@@ -121,6 +142,38 @@ async function keyEcho(path) {
   return median(times);
 }
 
+// The second visit: the calculator offline from its service worker's cache,
+// the xterm.js page with the network on and its files in the browser's cache.
+async function secondVisits() {
+  const times = { page: [], limit: [] };
+  for (let i = 0; i < profileRuns; i++) {
+    for (const [name, path] of [['page', ''], ['limit', 'limit.html']]) {
+      const page = await open(path);
+      if (name === 'page') {
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+        await page.context().setOffline(true);
+      }
+      await page.goto(`${origin}/${path}`);
+      await firstScreenDrawn(page);
+      times[name].push(await firstScreen(page));
+      await page.context().close();
+    }
+  }
+  return { page: median(times.page), limit: median(times.limit) };
+}
+
+async function phoneFirstScreens() {
+  const times = { page: [], limit: [] };
+  for (let i = 0; i < profileRuns; i++) {
+    for (const [name, path] of [['page', ''], ['limit', 'limit.html']]) {
+      const page = await open(path, [], { profile: phone, throttle: 4 });
+      times[name].push(await firstScreen(page));
+      await page.context().close();
+    }
+  }
+  return { page: median(times.page), limit: median(times.limit) };
+}
+
 async function idleCpu(path) {
   const page = await open(path);
   await page.waitForTimeout(500);
@@ -141,12 +194,17 @@ try {
   const first = await firstScreens();
   const echo = { page: await keyEcho(''), limit: await keyEcho('limit.html') };
   const cpu = { page: await idleCpu(''), limit: await idleCpu('limit.html') };
+  const second = await secondVisits();
+  const onPhone = await phoneFirstScreens();
+  const served = files.reduce((sum, f) => sum + f.served, 0);
 
   console.log('== web page figures (headless Chromium, median where repeated)');
-  for (const f of files) console.log(`   ${f.path.padEnd(16)} ${String(f.bytes).padStart(8)} bytes  ${String(f.gzip).padStart(7)} gzip`);
-  console.log(`transfer, gzip -9:          ${(total / 1024).toFixed(1)} KB            (goal at most 300 KB)`);
+  for (const f of files) console.log(`   ${f.path.padEnd(22)} ${String(f.bytes).padStart(8)} bytes  ${String(f.gzip).padStart(7)} gzip  ${String(f.served).padStart(7)} served`);
+  console.log(`transfer, gzip -9:          ${(total / 1024).toFixed(1)} KB            (goal at most 300 KB); served by make serve-web (brotli): ${(served / 1024).toFixed(1)} KB`);
   console.log(`first screen, ${runs} loads:     ${ms(first.page)} against ${ms(first.limit)} for xterm.js alone: ${(first.page / first.limit).toFixed(2)}x (goal at most 2x)`);
   console.log(`key echo, ${keys} keys:         ${ms(echo.page)} against ${ms(echo.limit)} for xterm.js echoing itself (goal at most 16 ms)`);
+  console.log(`second visit, offline, ${profileRuns} loads: ${ms(second.page)} from the service worker against ${ms(second.limit)} for xterm.js alone served warm: ${(second.page / second.limit).toFixed(2)}x (goal at most 1.5x)`);
+  console.log(`phone 390x844, CPU 4x slower, ${profileRuns} loads: ${ms(onPhone.page)} against ${ms(onPhone.limit)} for xterm.js alone: ${(onPhone.page / onPhone.limit).toFixed(2)}x (goal at most 2x)`);
   console.log(`CPU waiting for a key, 5 s: ${cpu.page.toFixed(3)} s against ${cpu.limit.toFixed(3)} s for xterm.js idle (goal none measurable)`);
 } finally {
   await browser.close();

@@ -1,6 +1,7 @@
-# Debian 12 has no riscv64 multiarch libraries: the C library is the cross
-# toolchain's own, which qemu finds through -L.
+# Debian 12 has no riscv64 packages (riscv64 is not among its
+# architectures): the program is built without terminfo, against the cross
+# compiler's own C library.
 set(DIPCALC_CROSS_TRIPLE riscv64-linux-gnu)
 set(DIPCALC_CROSS_PROCESSOR riscv64)
-set(DIPCALC_CROSS_EMULATOR qemu-riscv64 -L /usr/riscv64-linux-gnu)
+set(DIPCALC_CROSS_QEMU qemu-riscv64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

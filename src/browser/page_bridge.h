@@ -1,5 +1,5 @@
 // The only calls between the program and the page that runs it. The page
-// (web/src/program_page.js) owns the input queue, the terminal and the print
+// (web/src/page.js) owns the input queue, the terminal and the print
 // jobs; the program asks it for bytes, hands it bytes to draw, and waits for
 // input by giving the browser its event loop back (the wait is an awaited
 // promise, so a waiting program costs no CPU).
@@ -29,6 +29,8 @@ void sleep(int ms);
 long long now_ms();
 // A finished print job, offered to the user as a text file to save.
 void offer_print_job(std::string_view text);
+// The printer echo has gone on or off (the page shows it on its button).
+void printer_echo(bool on);
 // The program has ended with this exit status.
 void ended(int status);
 

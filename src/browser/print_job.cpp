@@ -6,6 +6,7 @@ namespace dipcalc {
 
 bool PagePrinterPort::open_job() {
     text_.clear();
+    page::printer_echo(true);
     return true;
 }
 
@@ -17,6 +18,7 @@ std::optional<ErrorNumber> PagePrinterPort::write(std::string_view bytes) noexce
 void PagePrinterPort::close_job() noexcept {
     if (!text_.empty()) page::offer_print_job(text_);
     text_.clear();
+    page::printer_echo(false);
 }
 
 }  // namespace dipcalc

@@ -52,29 +52,18 @@ std::optional<std::size_t> PipedDevice::read_input(char* into, std::size_t size)
 }
 
 void PipedDevice::hand_over(char byte) {
-    const bool lf_of_crlf = after_cr_ && byte == '\n';
-    after_cr_ = byte == '\r';
-    if (lf_of_crlf) return;
-    const bool line_end = byte == '\n' || byte == '\r';
-    line_open_ = !line_end;
-    if (line_end) beeped_in_line_ = false;
-    input_.press(KeyEvent::of_byte(line_end ? 13 : static_cast<std::uint8_t>(byte)));
+    if (const auto key = lines_.take(byte)) input_.press(*key);
 }
 
 void PipedDevice::reach_end() {
     at_end_ = true;
     ready_ = 0;
-    if (line_open_) input_.press(KeyEvent::of_byte(13));
-    line_open_ = false;
+    if (const auto key = lines_.end()) input_.press(*key);
 }
 
 void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     remember(screen, cursor_visible);
-    // A byte that changed nothing (a long line refused a byte at a time)
-    // leaves nothing new to show.
-    const Shown now{&screen, screen.generation(), cursor_visible};
-    if (now != shown_) display_.show(screen, cursor_visible);
-    shown_ = now;
+    if (shown_.is_new(screen, cursor_visible)) display_.show(screen, cursor_visible);
     // Only new input ends the wait: keys queued before do not.
     const std::uint64_t mark = input_.arrivals();
     while (!input_.arrived_since(mark)) {
@@ -89,7 +78,7 @@ void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) 
 
 void PipedDevice::give_back_unread_input() {
     if (!from_file_) return;
-    if (block_used_ == block_size_ && after_cr_) {
+    if (block_used_ == block_size_ && lines_.after_cr()) {
         // A CR ended the block: the next one tells whether its LF follows.
         // Nothing read here is an error any more; the end simply comes.
         const IoResult r = read_some(sys_, input_fd_, block_.data(), block_.size(), termination_watch(-1));
@@ -97,7 +86,7 @@ void PipedDevice::give_back_unread_input() {
         block_size_ = r.status == IoStatus::ok ? r.count : 0;
     }
     if (block_used_ == block_size_) return;
-    if (after_cr_ && block_[block_used_] == '\n') ++block_used_;  // the rest starts on the next line
+    if (lines_.after_cr() && block_[block_used_] == '\n') ++block_used_;  // the rest starts on the next line
     const auto unread = static_cast<long long>(block_size_ - block_used_);
     if (unread > 0) sys_.seek_by(input_fd_, -unread);
 }

@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "posix/signalled_device.h"
+#include "terminal/keys/redirected_lines.h"
+#include "terminal/output/shown_screen.h"
 
 namespace dipcalc {
 
@@ -34,8 +36,7 @@ public:
     // Bytes come one at a time, so a line far too long is refused byte by
     // byte: the beeps of one line are one.
     void beep() override {
-        if (!beeped_in_line_) display_.beep();
-        beeped_in_line_ = true;
+        if (lines_.first_beep_of_line()) display_.beep();
     }
 
 private:
@@ -54,17 +55,9 @@ private:
     std::size_t block_used_ = 0;
     std::size_t block_size_ = 0;
     long ready_ = 0;  // bytes of a pipe known to be there
-    bool after_cr_ = false;
-    bool line_open_ = false;  // bytes handed over since the last line end
+    RedirectedLines lines_;
     bool at_end_ = false;
-    bool beeped_in_line_ = false;
-    struct Shown {
-        const TextScreen* screen = nullptr;
-        std::uint64_t generation = 0;
-        bool cursor_visible = false;
-        bool operator==(const Shown&) const = default;
-    };
-    Shown shown_;  // what the last wait showed
+    ShownScreen shown_;  // what the last wait showed
 };
 
 }  // namespace dipcalc

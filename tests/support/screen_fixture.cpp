@@ -60,7 +60,7 @@ std::string describe_difference(int row, const RowDifference& d) {
 }
 
 std::filesystem::path fixture_path(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e" / "fixtures" / name;
+    return std::filesystem::path(DIPCALC_FIXTURE_DIR) / name;
 }
 
 ScreenFixture load_fixture(const std::string& name) {

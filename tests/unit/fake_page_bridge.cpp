@@ -53,6 +53,8 @@ long long now_ms() { return the_page.clock; }
 
 void offer_print_job(std::string_view text) { the_page.print_jobs.emplace_back(text); }
 
+void printer_echo(bool on) { the_page.printer_echo = on; }
+
 void ended(int status) { the_page.ended = status; }
 
 }  // namespace dipcalc::page

@@ -69,12 +69,14 @@ export function browserForTheseTests() {
 }
 
 // A page with the calculator, its first screen drawn. Every request it makes
-// is recorded in `requests`.
-export async function openCalculator(session, { width = 1024, height = 640 } = {}) {
-  const page = await session.browser.newPage({ viewport: { width, height } });
+// is recorded in `requests`. `address` is what follows the origin's '/'
+// (a query such as '?reader=1'); the other options are playwright's for a
+// new page (a phone's touch screen, clipboard permissions).
+export async function openCalculator(session, { width = 1024, height = 640, address = '', ...options } = {}) {
+  const page = await session.browser.newPage({ viewport: { width, height }, ...options });
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
-  await page.goto(`${session.origin}/`);
+  await page.goto(`${session.origin}/${address}`);
   const calc = new Calculator(page, requests);
   const until = Date.now() + 10000;
   while (!(await calc.atPrompt())) {

@@ -10,13 +10,17 @@ function screenSize(terminal) {
   return { width: box.width, height: box.height };
 }
 
-// A first guess before the terminal opens, from the font's advance: the
-// terminal then opens at about the right size instead of drawing twice.
+// A first guess before the terminal opens, from the font's advance and its
+// line box (the cell's height is the font's ascent and descent, more than
+// its size): the terminal then opens at about the right size instead of
+// drawing again and again while the size is fitted.
 export function guessFontSize(family, width, height) {
   const context = document.createElement('canvas').getContext('2d');
   context.font = `100px ${family}`;
-  const advance = context.measureText('M').width / 100; // per px of font size
-  const size = Math.min(width / (80 * advance), height / 25); // line height 1
+  const metrics = context.measureText('M');
+  const advance = metrics.width / 100; // per px of font size
+  const line = (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / 100 || 1;
+  const size = Math.min(width / (80 * advance), height / (25 * line));
   return Math.max(smallest, Math.floor(size / step) * step);
 }
 

@@ -1,20 +1,25 @@
 // The calculator page: an 80x25 xterm.js terminal, the program (WebAssembly,
-// built by emscripten as createDipcalc) drawing on it, one fresh run after
-// another. window.dipcalc = {terminal, status}: status is null while the
-// program runs, then its exit status.
+// emscripten's ES module dipcalc.js) drawing on it, one fresh run after
+// another. window.dipcalc = {terminal, status, announcer}: status is null
+// while the program runs, then its exit status.
 import { Terminal } from '@xterm/xterm';
 
+import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
 import { fitFont, guessFontSize } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
+import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
+import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
 import { PrintJobs } from './print_jobs.js';
+import { readerSwitch } from './reader_switch.js';
 import { vgaTheme } from './vga_theme.js';
 
 const encoder = new TextEncoder();
 const frame = document.getElementById('screen');
 const statusLine = document.getElementById('status');
 const againButton = document.getElementById('again');
+const echoButtons = document.querySelectorAll('[data-echo]');
 const printJobs = new PrintJobs(document.getElementById('print-jobs'));
 
 const fontFamily = '"dipcalc CP437", "DejaVu Sans Mono", monospace';
@@ -29,22 +34,27 @@ const terminal = new Terminal({
   letterSpacing: 0,
   theme: vgaTheme,
 });
-const dipcalc = { terminal, status: null };
+const announcer = new Announcer(terminal, document.getElementById('announcements'));
+const dipcalc = { terminal, status: null, announcer };
 window.dipcalc = dipcalc;
 
 let input = new InputQueue();
 let running = false;
+// Opened from a file the browser refuses the program's files: say how to serve it.
+const servedOverHttp = location.protocol === 'http:' || location.protocol === 'https:';
 // Compiled once, from the start (the browser compiles while the terminal is
 // set up), and instantiated afresh for every run.
-const program = compileProgram();
+const program = servedOverHttp ? compileProgram() : null;
+const programModule = servedOverHttp ? (window.dipcalcLoader ?? import('./dipcalc.js')) : null;
+programModule?.catch(() => {}); // said when the run starts
 
+// Started by the page's first lines (index.html), else here.
 async function compileProgram() {
-  const response = fetch('dipcalc.wasm');
   try {
-    return await WebAssembly.compileStreaming(response);
+    return await (window.dipcalcCompiled ?? WebAssembly.compileStreaming(fetch('dipcalc.wasm')));
   } catch {
     // A server that does not say application/wasm
-    return WebAssembly.compile(await (await response).arrayBuffer());
+    return WebAssembly.compile(await (await fetch('dipcalc.wasm')).arrayBuffer());
   }
 }
 
@@ -52,11 +62,19 @@ async function compileProgram() {
 const send = (text) => {
   if (running && !input.push(encoder.encode(text))) ringBell(frame);
 };
+// A key from a button: typed while the program runs, else it starts a fresh run.
+const press = (text) => (running ? send(text) : startRun());
 const pcKeys = new PcKeys(send);
+const focusScreen = () => terminal.focus();
 
 function showStatus(status) {
   statusLine.textContent = `The program ended with exit status ${status}. Press a key or the button to run it again.`;
   againButton.hidden = false;
+  announcer.runEnded(statusLine.textContent);
+}
+
+function showEcho(on) {
+  for (const button of echoButtons) button.setAttribute('aria-pressed', String(on));
 }
 
 // The program trapped (a fault of its own, memory exhausted): it ends as a
@@ -64,8 +82,10 @@ function showStatus(status) {
 function programFailed(what) {
   running = false;
   dipcalc.status = 134;
+  showEcho(false);
   statusLine.textContent = `The program failed (${what}) and ended with exit status 134.`;
   againButton.hidden = false;
+  announcer.runEnded(statusLine.textContent);
 }
 
 // The page's side of the bridge (src/browser/page_bridge.cpp).
@@ -75,12 +95,15 @@ function pageBridge(queue) {
     takeInput: (capacity) => queue.take(capacity),
     waitForInput: (timeoutMs) => {
       markFirstScreen();
+      announcer.programWaits();
       return queue.wait(timeoutMs);
     },
     offerPrintJob: (bytes) => printJobs.offer(bytes),
+    printerEcho: (on) => showEcho(on),
     ended: (status) => {
       running = false;
       dipcalc.status = status;
+      showEcho(false);
       showStatus(status);
     },
   };
@@ -88,32 +111,47 @@ function pageBridge(queue) {
 
 // The first wait for a key comes right after the first screen: once the
 // terminal has taken it and the browser has painted, the mark 'first-screen'
-// tells how long the page took to show it (make web-bench reads it).
+// tells how long the page took to show it (make web-bench reads it). The
+// service worker is registered only then, so that caching the site for
+// offline use never delays the first screen.
 let firstScreenMarked = false;
 function markFirstScreen() {
   if (firstScreenMarked) return;
   firstScreenMarked = true;
-  opened.then(() => terminal.write('', () => requestAnimationFrame(() => performance.mark('first-screen'))));
+  opened.then(() => terminal.write('', () => requestAnimationFrame(() => {
+    performance.mark('first-screen');
+    navigator.serviceWorker?.register('sw.js').catch(() => {}); // the page works without
+  })));
 }
 
 async function startRun() {
   if (running) return;
+  if (!servedOverHttp) {
+    statusLine.textContent = 'This page must be served over HTTP: the browser does not run its program from a file. '
+      + 'Run "make serve-web" in the source folder and open http://127.0.0.1:8080/, '
+      + 'or serve the site folder (build/web) with any static web server.';
+    return;
+  }
   running = true;
   dipcalc.status = null;
   statusLine.textContent = '';
   againButton.hidden = true;
+  showEcho(false);
   input = new InputQueue();
+  announcer.reset();
   terminal.reset();
   terminal.focus();
   let module;
+  let createDipcalc;
   try {
     module = await program;
+    createDipcalc = (await programModule).default;
   } catch (error) {
     // Nothing ran: the status stays null, and a reload is the way on.
     statusLine.textContent = `The program could not be loaded (${error.message}). Reload the page to try again.`;
     return;
   }
-  await globalThis.createDipcalc({
+  await createDipcalc({
     page: pageBridge(input),
     onAbort: programFailed,
     instantiateWasm(imports, receive) {
@@ -123,9 +161,28 @@ async function startRun() {
   });
 }
 
+// F2: the first control after the screen.
+function leaveScreen() {
+  const controls = [...document.querySelectorAll('button, input, a[href]')]
+    .filter((element) => element.offsetParent !== null && !element.closest('[hidden]'));
+  const next = controls.find((element) => frame.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING);
+  if (next) next.focus();
+  else terminal.blur();
+}
+
 const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'NumLock', 'ScrollLock']);
 
 terminal.attachCustomKeyEventHandler((event) => {
+  const action = pageKeyAction(event, terminal.hasSelection());
+  if (action !== null) {
+    if (event.type !== 'keydown') return false;
+    if (action === 'copy') copyText(terminal.getSelection());
+    // The browser pastes (the terminal hears a paste event) or moves the focus back.
+    if (action === 'paste' || action === 'leave-back') return false;
+    if (action === 'leave') leaveScreen();
+    event.preventDefault();
+    return false;
+  }
   if (!running) {
     // After the end a key starts a fresh run; the key itself is not typed.
     if (event.type === 'keydown' && !modifierKeys.has(event.key)) {
@@ -145,27 +202,32 @@ terminal.onBell(() => ringBell(frame));
 // Buttons for the PC keys, for keyboards without them (and touch screens).
 for (const button of document.querySelectorAll('[data-code]')) {
   const key = { code: button.dataset.code, key: button.dataset.code, ctrlKey: 'ctrl' in button.dataset };
-  button.addEventListener('click', () => {
-    send(pcKeyReport(key));
-    terminal.focus();
-  });
+  button.addEventListener('click', () => press(pcKeyReport(key)));
 }
 // Ctrl+T, which browsers keep for themselves (a new tab).
 for (const button of document.querySelectorAll('[data-byte]')) {
-  button.addEventListener('click', () => {
-    send(String.fromCharCode(Number(button.dataset.byte)));
-    terminal.focus();
-  });
+  button.addEventListener('click', () => press(String.fromCharCode(Number(button.dataset.byte))));
 }
 againButton.addEventListener('click', () => startRun());
+readerSwitch(document.getElementById('reader'), terminal, focusScreen);
+// The keys go back to the screen after a button, the switch or a print job's
+// link, and after a click beside the controls (unless it selected text).
+document.addEventListener('click', (event) => {
+  if (terminal.element?.contains(event.target)) return;
+  if (event.target.closest('a')) setTimeout(focusScreen);
+  else if (event.target.closest('button, input, label') || String(document.getSelection()) === '') focusScreen();
+});
 // A click anywhere on the screen gives the keys back to the terminal.
-frame.addEventListener('mousedown', () => setTimeout(() => terminal.focus()));
+frame.addEventListener('mousedown', () => setTimeout(focusScreen));
 
 // The terminal measures its cells when it opens: the font must be there
 // first. The program starts meanwhile; what it writes waits in the terminal.
 const opened = document.fonts.load('16px "dipcalc CP437"').finally(() => {
+  const keypad = touchScreen() ? document.getElementById('keypad') : null;
+  if (keypad) showKeypad(keypad, press); // before the font size is guessed for the room left
   terminal.options.fontSize = guessFontSize(fontFamily, frame.clientWidth, frame.clientHeight);
   terminal.open(frame);
+  if (keypad) askForNoKeyboard(terminal);
   const fit = () => fitFont(terminal, frame.clientWidth, frame.clientHeight);
   new ResizeObserver(fit).observe(frame);
   fit();

@@ -1,0 +1,68 @@
+#include "windows/cell_display.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "console/text_screen.h"
+
+namespace dipcalc {
+
+COORD CellDisplay::window_origin() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!api_.get_buffer_info(output_, info)) return COORD{0, 0};
+    return COORD{info.srWindow.Left, info.srWindow.Top};
+}
+
+void CellDisplay::show_cursor(bool visible) {
+    const CONSOLE_CURSOR_INFO cursor{cursor_shape_, visible ? TRUE : FALSE};
+    api_.set_cursor(output_, cursor);
+}
+
+void CellDisplay::show(const TextScreen& screen, bool cursor_visible) {
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+        for (int column = 1; column <= TextScreen::columns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            CHAR_INFO& out = cells_[(row - 1) * TextScreen::columns + (column - 1)];
+            out.Char.UnicodeChar = static_cast<wchar_t>(cp437_to_unicode(cell.ch));
+            out.Attributes = cell.attr;
+        }
+    }
+    origin_ = window_origin();
+    SMALL_RECT region{origin_.X, origin_.Y, static_cast<SHORT>(origin_.X + TextScreen::columns - 1),
+                      static_cast<SHORT>(origin_.Y + TextScreen::rows - 1)};
+    show_cursor(false);
+    api_.write_cells(output_, cells_.data(), COORD{TextScreen::columns, TextScreen::rows}, region);
+    if (!cursor_visible) return;
+    const int column = std::min(screen.cursor_column(), static_cast<int>(TextScreen::columns));
+    api_.set_cursor_position(output_, COORD{static_cast<SHORT>(origin_.X + column - 1),
+                                            static_cast<SHORT>(origin_.Y + screen.cursor_row() - 1)});
+    show_cursor(true);
+}
+
+void CellDisplay::begin_plain(const TextScreen& screen) {
+    show(screen, false);  // the last screen, which no wait for a key has shown yet
+    // In the pending column 81 the cursor waits in column 80, as a
+    // terminal's does: a CR there stays on the row, a character goes on at
+    // the start of the next one.
+    wrap_pending_ = screen.cursor_column() == TextScreen::pending_column;
+    const int column = std::min(screen.cursor_column(), static_cast<int>(TextScreen::columns));
+    api_.set_cursor_position(output_, COORD{static_cast<SHORT>(origin_.X + column - 1),
+                                            static_cast<SHORT>(origin_.Y + screen.cursor_row() - 1)});
+    api_.set_text_attribute(output_, screen.attr());
+    show_cursor(true);
+}
+
+void CellDisplay::write_plain(std::string_view text) {
+    if (text.empty()) return;
+    // The line ends stay control characters; the rest shows its glyph.
+    std::wstring wide;
+    if (wrap_pending_ && text.front() != '\r' && text.front() != '\n') wide = L"\r\n";
+    wrap_pending_ = false;
+    for (const char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        wide += byte < 0x20 ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(cp437_to_unicode(byte));
+    }
+    api_.write_text(output_, wide.data(), static_cast<DWORD>(wide.size()));
+}
+
+}  // namespace dipcalc

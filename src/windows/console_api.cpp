@@ -1,0 +1,68 @@
+#include "windows/console_api.h"
+
+namespace dipcalc {
+
+namespace {
+
+class WindowsCalls final : public ConsoleApi {
+public:
+    HANDLE standard_handle(DWORD which) override { return GetStdHandle(which); }
+    DWORD file_type(HANDLE handle) override { return GetFileType(handle); }
+    bool get_mode(HANDLE handle, DWORD& mode) override { return GetConsoleMode(handle, &mode); }
+    bool set_mode(HANDLE handle, DWORD mode) override { return SetConsoleMode(handle, mode); }
+    UINT input_code_page() override { return GetConsoleCP(); }
+    UINT output_code_page() override { return GetConsoleOutputCP(); }
+    bool set_input_code_page(UINT page) override { return SetConsoleCP(page); }
+    bool set_output_code_page(UINT page) override { return SetConsoleOutputCP(page); }
+    bool get_cursor(HANDLE output, CONSOLE_CURSOR_INFO& info) override { return GetConsoleCursorInfo(output, &info); }
+    bool set_cursor(HANDLE output, const CONSOLE_CURSOR_INFO& info) override {
+        return SetConsoleCursorInfo(output, &info);
+    }
+    bool get_buffer_info(HANDLE output, CONSOLE_SCREEN_BUFFER_INFO& info) override {
+        return GetConsoleScreenBufferInfo(output, &info);
+    }
+    bool set_text_attribute(HANDLE output, WORD attributes) override {
+        return SetConsoleTextAttribute(output, attributes);
+    }
+    bool write_cells(HANDLE output, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
+        return WriteConsoleOutputW(output, cells, size, COORD{0, 0}, &region);
+    }
+    bool set_cursor_position(HANDLE output, COORD at) override { return SetConsoleCursorPosition(output, at); }
+    bool write_text(HANDLE output, const wchar_t* text, DWORD length) override {
+        DWORD written = 0;
+        return WriteConsoleW(output, text, length, &written, nullptr);
+    }
+    bool read_input(HANDLE input, INPUT_RECORD* records, DWORD size, DWORD& read) override {
+        return ReadConsoleInputW(input, records, size, &read);
+    }
+    bool pending_input(HANDLE input, DWORD& count) override { return GetNumberOfConsoleInputEvents(input, &count); }
+    DWORD wait_any(const HANDLE* handles, DWORD count, DWORD timeout_ms) override {
+        return WaitForMultipleObjects(count, handles, FALSE, timeout_ms);
+    }
+    bool read_file(HANDLE handle, void* into, DWORD size, DWORD& read) override {
+        return ReadFile(handle, into, size, &read, nullptr);
+    }
+    bool write_file(HANDLE handle, const void* bytes, DWORD size, DWORD& written) override {
+        return WriteFile(handle, bytes, size, &written, nullptr);
+    }
+    bool seek_by(HANDLE handle, long long distance) override {
+        LARGE_INTEGER by;
+        by.QuadPart = distance;
+        return SetFilePointerEx(handle, by, nullptr, FILE_CURRENT);
+    }
+    bool pipe_bytes_ready(HANDLE pipe, DWORD& ready) override {
+        return PeekNamedPipe(pipe, nullptr, 0, nullptr, &ready, nullptr);
+    }
+    DWORD last_error() override { return GetLastError(); }
+    unsigned long long now_ms() override { return GetTickCount64(); }
+    void sleep_ms(DWORD ms) override { Sleep(ms); }
+};
+
+}  // namespace
+
+ConsoleApi& windows_calls() {
+    static WindowsCalls calls;
+    return calls;
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,65 @@
+#include "windows/console_keys_device.h"
+
+#include "windows/console_output.h"
+
+namespace dipcalc {
+
+void ConsoleKeysDevice::console_gone() { end_by_signal(hang_up_signal); }
+
+void ConsoleKeysDevice::take(const INPUT_RECORD& record, bool& resized) {
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        resized = true;
+        return;
+    }
+    if (record.EventType != KEY_EVENT) return;  // focus and menu events
+    decoded_.clear();
+    records_.translate(record.Event.KeyEvent, decoded_);
+    for (const DecodedInput& item : decoded_) {
+        if (item.kind == DecodedInput::Kind::unmappable_character) {
+            keys_.character_without_glyph();
+        } else if (item.kind == DecodedInput::Kind::key) {
+            if (item.key.kind == KeyEvent::Kind::named && item.key.key == NamedKey::break_key && !fresh_break_key())
+                continue;
+            keys_.press(item.key);
+        }
+    }
+}
+
+bool ConsoleKeysDevice::pump(DWORD timeout_ms) {
+    const HANDLE handles[2] = {input_, control_.wake()};
+    const DWORD seen = api_.wait_any(handles, control_.wake() ? 2 : 1, timeout_ms);
+    if (seen == WAIT_FAILED) console_gone();
+    bool read = false;
+    bool resized = false;
+    DWORD pending = 0;
+    if (seen == WAIT_OBJECT_0 && api_.pending_input(input_, pending) && pending > 0) {
+        INPUT_RECORD records[64];
+        DWORD count = 0;
+        if (!api_.read_input(input_, records, 64, count)) console_gone();
+        for (DWORD i = 0; i < count; ++i) take(records[i], resized);
+        read = count > 0;
+    }
+    take_control_events();
+    if (resized) redraw();
+    return read;
+}
+
+void ConsoleKeysDevice::collect_input() {
+    // Bounded: a flood of input must not keep the program from its next step.
+    for (int i = 0; i < 64 && pump(0); ++i) {
+    }
+    check_printer();
+}
+
+void ConsoleKeysDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
+    remember(screen, cursor_visible);
+    display_.show(screen, cursor_visible);
+    const std::uint64_t mark = keys_.arrivals();
+    while (!keys_.arrived_since(mark)) pump(INFINITE);
+}
+
+KeyboardInput::KeyWaitEnd ConsoleKeysDevice::wait_for_key_press() {
+    return keys_.wait_for_key_press([this] { pump(INFINITE); });
+}
+
+}  // namespace dipcalc

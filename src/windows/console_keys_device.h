@@ -1,0 +1,38 @@
+// The console device when standard input is the console: its key events
+// become keys (windows/key_records) that go into the keyboard input, its
+// window-size events redraw the screen, and a wait blocks on the console's
+// input and the control events together. Keys typed while others wait form
+// one group for the line editor; a paste reaches a console program as typed
+// keys.
+#pragma once
+
+#include <vector>
+
+#include "windows/key_records.h"
+#include "windows/windows_device.h"
+
+namespace dipcalc {
+
+class ConsoleKeysDevice final : public WindowsDevice {
+public:
+    explicit ConsoleKeysDevice(const WindowsDeviceParts& parts) : WindowsDevice(parts) {}
+
+    void collect_input() override;
+    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
+    bool groups_typed_ahead() const override { return true; }
+    void set_pause_mode(bool on) override { keys_.set_pause_mode(on); }
+    KeyboardInput::KeyWaitEnd wait_for_key_press() override;
+
+private:
+    // Waits at most timeout_ms (INFINITE: until something comes) for the
+    // console's input or a control event, and takes what came. True when
+    // records were read.
+    bool pump(DWORD timeout_ms);
+    void take(const INPUT_RECORD& record, bool& resized);
+    [[noreturn]] void console_gone();
+
+    KeyRecords records_;
+    std::vector<DecodedInput> decoded_;
+};
+
+}  // namespace dipcalc

@@ -1,0 +1,41 @@
+#include "windows/console_output.h"
+
+#include <algorithm>
+
+namespace dipcalc {
+
+WriteOutcome HandlePort::write(std::string_view bytes, int) noexcept {
+    while (!bytes.empty()) {
+        // A console takes a frame at once; a pipe in pieces of its buffer.
+        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+        DWORD written = 0;
+        if (!api_.write_file(handle_, bytes.data(), size, written)) {
+            const DWORD error = api_.last_error();
+            return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? WriteOutcome::reader_gone
+                                                                         : WriteOutcome::failed;
+        }
+        if (written == 0) return WriteOutcome::failed;
+        bytes.remove_prefix(written);
+    }
+    return WriteOutcome::written;
+}
+
+void HandlePort::end_for(WriteOutcome failure) {
+    switch (failure) {
+        case WriteOutcome::written:
+        case WriteOutcome::timed_out:
+        case WriteOutcome::given_up: return;
+        case WriteOutcome::reader_gone: end_by_signal(broken_pipe_signal);
+        case WriteOutcome::failed: break;
+    }
+    if (is_console_) end_by_signal(hang_up_signal);
+    raise_error(ErrorNumber::device_io_error, step_site_);
+}
+
+std::optional<TerminalSize> HandlePort::terminal_size() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!is_console_ || !api_.get_buffer_info(handle_, info)) return std::nullopt;
+    return TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+}  // namespace dipcalc

@@ -1,0 +1,35 @@
+// dipcalc for the Windows console: answers its options, or makes the
+// console ready and starts the flow.
+#include <cstdio>
+#include <cstring>
+
+#include "calculator/program_flow.h"
+#include "terminal/command_line.h"
+#include "windows/run_in_console.h"
+
+namespace {
+
+const char scripted_example[] = "dipcalc < entries.txt > out.txt";
+const char statuses[] = "0 normal end, 1 run-time error, 130 break, 129 the console\nwindow closed.";
+
+// An answer that could not be written all the way is a failure, said on
+// standard error: a script must not take a truncated help for the help.
+int answer(const char* text) {
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    std::fputs("dipcalc: write error\n", stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    switch (dipcalc::read_command_line(argc, argv)) {
+        case dipcalc::Command::run: return dipcalc::run_in_console(dipcalc::run_program_flow);
+        case dipcalc::Command::help:
+            return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses).c_str());
+        case dipcalc::Command::version: return answer(dipcalc::version_text(DIPCALC_VERSION).c_str());
+        case dipcalc::Command::usage_error: break;
+    }
+    std::fputs(dipcalc::usage_text, stderr);
+    return 2;
+}

@@ -1,0 +1,90 @@
+// What the page tells people around the screen: a heading and a text about
+// it, a description and an icon, the state of the printer echo on its
+// button, the right advice when it is opened from a file, and no
+// accessibility violations (axe-core) on the screen, the help and the keypad.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { browserForTheseTests, openCalculator, siteDir } from './page_harness.mjs';
+
+const session = browserForTheseTests();
+const require = createRequire(join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'web', 'package.json'));
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+test('opened from a file the page says it must be served over HTTP, and how', async () => {
+  const page = await session.browser.newPage();
+  await page.goto(pathToFileURL(resolve(siteDir, 'index.html')).href);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  const status = await page.textContent('#status');
+  assert.match(status, /must be served over HTTP/);
+  assert.match(status, /make serve-web/);
+  assert.doesNotMatch(status, /Reload the page/);
+  await page.close();
+});
+
+test('a heading, a text about the page, a description and an icon; no failed request', async () => {
+  const page = await session.browser.newPage();
+  const failed = [];
+  const messages = [];
+  page.on('response', (response) => { if (response.status() >= 400) failed.push(response.url()); });
+  page.on('console', (message) => messages.push(message.text()));
+  await page.goto(`${session.origin}/`);
+  await page.waitForFunction(() => performance.getEntriesByName('first-screen').length > 0);
+  await page.waitForTimeout(300);
+  assert.match(await page.textContent('h1'), /dipole/i);
+  assert.match(await page.textContent('#about'), /nothing you type leaves/i);
+  assert.match(await page.getAttribute('meta[name="description"]', 'content'), /dipole/i);
+  const icon = await page.getAttribute('link[rel="icon"]', 'href');
+  assert.equal(await page.evaluate(async (href) => (await fetch(href)).status, icon), 200);
+  assert.deepEqual(failed, []);
+  assert.deepEqual(messages, []);
+  await page.close();
+});
+
+const echoState = (page) => page.$$eval('[data-echo]', (buttons) => buttons.map((b) => b.getAttribute('aria-pressed')));
+const echoLook = (page) => page.$eval('footer [data-echo]', (b) => getComputedStyle(b).backgroundColor);
+
+test('the Ctrl+PrtSc buttons show whether the printer echo is on', async () => {
+  const calc = await openCalculator(session);
+  const off = await echoLook(calc.page);
+  assert.deepEqual(await echoState(calc.page), ['false', 'false']);
+  await calc.press('Control+PrintScreen');
+  await calc.page.waitForFunction(() => document.querySelector('footer [data-echo]').getAttribute('aria-pressed') === 'true');
+  assert.deepEqual(await echoState(calc.page), ['true', 'true']);
+  assert.notEqual(await echoLook(calc.page), off, 'the state is not visible');
+  await calc.page.click('footer [data-echo]');
+  await calc.page.waitForFunction(() => document.querySelector('footer [data-echo]').getAttribute('aria-pressed') === 'false');
+  await calc.press('Control+PrintScreen');
+  await calc.page.waitForFunction(() => document.querySelector('footer [data-echo]').getAttribute('aria-pressed') === 'true');
+  await calc.press('Control+c'); // the end switches it off
+  await calc.waitForText('Hit any key');
+  await calc.page.waitForTimeout(300);
+  await calc.press('Enter');
+  await calc.waitForStatus();
+  assert.deepEqual(await echoState(calc.page), ['false', 'false']);
+  await calc.page.close();
+});
+
+async function violations(page, parts) {
+  await page.addScriptTag({ content: axeSource });
+  const result = await page.evaluate((include) => window.axe.run({ include }), parts.map((p) => [p]));
+  return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+const scans = [
+  { name: 'desktop', options: {}, parts: ['#screen', 'footer', '#about'] },
+  { name: 'phone, screen reader on', options: { width: 390, height: 844, hasTouch: true, isMobile: true, address: '?reader=1' }, parts: ['#screen', '#keypad', 'footer'] },
+];
+
+for (const s of scans) {
+  test(`axe-core finds no violations on the page (${s.name})`, async () => {
+    const calc = await openCalculator(session, s.options);
+    await calc.answer('50', '10', '0.0641', '7.15');
+    assert.deepEqual(await violations(calc.page, s.parts), []);
+    await calc.page.close();
+  });
+}

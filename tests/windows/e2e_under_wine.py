@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""The Windows program in its console, end to end: dipcalc.exe under wine64
+in a tmux pane of 80x25, driven by `tmux send-keys` and read back with
+`tmux capture-pane -e`, compared with the screen fixtures the POSIX
+end-to-end tests use (tests/e2e/fixtures/*.screen). The keys no terminal can
+send (Pause, Ctrl+Break, Ctrl+PrtSc) go into the program's console input
+through the test-only tool inject-keys.exe; console-modes-around.exe runs
+the program and reads the console's modes before and after it, which every
+ending must give back as found.
+
+    tests/windows/e2e_under_wine.py BUILD   (a Windows build with the tests)
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE = os.path.join(ROOT, "tests", "windows", "wine")
+FIXTURES = os.path.join(ROOT, "tests", "e2e", "fixtures")
+BUILD = None  # set from the command line
+
+# The 16 colours of the text palette as the renderer draws them (24-bit),
+# by the fixtures' colour letters.
+PALETTE = {
+    (0x00, 0x00, 0x00): "k", (0x00, 0x00, 0xAA): "b", (0x00, 0xAA, 0x00): "g", (0x00, 0xAA, 0xAA): "c",
+    (0xAA, 0x00, 0x00): "r", (0xAA, 0x00, 0xAA): "m", (0xAA, 0x55, 0x00): "y", (0xAA, 0xAA, 0xAA): "w",
+    (0x55, 0x55, 0x55): "K", (0x55, 0x55, 0xFF): "B", (0x55, 0xFF, 0x55): "G", (0x55, 0xFF, 0xFF): "C",
+    (0xFF, 0x55, 0x55): "R", (0xFF, 0x55, 0xFF): "M", (0xFF, 0xFF, 0x55): "Y", (0xFF, 0xFF, 0xFF): "W",
+}
+ANSI = "krgybmcw"  # SGR 30-37 and 40-47, in ANSI order, as fixture letters
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+START_SECONDS = 60  # the first start in a new wine prefix creates it (about 20 s)
+STEP_SECONDS = 20
+
+
+def parse_pane(captured):
+    """The pane's rows as lists of (glyph, foreground, background) letters.
+    tmux writes a colour where it changes, also from one row to the next."""
+    rows = []
+    fg, bg = ".", "."
+    for line in captured.split("\n"):
+        cells = []
+        at = 0
+        while at < len(line):
+            m = SGR.match(line, at)
+            if m:
+                fg, bg = apply_sgr(m.group(1), fg, bg)
+                at = m.end()
+                continue
+            if line[at] == "\x1b":  # any other sequence: skipped
+                end = re.compile(r"\x1b(\[[0-9;?]*[A-Za-z]|.)").match(line, at)
+                at = end.end() if end else at + 1
+                continue
+            cells.append((line[at], fg, bg))
+            at += 1
+        rows.append(cells)
+    return rows
+
+
+def apply_sgr(params, fg, bg):
+    values = [int(v) if v else 0 for v in re.split("[;:]", params)] if params else [0]
+    i = 0
+    while i < len(values):
+        v = values[i]
+        if v == 0:
+            fg, bg = ".", "."
+        elif v in (38, 48) and i + 4 < len(values) + 1 and values[i + 1] == 2:
+            letter = PALETTE.get(tuple(values[i + 2:i + 5]), "?")
+            fg, bg = (letter, bg) if v == 38 else (fg, letter)
+            i += 4
+        elif v in (38, 48) and values[i + 1:i + 2] == [5]:
+            n = values[i + 2]
+            letter = (ANSI[n] if n < 8 else ANSI[n - 8].upper()) if n < 16 else "?"
+            fg, bg = (letter, bg) if v == 38 else (fg, letter)
+            i += 2
+        elif 30 <= v <= 37:
+            fg = ANSI[v - 30]
+        elif 90 <= v <= 97:
+            fg = ANSI[v - 90].upper()
+        elif 40 <= v <= 47:
+            bg = ANSI[v - 40]
+        elif 100 <= v <= 107:
+            bg = ANSI[v - 100].upper()
+        elif v == 39:
+            fg = "."
+        elif v == 49:
+            bg = "."
+        i += 1
+    return fg, bg
+
+
+def load_fixture(name):
+    """A screen fixture: its cursor (row, column) and its sections' rows."""
+    fixture = {"cursor": None, "text": [], "background": [], "foreground": []}
+    section = None
+    with open(os.path.join(FIXTURES, name), encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            if line.startswith("#") or not line:
+                continue
+            if line.startswith("cursor "):
+                row, column = line.split()[1].split(",")
+                fixture["cursor"] = (int(row), int(column))
+            elif line in ("text", "background", "foreground"):
+                section = line
+            elif line.startswith("|") and line.endswith("|"):
+                fixture[section].append(line[1:-1])
+    return fixture
+
+
+def differences(fixture, rows, cursor):
+    """What of the fixture the pane does not show, one line per row."""
+    found = []
+
+    def cell(r, c):
+        return rows[r][c] if r < len(rows) and c < len(rows[r]) else (" ", ".", ".")
+
+    for r, want in enumerate(fixture["text"]):
+        got = "".join(cell(r, c)[0] for c in range(len(want)))
+        if any(w != g and w != "\u2591" for w, g in zip(want, got)):
+            found.append(f"row {r + 1} text\n  want |{want}|\n  got  |{got}|")
+    # Wine's console writes black on its terminal as the terminal's default.
+    for r, want in enumerate(fixture["background"]):
+        got = "".join(cell(r, c)[2] for c in range(len(want))).replace(".", "k")
+        if any(w != g and w != "*" for w, g in zip(want, got)):
+            found.append(f"row {r + 1} background\n  want |{want}|\n  got  |{got}|")
+    for r, want in enumerate(fixture["foreground"]):
+        got = "".join(cell(r, c)[1] for c in range(len(want)))
+        if any(w != g and w != "*" for w, g in zip(want, got)):
+            found.append(f"row {r + 1} foreground\n  want |{want}|\n  got  |{got}|")
+    if fixture["cursor"] and fixture["cursor"] != cursor:
+        found.append(f"cursor at {cursor}, not {fixture['cursor']}")
+    return found
+
+
+class Program:
+    """dipcalc.exe in its console, in a tmux pane of its own."""
+
+    def __init__(self, test, entries=None):
+        """entries: bytes for a redirected standard input, the screen still on the console."""
+        self.test = test
+        self.folder = tempfile.mkdtemp(prefix="dipcalc-wine-")
+        self.socket = os.path.join(self.folder, "tmux.socket")  # goes with the folder
+        self.report = os.path.join(self.folder, "modes.txt")
+        config = os.path.join(self.folder, "tmux.conf")
+        with open(config, "w") as f:
+            f.write("set -g status off\n")
+        around = os.path.join(BUILD, "console-modes-around.exe")
+        program = os.path.join(BUILD, "dipcalc.exe")
+        redirect = ""
+        if entries is not None:
+            entries_file = os.path.join(self.folder, "entries.txt")
+            with open(entries_file, "wb") as f:
+                f.write(entries)
+            redirect = f" < {entries_file}"
+        command = f"cd {ROOT} && LANG=C.UTF-8 {WINE} {around} {self.report} {program}{redirect}; sleep 3600"
+        self.tmux("-f", config, "new-session", "-d", "-x", "80", "-y", "25", command)
+
+    def tmux(self, *args, capture=False):
+        result = subprocess.run(["tmux", "-S", self.socket, *args], check=True, text=True,
+                                stdout=subprocess.PIPE if capture else None)
+        return result.stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    # Keys, one at a time: wine's console joins an Esc that comes close
+    # before another key into Alt with that key.
+    def keys(self, *keys):
+        for key in keys:
+            self.tmux("send-keys", "-t", "0", key)
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "0", "-l", text)
+        time.sleep(0.15)
+
+    def entry(self, text):
+        self.type(text)
+        self.keys("Enter")
+
+    def inject(self, *keys):
+        subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), "dipcalc.exe", *keys], check=True)
+        time.sleep(0.2)
+
+    def rows(self):
+        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "0", capture=True))
+
+    def text(self):
+        return "\n".join("".join(c[0] for c in row).rstrip() for row in self.rows())
+
+    def cursor(self):
+        y, x = self.tmux("display-message", "-p", "-t", "0", "#{cursor_y},#{cursor_x}", capture=True).split(",")
+        return int(y) + 1, int(x) + 1
+
+    def wait_for_text(self, wanted, seconds=STEP_SECONDS):
+        until = time.time() + seconds
+        while time.time() < until:
+            if wanted in self.text():
+                return
+            time.sleep(0.1)
+        self.test.fail(f"no {wanted!r} within {seconds} s; the pane shows:\n{self.text()}")
+
+    def wait_for_screen(self, name, seconds=STEP_SECONDS):
+        fixture = load_fixture(name)
+        until = time.time() + seconds
+        while True:
+            found = differences(fixture, self.rows(), self.cursor())
+            if not found:
+                return
+            if time.time() > until:
+                self.test.fail(f"{name}:\n" + "\n".join(found) + "\nThe pane shows:\n" + self.text())
+            time.sleep(0.2)
+
+    def ended(self, seconds=STEP_SECONDS):
+        """The report of console-modes-around once the program has ended."""
+        until = time.time() + seconds
+        while time.time() < until:
+            if os.path.exists(self.report):
+                with open(self.report) as f:
+                    lines = f.read().split("\n")
+                if any(line.startswith("status ") for line in lines):
+                    return {line.split(" ", 1)[0]: line.split(" ", 1)[1] for line in lines if line}
+            time.sleep(0.1)
+        self.test.fail(f"the program did not end within {seconds} s; the pane shows:\n{self.text()}")
+
+    def at_the_key_wait(self):
+        """The key wait shown: keys typed during its brief pause do not count."""
+        self.wait_for_text("Hit any key to return to system")
+        time.sleep(0.6)
+
+    def expect_ending(self, status):
+        report = self.ended()
+        self.test.assertEqual(report["status"], str(status))
+        self.test.assertEqual(report["before"], report["after"], "the console given back as found")
+
+
+TYPICAL_PASS = ["50", "10", "0.0641", "7.15"]
+
+
+class InTheConsole(unittest.TestCase):
+    def setUp(self):
+        self.program = Program(self)
+        self.addCleanup(self.program.close)
+        self.program.wait_for_text("A = LENGTH IN FEET", START_SECONDS)
+
+    def enter_all(self, entries):
+        for entry in entries:
+            self.program.entry(entry)
+
+    def rest_of_the_typical_pass(self):
+        """After the first entry, 50: the dipole screen as the fixture shows it."""
+        self.enter_all(TYPICAL_PASS[1:])
+        self.program.type("4")
+        self.program.wait_for_screen("typical_pass.screen")
+
+    def test_typical_pass_and_quit(self):
+        p = self.program
+        self.enter_all(TYPICAL_PASS)
+        p.wait_for_text("7.21 uHy")
+        p.type("4")
+        p.wait_for_screen("typical_pass.screen")
+        p.keys("Enter")
+        p.wait_for_text("PROGRAM COMPLETED")
+        p.expect_ending(0)
+
+    def test_coil_screen(self):
+        p = self.program
+        self.enter_all(TYPICAL_PASS + ["2", "64.1", "2", "20"])
+        p.type("4")
+        p.wait_for_screen("coil_screen.screen")
+        p.keys("Enter")
+        p.expect_ending(0)
+
+    def test_wire_table(self):
+        p = self.program
+        self.enter_all(TYPICAL_PASS + ["3"])
+        p.wait_for_screen("wire_table.screen")
+
+    def test_ctrl_c_in_an_entry_breaks(self):
+        p = self.program
+        p.type("12")
+        p.keys("C-c")
+        p.wait_for_text("? 12*Break*")
+        p.at_the_key_wait()
+        p.keys("x")
+        p.expect_ending(130)
+
+    def test_a_resize_during_an_entry_redraws_it(self):
+        p = self.program
+        p.type("5")
+        p.tmux("resize-window", "-t", "0", "-x", "100", "-y", "30")
+        time.sleep(0.5)
+        p.tmux("resize-window", "-t", "0", "-x", "80", "-y", "25")
+        time.sleep(0.5)
+        p.entry("0")
+        self.rest_of_the_typical_pass()
+
+    def test_esc_before_a_digit_erases_the_line(self):
+        p = self.program
+        p.type("99")
+        p.keys("Escape")
+        p.entry("50")
+        self.rest_of_the_typical_pass()
+
+    def test_pause_stands_still_until_a_key_which_is_not_typed(self):
+        p = self.program
+        p.inject("pause")
+        p.inject("shift")  # a shift key does not end the pause
+        p.type("9")        # this one does, and is not typed
+        p.entry("50")
+        self.rest_of_the_typical_pass()
+
+    def test_ctrl_break_breaks_an_entry(self):
+        p = self.program
+        p.type("3")
+        p.inject("ctrl-break")
+        p.wait_for_text("? 3*Break*")
+        p.at_the_key_wait()
+        p.keys("Enter")
+        p.expect_ending(130)
+
+    def test_ctrl_prtsc_without_a_printer_is_a_device_fault(self):
+        # Wine here has no default printer: the echo cannot start. The key
+        # arrives as Windows often gives it, its key-up alone.
+        p = self.program
+        p.inject("ctrl-prtsc-up")
+        p.wait_for_text("Device fault in line No line number in module DIPCALC  at address")
+        p.at_the_key_wait()
+        p.keys("Enter")
+        p.expect_ending(1)
+
+
+class WithTheInputRedirected(unittest.TestCase):
+    """Entries from a file, the screen on the console: no key wait at the end."""
+
+    def start(self, entries):
+        program = Program(self, entries)
+        self.addCleanup(program.close)
+        return program
+
+    def test_a_scripted_pass_shows_its_screens(self):
+        p = self.start(b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n")
+        p.wait_for_text("PROGRAM COMPLETED", START_SECONDS)
+        p.expect_ending(0)
+
+    def test_the_end_of_the_entries_is_reported_without_a_key_wait(self):
+        p = self.start(b"50\n10\n")
+        p.wait_for_text("Input past end of file in line No line number in module DIPCALC  at address", START_SECONDS)
+        p.expect_ending(1)
+        self.assertNotIn("Hit any key", p.text())
+
+
+def run_redirected(entries, through_files=False):
+    """dipcalc.exe with its standard input and output redirected: (status, output)."""
+    program = os.path.join(BUILD, "dipcalc.exe")
+    if not through_files:
+        r = subprocess.run([WINE, program], input=entries, stdout=subprocess.PIPE, timeout=STEP_SECONDS * 3)
+        return r.returncode, r.stdout
+    with tempfile.TemporaryDirectory() as folder:
+        entries_file, out_file = os.path.join(folder, "entries.txt"), os.path.join(folder, "out.txt")
+        with open(entries_file, "wb") as f:
+            f.write(entries)
+        with open(entries_file, "rb") as given, open(out_file, "wb") as taken:
+            r = subprocess.run([WINE, program], stdin=given, stdout=taken, timeout=STEP_SECONDS * 3)
+        with open(out_file, "rb") as f:
+            return r.returncode, f.read()
+
+
+def fixture_bytes(name):
+    with open(os.path.join(FIXTURES, name), "rb") as f:
+        return f.read()
+
+
+class InTranscriptMode(unittest.TestCase):
+    """The scripted passes of the POSIX end-to-end tests, with the same transcripts."""
+
+    PASSES = [
+        ("typical pass", b"50\n10\n0.0641\n7.15\n4\n", "typical_pass.transcript"),
+        ("coil design", b"50\n10\n0.0641\n7.15\n2\n64.1\n2\n20\n4\n", "coil_pass.transcript"),
+        ("CR LF line ends", b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n", "typical_pass.transcript"),
+        ("a last line without a line end", b"50\n10\n0.0641\n7.15\n4", "typical_pass.transcript"),
+    ]
+    ERRORS = [
+        ("end of input", b"50\n10\n", "Input past end of file"),
+        ("end of input after a last line without a line end", b"50\n10", "Input past end of file"),
+        ("no input at all", b"", "Input past end of file"),
+        ("menu answer overflows", b"50\n10\n0.0641\n7.15\n40000\n", "Overflow"),
+        ("menu answer out of range", b"50\n10\n0.0641\n7.15\n-1\n", "Illegal function call"),
+    ]
+
+    def test_scripted_passes_write_the_transcripts(self):
+        for through_files in (False, True):
+            for name, entries, transcript in self.PASSES:
+                with self.subTest(name, through_files=through_files):
+                    status, output = run_redirected(entries, through_files)
+                    self.assertEqual(status, 0)
+                    self.assertNotIn(b"\n", output.replace(b"\r\n", b""), "every line ends with CR LF")
+                    # The fixtures show a form feed (a cleared screen) as ^L.
+                    shown = output.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
+                    self.assertEqual(shown, fixture_bytes(transcript))
+
+    def test_an_error_report_is_the_last_line(self):
+        for name, entries, message in self.ERRORS:
+            with self.subTest(name):
+                status, output = run_redirected(entries)
+                self.assertEqual(status, 1)
+                lines = output.decode("utf-8").replace("\r\n", "\n").rstrip("\n").split("\n")
+                report = re.escape(message) + " in line No line number in module DIPCALC  at address [0-9A-F]{4}:[0-9A-F]{4}"
+                self.assertRegex(lines[-1], "^" + report + "$")
+                self.assertNotIn(b"Hit any key", output)
+
+
+def main():
+    global BUILD
+    if len(sys.argv) < 2:
+        sys.exit("usage: e2e_under_wine.py BUILD [unittest arguments]")
+    BUILD = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,103 @@
+// Test-only: puts keys into the console input of a running program, found
+// by its executable's name, the way the keyboard would: the keys a terminal
+// cannot send (Pause, Ctrl+Break, Ctrl+PrtSc) reach the program as the key
+// events a real keyboard makes.
+//   inject-keys PROGRAM.exe KEY...
+// KEY: pause, ctrl-break, ctrl-numlock, ctrl-prtsc, ctrl-prtsc-up (the
+// key-up alone, as Windows often delivers it), shift, or text:CHARACTERS.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+DWORD find_process(const char* exe) {
+    const std::wstring wanted(exe, exe + std::strlen(exe));
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    DWORD found = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, wanted.c_str()) == 0 && entry.th32ProcessID != GetCurrentProcessId())
+            found = entry.th32ProcessID;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+INPUT_RECORD key(bool down, WORD vk, wchar_t ch, DWORD state) {
+    INPUT_RECORD r{};
+    r.EventType = KEY_EVENT;
+    r.Event.KeyEvent.bKeyDown = down;
+    r.Event.KeyEvent.wRepeatCount = 1;
+    r.Event.KeyEvent.wVirtualKeyCode = vk;
+    r.Event.KeyEvent.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    r.Event.KeyEvent.uChar.UnicodeChar = ch;
+    r.Event.KeyEvent.dwControlKeyState = state;
+    return r;
+}
+
+void press(std::vector<INPUT_RECORD>& out, WORD vk, wchar_t ch = 0, DWORD state = 0) {
+    out.push_back(key(true, vk, ch, state));
+    out.push_back(key(false, vk, ch, state));
+}
+
+bool add_key(std::vector<INPUT_RECORD>& out, const std::string& name) {
+    if (name == "pause") press(out, VK_PAUSE);
+    else if (name == "ctrl-break") press(out, VK_CANCEL, 0, LEFT_CTRL_PRESSED);
+    else if (name == "ctrl-numlock") press(out, VK_NUMLOCK, 0, LEFT_CTRL_PRESSED);
+    else if (name == "ctrl-prtsc") press(out, VK_SNAPSHOT, 0, LEFT_CTRL_PRESSED);
+    else if (name == "ctrl-prtsc-up") out.push_back(key(false, VK_SNAPSHOT, 0, LEFT_CTRL_PRESSED));
+    else if (name == "shift") press(out, VK_SHIFT, 0, SHIFT_PRESSED);
+    else if (name.rfind("text:", 0) == 0) {
+        for (const char c : name.substr(5)) {
+            const SHORT vk = VkKeyScanW(static_cast<wchar_t>(c));
+            press(out, static_cast<WORD>(vk & 0xFF), static_cast<wchar_t>(c), (vk & 0x100) ? SHIFT_PRESSED : 0);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs("usage: inject-keys PROGRAM.exe KEY...\n", stderr);
+        return 2;
+    }
+    std::vector<INPUT_RECORD> records;
+    for (int i = 2; i < argc; ++i) {
+        if (!add_key(records, argv[i])) {
+            std::fprintf(stderr, "inject-keys: unknown key %s\n", argv[i]);
+            return 2;
+        }
+    }
+    DWORD pid = 0;
+    for (int tries = 0; tries < 100 && pid == 0; ++tries) {
+        pid = find_process(argv[1]);
+        if (pid == 0) Sleep(50);
+    }
+    if (pid == 0) {
+        std::fprintf(stderr, "inject-keys: no process %s\n", argv[1]);
+        return 1;
+    }
+    FreeConsole();
+    if (!AttachConsole(pid)) {
+        std::fprintf(stderr, "inject-keys: cannot attach to the console of %lu\n", pid);
+        return 1;
+    }
+    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    DWORD written = 0;
+    const bool ok = input != INVALID_HANDLE_VALUE &&
+                    WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written) &&
+                    written == records.size();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,118 @@
+#include "windows/run_in_console.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "calculator/program_flow.h"
+#include "fake_console.h"
+#include "windows/print_spooler.h"
+
+namespace dipcalc {
+namespace {
+
+using testing::FakeConsole;
+
+std::vector<INPUT_RECORD> typed(std::string_view text) {
+    std::vector<INPUT_RECORD> records;
+    for (const char c : text) {
+        INPUT_RECORD r{};
+        r.EventType = KEY_EVENT;
+        r.Event.KeyEvent.bKeyDown = TRUE;
+        r.Event.KeyEvent.wRepeatCount = 1;
+        // The key of the character on a US layout (a lower-case letter's
+        // code would be a function key's).
+        WORD vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(c)));
+        if (c == '\r') vk = VK_RETURN;
+        if (c == '.') vk = VK_OEM_PERIOD;
+        r.Event.KeyEvent.wVirtualKeyCode = vk;
+        r.Event.KeyEvent.uChar.UnicodeChar = static_cast<wchar_t>(c);
+        if (c == 3) {
+            r.Event.KeyEvent.wVirtualKeyCode = 'C';
+            r.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+        }
+        records.push_back(r);
+    }
+    return records;
+}
+
+class NoSpooler final : public PrintSpooler {
+public:
+    bool default_printer(std::wstring&) override { return false; }
+    bool begin_raw_document(const std::wstring&, HANDLE&) override { return false; }
+    bool write(HANDLE, const void*, DWORD, DWORD&) override { return false; }
+    bool end_document(HANDLE) override { return false; }
+};
+
+const char typical_pass[] = "50\r10\r0.0641\r7.15\r4\r";
+
+struct Found {
+    DWORD input_mode, output_mode;
+    UINT output_cp;
+    WORD attributes;
+    bool operator==(const Found&) const = default;
+};
+
+Found found_in(FakeConsole& c) {
+    return {c.modes[testing::console_input], c.modes[testing::console_output], c.output_cp, c.attributes};
+}
+
+TEST(RunInConsole, ThroughVtWhereTheConsoleInterpretsIt) {
+    FakeConsole c;
+    for (const auto& r : typed(typical_pass)) c.input.push_back(r);
+    const Found before = found_in(c);
+    NoSpooler spooler;
+    EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 0);
+    const std::string out = c.written_to(testing::console_output);
+    EXPECT_NE(out.find("\x1b["), std::string::npos) << "drawn by the renderer";
+    EXPECT_NE(out.find("PROGRAM COMPLETED"), std::string::npos) << "the closing screen drawn at the end";
+    EXPECT_EQ(c.cell_writes, 0);
+    EXPECT_EQ(found_in(c), before) << "the console given back as found";
+}
+
+TEST(RunInConsole, AsCellsWhereTheConsoleShowsTheSequences) {
+    FakeConsole c;
+    c.interprets_vt = false;
+    for (const auto& r : typed(typical_pass)) c.input.push_back(r);
+    const Found before = found_in(c);
+    NoSpooler spooler;
+    EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 0);
+    EXPECT_GT(c.cell_writes, 0);
+    EXPECT_EQ(c.written_to(testing::console_output), "\x1b[0m") << "only the probe, never a frame of sequences";
+    EXPECT_EQ(found_in(c), before);
+}
+
+TEST(RunInConsole, ATranscriptWithWindowsLineEndsWhenBothAreRedirected) {
+    FakeConsole c;
+    c.stdin_handle = testing::pipe_input;
+    c.stdout_handle = testing::disk_output;
+    c.pipe_bytes = "50\n10\n0.0641\n7.15\n4\n";
+    NoSpooler spooler;
+    EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 0);
+    const std::string out = c.written_to(testing::disk_output);
+    EXPECT_NE(out.find("(L=)     7.21 uHy\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(out.find("\n"), out.find("\r\n") + 1) << "every line end is CR LF";
+}
+
+TEST(RunInConsole, ABreakWaitsForAKeyOnTheConsoleOnly) {
+    FakeConsole c;
+    for (const auto& r : typed("12\x03")) c.input.push_back(r);
+    c.later.push_back(typed("x"));
+    NoSpooler spooler;
+    EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 130);
+    const std::string out = c.written_to(testing::console_output);
+    EXPECT_NE(out.find("*Break*\r\nHit any key to return to system"), std::string::npos);
+    EXPECT_TRUE(c.later.empty()) << "the key was waited for";
+
+    FakeConsole redirected;
+    redirected.stdin_handle = testing::pipe_input;
+    redirected.pipe_bytes = "12\x03";
+    EXPECT_EQ(run_in_console(run_program_flow, redirected, spooler), 130);
+    EXPECT_EQ(redirected.written_to(testing::console_output).find("Hit any key"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dipcalc

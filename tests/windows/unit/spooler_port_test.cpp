@@ -1,0 +1,136 @@
+#include "windows/spooler_port.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <vector>
+
+#include "fake_console.h"
+
+namespace dipcalc {
+namespace {
+
+// A clock both the test and the port's thread read.
+class SharedClock : public testing::FakeConsole {
+public:
+    unsigned long long now_ms() override { return at.load(); }
+    std::atomic<unsigned long long> at{1000};
+};
+
+// A spooler with one printer: the documents it was given, and failures on demand.
+class FakeSpooler : public PrintSpooler {
+public:
+    bool default_printer(std::wstring& name) override {
+        name = printer;
+        return !printer.empty();
+    }
+    bool begin_raw_document(const std::wstring& name, HANDLE& job) override {
+        if (refuse_documents) return false;
+        documents.push_back({name, {}, false});
+        job = reinterpret_cast<HANDLE>(documents.size());
+        return true;
+    }
+    bool write(HANDLE job, const void* bytes, DWORD size, DWORD& written) override {
+        if (stall) stall->wait();
+        if (refuse_writes) return false;
+        // A spooler may take fewer bytes than it was given.
+        written = std::min<DWORD>(size, 5);
+        documents[reinterpret_cast<std::size_t>(job) - 1].text.append(static_cast<const char*>(bytes), written);
+        return true;
+    }
+    bool end_document(HANDLE job) override {
+        documents[reinterpret_cast<std::size_t>(job) - 1].ended = true;
+        return true;
+    }
+
+    struct Document {
+        std::wstring printer;
+        std::string text;
+        bool ended;
+    };
+    std::wstring printer = L"Office";
+    bool refuse_documents = false;
+    bool refuse_writes = false;
+    std::shared_future<void>* stall = nullptr;
+    std::vector<Document> documents;
+};
+
+TEST(SpoolerPort, NoDefaultPrinterMeansTheEchoCannotStart) {
+    FakeSpooler spooler;
+    spooler.printer.clear();
+    SharedClock clock;
+    SpoolerPort port(spooler, clock);
+    EXPECT_FALSE(port.open_job());
+}
+
+TEST(SpoolerPort, OneRawDocumentPerJobWithEveryByteInOrder) {
+    FakeSpooler spooler;
+    SharedClock clock;
+    SpoolerPort port(spooler, clock);
+    ASSERT_TRUE(port.open_job());
+    EXPECT_EQ(port.write("Dipole length\r\n"), std::nullopt);
+    EXPECT_EQ(port.write("50 feet\r\n"), std::nullopt);
+    port.close_job();
+    ASSERT_TRUE(port.open_job());
+    EXPECT_EQ(port.write("second\r\n"), std::nullopt);
+    port.close_job();
+    port.finish(5000);
+    ASSERT_EQ(spooler.documents.size(), 2u);
+    EXPECT_EQ(spooler.documents[0].printer, L"Office");
+    EXPECT_EQ(spooler.documents[0].text, "Dipole length\r\n50 feet\r\n");
+    EXPECT_TRUE(spooler.documents[0].ended);
+    EXPECT_EQ(spooler.documents[1].text, "second\r\n");
+    EXPECT_TRUE(spooler.documents[1].ended);
+    EXPECT_FALSE(port.a_program_failed());
+}
+
+TEST(SpoolerPort, AFailureOfTheSpoolerIsADeviceFaultAtTheNextCheck) {
+    for (const bool refuse_documents : {true, false}) {
+        FakeSpooler spooler;
+        spooler.refuse_documents = refuse_documents;
+        spooler.refuse_writes = !refuse_documents;
+        SharedClock clock;
+        SpoolerPort port(spooler, clock);
+        ASSERT_TRUE(port.open_job());
+        port.write("text");
+        port.finish(5000);
+        EXPECT_EQ(port.write(""), ErrorNumber::device_fault) << refuse_documents;
+        EXPECT_TRUE(port.a_program_failed());
+    }
+}
+
+TEST(SpoolerPort, AStalledSpoolerIsATimeoutWithoutTheProgramWaiting) {
+    std::promise<void> release;
+    std::shared_future<void> stalled = release.get_future().share();
+    FakeSpooler spooler;
+    spooler.stall = &stalled;
+    SharedClock clock;
+    SpoolerPort port(spooler, clock);
+    ASSERT_TRUE(port.open_job());
+    EXPECT_EQ(port.write("a line\r\n"), std::nullopt) << "handed over, not waited for";
+    clock.at += SpoolerPort::printer_wait_ms - 1;
+    EXPECT_EQ(port.write("more\r\n"), std::nullopt);
+    clock.at += 1;
+    EXPECT_EQ(port.write(""), ErrorNumber::device_timeout);
+    release.set_value();
+    port.finish(5000);
+}
+
+TEST(SpoolerPort, TheEndLeavesASpoolerThatDoesNotAnswer) {
+    // The thread left behind stays blocked until the tests end: what it
+    // reaches lives as long.
+    auto* release = new std::promise<void>;
+    auto* stalled = new std::shared_future<void>(release->get_future().share());
+    auto* spooler = new FakeSpooler;
+    spooler->stall = stalled;
+    auto* clock = new SharedClock;
+    SpoolerPort port(*spooler, *clock);
+    ASSERT_TRUE(port.open_job());
+    port.write("stuck");
+    port.close_job();
+    port.finish(50);  // returns although the spooler has not answered
+}
+
+}  // namespace
+}  // namespace dipcalc
