@@ -10,6 +10,8 @@ TEST_JOBS  := $(shell echo $$(( $(JOBS) * 4 )))
 RUN_PACKAGES  := cmake g++ make pkg-config libncurses-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev \
   ncurses-term screen tmux locales
+# The real xterm on a private X server that the colour-contrast test reads.
+REAL_XTERM_PACKAGES := xvfb xterm xdotool imagemagick python3
 BENCH_PACKAGES := $(TEST_PACKAGES)
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 DEB_PACKAGES  := $(RUN_PACKAGES) dpkg-dev file groff-base binutils gzip
@@ -99,6 +101,7 @@ deps-run:
 
 deps-test:
 	@tools/ensure-packages $(TEST_PACKAGES)
+	@tools/ensure-packages --no-install-recommends $(REAL_XTERM_PACKAGES)
 
 deps-fuzz:
 	@tools/ensure-packages $(FUZZ_PACKAGES)

@@ -7,8 +7,9 @@
 namespace dipcalc {
 
 WriteOutcome DescriptorPort::write(std::string_view bytes, int wait_limit_ms) noexcept {
-    const long long deadline = wait_limit_ms < 0 ? -1 : sys_.now_ms() + wait_limit_ms;
-    const IoResult r = write_all(sys_, fd_, bytes, write_watch(deadline));
+    // A write with a limit is the ending's: only its deadline cuts it short.
+    const IoResult r = wait_limit_ms < 0 ? write_all(sys_, fd_, bytes, write_watch(-1))
+                                         : write_all(sys_, fd_, bytes, deadline_watch(sys_.now_ms() + wait_limit_ms));
     if (r.status == IoStatus::ok) return WriteOutcome::written;
     switch (r.error) {
         case EINTR: return WriteOutcome::given_up;

@@ -10,7 +10,8 @@ namespace dipcalc {
 namespace {
 
 // A printer program reads its job into a spool file as it comes: one that
-// takes nothing for this long is not going to.
+// takes nothing for this long is not going to. One that reads slowly is
+// still reading: the time counts from its last progress.
 constexpr int printer_wait_ms = 2000;
 
 }  // namespace
@@ -31,8 +32,11 @@ bool LpPrinterPort::open_job() {
 }
 
 std::optional<ErrorNumber> LpPrinterPort::write(std::string_view bytes) noexcept {
-    const IoResult r = write_all(sys_, pipe_, bytes, termination_watch(sys_.now_ms() + printer_wait_ms));
-    // A write given up for an ending drops the text: the ending follows.
+    WaitWatch watch = ending_or_break_watch(sys_.now_ms() + printer_wait_ms);
+    watch.quiet_limit_ms = printer_wait_ms;
+    const IoResult r = write_all(sys_, pipe_, bytes, watch);
+    // A write given up for an ending or a break drops the text: the ending
+    // follows, the break at the next step boundary.
     if (r.status == IoStatus::ok || r.error == EINTR) return std::nullopt;
     if (r.error == ETIMEDOUT) return ErrorNumber::device_timeout;
     return r.error == EPIPE ? ErrorNumber::device_fault : ErrorNumber::device_io_error;

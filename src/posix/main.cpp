@@ -7,6 +7,7 @@
 #include "calculator/program_flow.h"
 #include "posix/standard_descriptors.h"
 #include "posix/run_on_terminal.h"
+#include "posix/signals.h"
 #include "terminal/command_line.h"
 
 namespace {
@@ -29,7 +30,8 @@ int answer(const std::string& text) {
 int main(int argc, char** argv) {
     if (!dipcalc::occupy_closed_standard_descriptors()) return 1;
     switch (dipcalc::read_command_line(argc, argv)) {
-        case dipcalc::Command::run: return dipcalc::run_on_terminal(dipcalc::run_program_flow);
+        case dipcalc::Command::run:
+            return dipcalc::end_as_signalled(dipcalc::run_on_terminal(dipcalc::run_program_flow));
         case dipcalc::Command::help: return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses));
         case dipcalc::Command::version: return answer(dipcalc::version_text(DIPCALC_VERSION));
         case dipcalc::Command::usage_error: break;

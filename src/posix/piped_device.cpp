@@ -21,23 +21,32 @@ bool PipedDevice::byte_at_hand() {
 
 void PipedDevice::read_byte() {
     if (from_file_ && block_used_ == block_size_) {
+        const auto read = read_input(block_.data(), block_.size());
+        if (!read) return;
         block_used_ = 0;
-        block_size_ = read_input(block_.data(), block_.size());
+        block_size_ = *read;
     }
     if (from_file_) {
         if (block_size_ == 0) return reach_end();
         return hand_over(block_[block_used_++]);
     }
     char byte = 0;
-    if (read_input(&byte, 1) == 0) return reach_end();
+    const auto read = read_input(&byte, 1);
+    if (!read) return;
+    if (*read == 0) return reach_end();
     --ready_;
     hand_over(byte);
 }
 
-std::size_t PipedDevice::read_input(char* into, std::size_t size) {
-    // A wait inside the read (another reader took the bytes) ends for SIGTERM and SIGHUP too.
-    const IoResult r = read_some(sys_, input_fd_, into, size, termination_watch(-1));
-    if (r.status == IoStatus::failed && r.error == EINTR) throw_pending_termination();
+std::optional<std::size_t> PipedDevice::read_input(char* into, std::size_t size) {
+    // A wait inside the read (another reader took the bytes) ends for an
+    // ending, and for a break, which the next step boundary takes.
+    const IoResult r = read_some(sys_, input_fd_, into, size, ending_or_break_watch(-1));
+    if (r.status == IoStatus::failed && r.error == EINTR) {
+        if (termination_pending()) throw_pending_termination();
+        take_signals();
+        return std::nullopt;
+    }
     if (r.status == IoStatus::failed) raise_error(ErrorNumber::device_io_error, site());
     return r.count;  // 0 at the end
 }
@@ -60,7 +69,15 @@ void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) 
 }
 
 void PipedDevice::give_back_unread_input() {
-    if (!from_file_ || block_used_ == block_size_) return;
+    if (!from_file_) return;
+    if (block_used_ == block_size_ && lines_.after_cr()) {
+        // A CR ended the block: the next one tells whether its LF follows.
+        // Nothing read here is an error any more; the end simply comes.
+        const IoResult r = read_some(sys_, input_fd_, block_.data(), block_.size(), termination_watch(-1));
+        block_used_ = 0;
+        block_size_ = r.status == IoStatus::ok ? r.count : 0;
+    }
+    if (block_used_ == block_size_) return;
     if (lines_.after_cr() && block_[block_used_] == '\n') ++block_used_;  // the rest starts on the next line
     const auto unread = static_cast<long long>(block_size_ - block_used_);
     if (unread > 0) sys_.seek_by(input_fd_, -unread);

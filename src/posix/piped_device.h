@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "posix/signalled_device.h"
 #include "terminal/keys/redirected_lines.h"
@@ -42,7 +43,8 @@ private:
     // input or a signal and returns false, to be asked again.
     bool byte_at_hand();
     void read_byte();
-    std::size_t read_input(char* into, std::size_t size);  // 0 at the end of the input
+    // The bytes read, 0 at the end of the input; nothing when a break ended the read.
+    std::optional<std::size_t> read_input(char* into, std::size_t size);
     void hand_over(char byte);
     void reach_end();
 

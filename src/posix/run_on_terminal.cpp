@@ -128,8 +128,10 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
         {"the terminal session",
          [&]() -> std::optional<int> {
              p.session.emplace(sys, found.input_is_terminal ? standard_input : -1, found.draws() ? &*p.out : nullptr);
-             if (found.input_is_terminal && !p.session->enter_raw_mode())
+             if (found.input_is_terminal && !p.session->enter_raw_mode()) {
+                 if (errno == EIO) return 128 + signal_number::hang_up;  // gone in the meantime
                  return cannot_run(sys, "cannot set up the terminal", errno);
+             }
              if (found.draws()) switch_output_modes(*p.session, found);
              return std::nullopt;
          },
@@ -201,6 +203,10 @@ ProgramEnding run_flow(void (*flow)(Console&), ConsoleParts& p, bool draws) {
 
 int run_on_terminal(void (*flow)(Console&)) {
     SystemCalls& sys = os_calls();
+    // Gone before the start (with SIGHUP ignored): the ending of a terminal
+    // that goes away later, not a redirected stream that cannot be written.
+    for (const int fd : {standard_input, standard_output})
+        if (sys.is_hung_up_terminal(fd)) return 128 + signal_number::hang_up;
     const FoundAtStart found = find_at_start(sys);
     ConsoleParts parts;
     StartSteps start;
@@ -210,6 +216,13 @@ int run_on_terminal(void (*flow)(Console&)) {
     DisplayWithPrinter with_printer(*parts.display, *parts.printer);
     const bool key_wait = found.input_is_terminal && found.output_is_terminal;
     parts.out->limit_waits(ending_wait_ms);
+    // The ending came while a write waited for a reader that stalled: the
+    // room it may still make goes to giving the terminal back, before any
+    // frame, and the ending draws nothing after it.
+    if (parts.out->stalled() && parts.session) {
+        parts.out->stop_drawing();
+        parts.session->restore();
+    }
     ending = carry_out_ending(ending, {*parts.screen, with_printer, *parts.device, sys, key_wait, &*parts.out});
     start.undo_all();
     if (ending.kind == EndingKind::run_time_error && parts.out->broken()) report_on_standard_error(sys, ending);

@@ -40,9 +40,11 @@ SignalSet held;
 // Recorded for the main loop.
 constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
 // Restore the terminal, then die of the signal as if no handler existed.
-constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGTRAP,
-                          SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                          SIGPROF};
+constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP,
+                          SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// Ignored: a write to a pipe without a reader fails with EPIPE, one past
+// the file-size limit with EFBIG, and each is a write error like any other.
+constexpr int write_failures[] = {SIGPIPE, SIGXFSZ};
 
 // The signals a user or a shell sends to end or stop a program; the faults
 // are the program's own and are always caught.
@@ -57,10 +59,10 @@ bool keeps_ignored(int signal) {
 
 struct sigaction saved_watched[sizeof watched / sizeof *watched];
 struct sigaction saved_deadly[sizeof deadly / sizeof *deadly];
-struct sigaction saved_pipe;
+struct sigaction saved_write_failures[sizeof write_failures / sizeof *write_failures];
 
-[[noreturn]] void die_of(int signal) {
-    emergency_restore_terminal();
+// Async-signal-safe: also the fatal signals' way out.
+void raise_with_default_action(int signal) {
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -70,6 +72,11 @@ struct sigaction saved_pipe;
     sigaddset(&set, signal);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(signal);
+}
+
+[[noreturn]] void die_of(int signal) {
+    emergency_restore_terminal();
+    raise_with_default_action(signal);
     _exit(128 + signal);
 }
 
@@ -147,7 +154,8 @@ SignalWatch::SignalWatch() {
         install(watched[i], record, SA_NOCLDSTOP, &saved_watched[i]);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         install(deadly[i], deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_deadly[i]);
-    install(SIGPIPE, SIG_IGN, 0, &saved_pipe);
+    for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
+        install(write_failures[i], SIG_IGN, 0, &saved_write_failures[i]);
 }
 
 SignalWatch::~SignalWatch() {
@@ -155,7 +163,8 @@ SignalWatch::~SignalWatch() {
         sigaction(watched[i], &saved_watched[i], nullptr);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         sigaction(deadly[i], &saved_deadly[i], nullptr);
-    sigaction(SIGPIPE, &saved_pipe, nullptr);
+    for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
+        sigaction(write_failures[i], &saved_write_failures[i], nullptr);
     if (pipe_read >= 0) close(pipe_read);
     if (pipe_write >= 0) close(pipe_write);
     pipe_read = pipe_write = -1;
@@ -232,6 +241,29 @@ WaitWatch write_watch(long long deadline_ms) { return {pipe_read, writes_give_up
 
 WaitWatch termination_watch(long long deadline_ms) {
     return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
+}
+
+WaitWatch deadline_watch(long long deadline_ms) {
+    return {pipe_read, [] {
+                writes_give_up();  // reads the pipe, so the wait does not spin on it
+                return false;
+            },
+            deadline_ms};
+}
+
+WaitWatch ending_or_break_watch(long long deadline_ms) {
+    return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); },
+            deadline_ms};
+}
+
+int end_as_signalled(int exit_status) {
+    const int signal = exit_status - 128;
+    if (signal != SIGINT && signal != SIGTERM && signal != SIGHUP && signal != SIGPIPE) return exit_status;
+    // The watch is gone by now: the action is the one found at the start.
+    struct sigaction now{};
+    if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return exit_status;
+    raise_with_default_action(signal);
+    return exit_status;
 }
 
 void throw_pending_termination() {

@@ -5,7 +5,8 @@
 // the terminal restored from the handler). Fatal signals and the other
 // signals that terminate by default restore the terminal from the handler
 // and are raised again with the default action, so the exit status stays
-// truthful. SIGPIPE is ignored: a closed pipe shows as EPIPE.
+// truthful. SIGPIPE and SIGXFSZ are ignored: a closed pipe shows as EPIPE,
+// a file past its size limit as EFBIG, each a write error like any other.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +72,22 @@ public:
 WaitWatch write_watch(long long deadline_ms = -1);
 // As write_watch, but only an ending gives up (the printer's writes).
 WaitWatch termination_watch(long long deadline_ms);
+// Only the deadline ends the wait (the ending's writes, the restore among
+// them): the signals that come meanwhile stay for later, and a second
+// termination ends the program from its handler.
+WaitWatch deadline_watch(long long deadline_ms);
+// An ending or a break gives up: a read that blocks although its input was
+// said to be ready (another reader took the bytes), a wait for the printer.
+WaitWatch ending_or_break_watch(long long deadline_ms = -1);
 // A SIGINT read by a write's wait and not yet taken: a break.
 bool interrupt_held();
+
+// Carries out an exit status of 128 + N (a break's is SIGINT's) as the
+// death by signal N, once everything else is done: a shell then sees its
+// child killed by the signal and stops a loop as it does for any program,
+// and `$?` is 128 + N all the same. Returns the status where the signal was
+// ignored at the start (it stays ignored) or for any other status.
+int end_as_signalled(int exit_status);
 
 // SIGTERM or SIGHUP has arrived: long writes stop retrying.
 bool termination_pending();

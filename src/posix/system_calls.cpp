@@ -35,6 +35,7 @@ public:
     }
     int window_size(int fd, winsize* size) override { return ::ioctl(fd, TIOCGWINSZ, size); }
     bool is_terminal(int fd) override { return ::isatty(fd) == 1; }
+    bool is_hung_up_terminal(int fd) override { return ::isatty(fd) == 0 && errno == EIO; }
     void sleep_ms(int ms) override {
         timespec t{ms / 1000, (ms % 1000) * 1000000L};
         while (::nanosleep(&t, &t) != 0) {
@@ -188,7 +189,8 @@ IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size) {
     return read_some(sys, fd, buffer, size, WaitWatch{});
 }
 
-IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitWatch& watch) {
+IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitWatch& given) {
+    WaitWatch watch = given;
     const bool bounded = watch.deadline_ms >= 0;
     while (!bytes.empty()) {
         if (bounded) {
@@ -201,6 +203,7 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitW
         const long n = sys.write(fd, bytes.data(), size);
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (bounded && watch.quiet_limit_ms >= 0) watch.deadline_ms = sys.now_ms() + watch.quiet_limit_ms;
             continue;
         }
         const int e = n == 0 ? EIO : errno;

@@ -29,6 +29,9 @@ public:
     virtual int set_attributes(int fd, const termios* attributes) = 0;  // after output drains; typed-ahead input is kept
     virtual int window_size(int fd, winsize* size) = 0;
     virtual bool is_terminal(int fd) = 0;
+    // A terminal that went away: it no longer answers as a terminal (EIO),
+    // where another descriptor says it is none.
+    virtual bool is_hung_up_terminal(int fd) = 0;
     void sleep_ms(int ms) override = 0;
     virtual long long now_ms() = 0;  // a monotonic clock
     // Redirected input: a regular file may be read ahead in blocks, as the
@@ -85,6 +88,9 @@ struct WaitWatch {
     // (so a wait does not spin on it) and says whether to give up (EINTR).
     bool (*give_up)() = nullptr;
     long long deadline_ms = -1;  // on sys.now_ms(); -1: none. Past it: ETIMEDOUT
+    // With a deadline: every write that gets bytes out moves it this far
+    // past the moment (-1: it stays), so the limit is a time without progress.
+    int quiet_limit_ms = -1;
 };
 
 // One read of at most `size` bytes; EINTR is retried and EAGAIN waits for

@@ -5,6 +5,7 @@
 
 #include "posix/signals.h"
 #include "posix/system_calls.h"
+#include "terminal/keys/colour_replies.h"
 
 namespace dipcalc {
 
@@ -44,7 +45,12 @@ bool TerminalDevice::pump(int timeout_ms) {
 
 void TerminalDevice::negotiate_keyboard(OutputChannel& out) {
     session_.switch_on(bracketed_paste_on, bracketed_paste_off);
-    out.append(kitty_query);
+    // With few colours the terminal is asked how it shows brown, before the
+    // attributes request whose reply ends every answer.
+    const bool asks_colours = display_.asks_about_palette();
+    out.append(kitty_flags_query);
+    if (asks_colours) out.append(colour_queries);
+    out.append(device_attributes_query);
     out.flush();
     const long long asked = sys_.now_ms();
     bytes_.decoder().await_reply_until(asked + reply_limit_ms);
@@ -58,6 +64,8 @@ void TerminalDevice::negotiate_keyboard(OutputChannel& out) {
         session_.switch_on(kitty_push, kitty_pop);
         kitty_ = true;
     }
+    if (asks_colours)
+        display_.use_palette({bytes_.palette_entry(ansi_brown_entry), bytes_.palette_entry(cube_brown_entry)});
 }
 
 void TerminalDevice::collect_input() {

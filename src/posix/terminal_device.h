@@ -20,7 +20,8 @@ public:
 
     // Bracketed paste on, and the kitty keyboard protocol when the terminal
     // answers its query (the replies are read here, within a bounded wait,
-    // so none is left over).
+    // so none is left over). A display with few colours gets the terminal's
+    // answers about its palette.
     void negotiate_keyboard(OutputChannel& out) override;
 
     void collect_input() override;

@@ -1,5 +1,7 @@
 #include "posix/terminal_session.h"
 
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,37 @@ TerminalSession* live_session = nullptr;
 
 void restore_at_exit() {
     if (live_session) live_session->restore();
+}
+
+long long monotonic_ms() noexcept {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// A reader that stalled gets this long to make room for the restore: the
+// emergency path must end, and on a blocking descriptor a bare write would
+// wait for ever.
+constexpr long long emergency_wait_ms = 1000;
+
+// Async-signal-safe: poll, write and the monotonic clock only.
+void write_restore_bounded(int fd, const char* bytes, std::size_t size) noexcept {
+    const long long until = monotonic_ms() + emergency_wait_ms;
+    while (size > 0) {
+        const long long left_ms = until - monotonic_ms();
+        if (left_ms < 0) return;
+        pollfd room{fd, POLLOUT, 0};
+        const int ready = poll(&room, 1, static_cast<int>(left_ms));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (room.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
+        const ssize_t n = write(fd, bytes, size);
+        if (n > 0) {
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -138,21 +171,7 @@ void emergency_restore_terminal() noexcept {
     if (!emergency_armed) return;
     emergency_armed = 0;
     std::atomic_signal_fence(std::memory_order_acquire);
-    if (emergency.output_fd >= 0) {
-        const char* p = emergency.restore;
-        std::size_t left = emergency.restore_size;
-        while (left > 0) {
-            const ssize_t n = write(emergency.output_fd, p, left);
-            if (n > 0) {
-                p += n;
-                left -= static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;
-            }
-        }
-    }
+    if (emergency.output_fd >= 0) write_restore_bounded(emergency.output_fd, emergency.restore, emergency.restore_size);
     if (emergency.raw) tcsetattr(emergency.input_fd, TCSANOW, &emergency.saved);
 }
 

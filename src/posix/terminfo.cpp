@@ -2,6 +2,8 @@
 
 #include <term.h>
 
+#include <string_view>
+
 namespace dipcalc {
 
 namespace {
@@ -30,6 +32,15 @@ bool has_direct_colour(int colours) {
     return !string_capability("RGB").empty();
 }
 
+// The renderer moves the cursor with CSI row;column H: an entry whose own
+// cursor address is anything else (a VT52's Esc Y and two bytes, an ADM-3A's
+// Esc =) is a terminal that would show those sequences as garbage.
+bool moves_cursor_the_ansi_way(const std::string& cup) {
+    if (cup.empty()) return false;
+    const char* moved = tiparm(cup.c_str(), 3, 7);
+    return moved != nullptr && std::string_view(moved) == "\x1b[4;8H";
+}
+
 }  // namespace
 
 TerminalCapabilities read_terminfo(const char* term) {
@@ -44,7 +55,7 @@ TerminalCapabilities read_terminfo(const char* term) {
         return caps;
     }
     caps.described = true;
-    caps.addresses_cursor = !string_capability("cup").empty() && !has_flag("hc");
+    caps.addresses_cursor = moves_cursor_the_ansi_way(string_capability("cup")) && !has_flag("hc");
     caps.back_colour_erase = has_flag("bce");
     caps.erases_characters = !string_capability("ech").empty();
     const int colours = tigetnum(const_cast<char*>("colors"));

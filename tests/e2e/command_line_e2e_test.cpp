@@ -1,5 +1,6 @@
-// The command line: --help and --version answer on standard output, any
-// other argument is refused with the usage on standard error.
+// The command line: --help and --version answer on standard output, "--"
+// ends the options, any other argument is refused with the usage on
+// standard error.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -27,6 +28,9 @@ const CommandLine command_lines[] = {
     {"UnknownOption", {"--colour"}, 2, "", "usage: dipcalc"},
     {"PlainArgument", {"50"}, 2, "", "usage: dipcalc"},
     {"HelpWithMore", {"--help", "--version"}, 2, "", "usage: dipcalc"},
+    {"HelpThenEndOfOptions", {"--help", "--"}, 0, "dipcalc ", ""},
+    {"OperandAfterEndOfOptions", {"--", "--help"}, 2, "", "usage: dipcalc"},
+    {"EndOfOptionsTwice", {"--", "--"}, 2, "", "usage: dipcalc"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLine> {};
@@ -58,6 +62,18 @@ TEST(CommandLine, VersionNamesTheVersionThenTheLicence) {
     EXPECT_TRUE(std::regex_match(lines[0], std::regex("dipcalc [0-9]+(\\.[0-9]+)*"))) << lines[0];
     EXPECT_EQ(lines[1].rfind("Copyright (C) ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("License MIT", 0), 0u) << lines[2];
+}
+
+// "--" ends the options, as POSIX utilities take it: with nothing after it
+// the calculator runs as without arguments.
+TEST(CommandLine, EndOfOptionsAloneStartsTheCalculator) {
+    const std::string entries = "50\n10\n0.0641\n7.15\n4\n";
+    const PipedRun plain = run_piped(DIPCALC_BINARY, {}, entries);
+    const PipedRun ended = run_piped(DIPCALC_BINARY, {"--"}, entries);
+    EXPECT_EQ(ended.status, ExitStatus::exited(0));
+    EXPECT_EQ(ended.errors, "");
+    EXPECT_EQ(ended.output, plain.output);
+    EXPECT_NE(ended.output.find("LOADED DIPOLE"), std::string::npos) << ended.output;
 }
 
 TEST(CommandLine, HelpOnATerminalLeavesItAsItWas) {

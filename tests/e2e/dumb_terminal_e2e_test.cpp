@@ -1,8 +1,8 @@
-// A terminal that cannot address the cursor (TERM=dumb or empty): the
-// program writes plain text with CR LF line ends and never an escape
-// sequence, shows each entry as it is typed, still reads its keys from the
-// terminal in raw mode, waits for a key after an error, and gives the
-// terminal back as it found it.
+// A terminal that cannot address the cursor the ANSI way (TERM=dumb or
+// empty, a VT52, an ADM-3A): the program writes plain text with CR LF line
+// ends and never an escape sequence, shows each entry as it is typed, still
+// reads its keys from the terminal in raw mode, waits for a key after an
+// error, and gives the terminal back as it found it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +31,9 @@ struct PlainTerminal {
 
 DIPCALC_E2E_PRINTS_NAME(PlainTerminal)
 
-const PlainTerminal plain_terminals[] = {{"Dumb", "TERM=dumb"}, {"EmptyTerm", "TERM="}};
+// A VT52 and an ADM-3A address the cursor, but not the ANSI way the drawing does.
+const PlainTerminal plain_terminals[] = {
+    {"Dumb", "TERM=dumb"}, {"EmptyTerm", "TERM="}, {"Vt52", "TERM=vt52"}, {"Adm3a", "TERM=adm3a"}};
 
 Launch on(const PlainTerminal& t) {
     Launch launch;

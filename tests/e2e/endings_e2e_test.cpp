@@ -92,14 +92,14 @@ const Ending endings[] = {
      "menu_overflow_24.screen", {}, {}, 24},
     {"MenuAnswerOutOfRange", then(typical_entries, {"256\r"}), 0, true, ExitStatus::exited(1), "",
      {"Illegal function call in line No line number in module DIPCALC  at address "}, {}},
-    {"CtrlCDuringEntry", {"12\x03"}, 0, true, ExitStatus::exited(130), "break_in_entry.screen", {}, {}},
-    {"SigintDuringEntry", {"12"}, SIGINT, true, ExitStatus::exited(130), "break_in_entry.screen", {}, {}},
-    {"KittyCtrlCDuringEntry", {"12", kitty_ctrl_c}, 0, true, ExitStatus::exited(130), "break_in_entry.screen", {},
+    {"CtrlCDuringEntry", {"12\x03"}, 0, true, ExitStatus::signalled(SIGINT), "break_in_entry.screen", {}, {}},
+    {"SigintDuringEntry", {"12"}, SIGINT, true, ExitStatus::signalled(SIGINT), "break_in_entry.screen", {}, {}},
+    {"KittyCtrlCDuringEntry", {"12", kitty_ctrl_c}, 0, true, ExitStatus::signalled(SIGINT), "break_in_entry.screen", {},
      {}, 25, Replies::kitty},
-    {"KittyCtrlBreakDuringEntry", {"12", kitty_ctrl_break}, 0, true, ExitStatus::exited(130),
+    {"KittyCtrlBreakDuringEntry", {"12", kitty_ctrl_break}, 0, true, ExitStatus::signalled(SIGINT),
      "break_in_entry.screen", {}, {}, 25, Replies::kitty},
-    {"Sigterm", {"12"}, SIGTERM, false, ExitStatus::exited(128 + SIGTERM), "", {"? 12"}, {}},
-    {"Sighup", {"12"}, SIGHUP, false, ExitStatus::exited(128 + SIGHUP), "", {"? 12"}, {}},
+    {"Sigterm", {"12"}, SIGTERM, false, ExitStatus::signalled(SIGTERM), "", {"? 12"}, {}},
+    {"Sighup", {"12"}, SIGHUP, false, ExitStatus::signalled(SIGHUP), "", {"? 12"}, {}},
     {"OutputRedirectedSkipsTheKeyWait", then(typical_entries, {"40000\r"}), 0, false, ExitStatus::exited(1), "", {},
      {overflow_report}, 25, Replies::none, Stream::terminal, "", Stream::pipe},
     {"InputRedirectedSkipsTheKeyWait", {}, 0, false, ExitStatus::exited(1), "", {"? 40000", overflow_report}, {}, 25,
@@ -107,7 +107,7 @@ const Ending endings[] = {
     {"EndOfPipedInput", {}, 0, false, ExitStatus::exited(1), "",
      {"? 50", "Input past end of file in line No line number in module DIPCALC  at address "}, {}, 25,
      Replies::none, Stream::pipe, "50\n"},
-    {"BreakWithOutputRedirected", {"12\x03"}, 0, false, ExitStatus::exited(130), "", {}, {"*Break*"}, 25,
+    {"BreakWithOutputRedirected", {"12\x03"}, 0, false, ExitStatus::signalled(SIGINT), "", {}, {"*Break*"}, 25,
      Replies::none, Stream::terminal, "", Stream::pipe},
 };
 
@@ -168,7 +168,7 @@ TEST(Endings, LostTerminalEndsAsHangUp) {
     ASSERT_TRUE(wait_until_ready(session));
     type_keys(session, {"12"});
     session.hang_up();
-    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(128 + SIGHUP));
+    EXPECT_EQ(session.wait_exit(), ExitStatus::signalled(SIGHUP));
 }
 
 TEST(Endings, LostTerminalEndsTheKeyWait) {
@@ -179,7 +179,21 @@ TEST(Endings, LostTerminalEndsTheKeyWait) {
     session.wait_quiet(Millis{600});  // past the brief pause: waiting for the key now
     session.hang_up();
     ExitStatus status = session.wait_exit();
-    EXPECT_TRUE(status == ExitStatus::exited(1) || status == ExitStatus::exited(128 + SIGHUP)) << status;
+    EXPECT_TRUE(status == ExitStatus::exited(1) || status == ExitStatus::signalled(SIGHUP)) << status;
+}
+
+// A shell loop stops at the first Ctrl+C, as it does with any program that
+// a break ends: the shell sees its child killed by SIGINT, not a child that
+// handled the interrupt and exited.
+TEST(Endings, AShellLoopStopsAtTheFirstCtrlC) {
+    Launch launch;
+    launch.program = "/bin/bash";
+    launch.args = {"-c", "for i in 1 2 3; do \"$0\" </dev/zero >/dev/null; done; echo END", DIPCALC_BINARY};
+    PtySession session(launch);
+    session.wait_quiet(Millis{300});
+    session.type("\x03");  // the terminal's interrupt character: SIGINT to the foreground job
+    EXPECT_EQ(session.wait_exit(Millis{2000}), ExitStatus::signalled(SIGINT));
+    EXPECT_FALSE(session.screen_contains("END"));
 }
 
 // The failing step's address is two groups of four upper-case hex digits.

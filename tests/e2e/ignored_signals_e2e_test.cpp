@@ -59,5 +59,28 @@ TEST(IgnoredSignals, ATerminalThatGoesAwayStillEndsTheProgram) {
     EXPECT_EQ(session.wait_exit(), ExitStatus::exited(128 + SIGHUP));
 }
 
+// A break typed where SIGINT was ignored at the start: the program does not
+// end by a signal its parent chose to ignore; the status says it.
+TEST(IgnoredSignals, ABreakWithSigintIgnoredEndsWith130) {
+    PtySession session(ignoring("INT"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, {"12\x03"});
+    ASSERT_TRUE(session.wait_for_text(key_wait_text));
+    EXPECT_EQ(press_until_end(session), ExitStatus::exited(130));
+    EXPECT_TRUE(terminal_given_back(session));
+}
+
+// Gone before the program looks at it (the window closed while the program
+// was being started): the same ending as later in the run.
+TEST(IgnoredSignals, ATerminalGoneBeforeTheStartEndsAsAHangUp) {
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.args = {"-c", "trap '' HUP; echo ignoring; sleep 0.3; exec \"$0\"", DIPCALC_BINARY};
+    PtySession session(launch);
+    ASSERT_TRUE(session.wait_for_text("ignoring"));
+    session.hang_up();
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(128 + SIGHUP));
+}
+
 }  // namespace
 }  // namespace dipcalc::e2e

@@ -1,22 +1,26 @@
 // A reader that stalls on a descriptor a parent left non-blocking: the
-// program waits for room with the signals watched. SIGTERM and SIGHUP end it
-// at once with 128 + N, a break ends it with 130 once "*Break*" has had its
-// bounded chance; the terminal's settings are given back all the same.
+// program waits for room with the signals watched. SIGTERM, SIGHUP and a
+// break end it by that signal within a bounded time; the terminal's settings
+// are given back all the same, and the room the reader makes again goes to
+// the bytes that give its modes back first.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
 #include "screen_assertions.h"
+#include "terminal_modes.h"
 
 #ifndef DIPCALC_BINARY
 #error "DIPCALC_BINARY must name the program under test"
@@ -114,47 +118,115 @@ struct StalledCase {
 DIPCALC_E2E_PRINTS_NAME(StalledCase)
 
 const StalledCase terminal_cases[] = {
-    {"Terminate", SIGTERM, ExitStatus::exited(128 + SIGTERM)},
-    {"HangUp", SIGHUP, ExitStatus::exited(128 + SIGHUP)},
-    {"Interrupt", SIGINT, ExitStatus::exited(130)},
+    {"Terminate", SIGTERM, ExitStatus::signalled(SIGTERM)},
+    {"HangUp", SIGHUP, ExitStatus::signalled(SIGHUP)},
+    {"Interrupt", SIGINT, ExitStatus::signalled(SIGINT)},
 };
 
 class StalledTerminalTest : public ::testing::TestWithParam<StalledCase> {};
 
-// The program's terminal is non-blocking and nobody reads what it draws.
-TEST_P(StalledTerminalTest, EndsInBoundedTime) {
+// The program on a non-blocking terminal nobody reads, filled until it stalls.
+struct StalledTerminal {
     int master = -1;
     int slave = -1;
-    winsize size{25, 80, 0, 0};
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
     termios at_start{};
-    ASSERT_EQ(tcgetattr(slave, &at_start), 0);
-    make_nonblocking(slave);
+    pid_t pid = -1;
 
-    ChildSetup setup;
-    setup.program = DIPCALC_BINARY;
-    setup.environment = session_environment(false);
-    setup.stdin_fd = setup.stdout_fd = setup.stderr_fd = slave;
-    setup.controlling_terminal = slave;
-    const pid_t pid = spawn_child(setup);
-    ASSERT_TRUE(wait_until_raw(slave)) << "the program never took the terminal";
-    ASSERT_TRUE(stall_by_typing(master, pid)) << "the program never filled the terminal";
-    kill(pid, GetParam().signal);
-    EXPECT_EQ(wait_for_end(pid), GetParam().status);
+    // False with the reason in the test's failures.
+    bool start() {
+        winsize size{25, 80, 0, 0};
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0 || tcgetattr(slave, &at_start) != 0) {
+            ADD_FAILURE() << "no terminal";
+            return false;
+        }
+        make_nonblocking(slave);
+        ChildSetup setup;
+        setup.program = DIPCALC_BINARY;
+        setup.environment = session_environment(false);
+        setup.stdin_fd = setup.stdout_fd = setup.stderr_fd = slave;
+        setup.controlling_terminal = slave;
+        pid = spawn_child(setup);
+        if (!wait_until_raw(slave)) ADD_FAILURE() << "the program never took the terminal";
+        else if (!stall_by_typing(master, pid)) ADD_FAILURE() << "the program never filled the terminal";
+        else return true;
+        return false;
+    }
+    ~StalledTerminal() {
+        if (pid > 0 && !reap_if_ended(pid)) kill_and_reap(pid);
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+};
+
+// The program's terminal is non-blocking and nobody reads what it draws.
+TEST_P(StalledTerminalTest, EndsInBoundedTime) {
+    StalledTerminal t;
+    ASSERT_TRUE(t.start());
+    kill(t.pid, GetParam().signal);
+    EXPECT_EQ(wait_for_end(t.pid), GetParam().status);
+    t.pid = -1;  // reaped
     termios at_end{};
-    ASSERT_EQ(tcgetattr(slave, &at_end), 0);
-    EXPECT_EQ(at_end.c_lflag & (ECHO | ICANON | ISIG), at_start.c_lflag & (ECHO | ICANON | ISIG))
+    ASSERT_EQ(tcgetattr(t.slave, &at_end), 0);
+    EXPECT_EQ(at_end.c_lflag & (ECHO | ICANON | ISIG), t.at_start.c_lflag & (ECHO | ICANON | ISIG))
         << "the terminal's settings given back";
-    close(master);
-    close(slave);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledTerminalTest, ::testing::ValuesIn(terminal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Everything the terminal holds for its reader, read at once.
+std::string drain_terminal(int master) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0 || !(p.revents & POLLIN)) return bytes;
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+const StalledCase restore_cases[] = {
+    {"Terminate", SIGTERM, ExitStatus::signalled(SIGTERM)},
+    {"HangUp", SIGHUP, ExitStatus::signalled(SIGHUP)},
+    {"Interrupt", SIGINT, ExitStatus::signalled(SIGINT)},
+    {"Quit", SIGQUIT, ExitStatus::signalled(SIGQUIT)},
+};
+
+class StalledTerminalRestoreTest : public ::testing::TestWithParam<StalledCase> {};
+
+// A reader that stalled and reads again a moment after the signal (a slow
+// line): what room the terminal has goes to the bytes that give its modes
+// back, before any frame that did not get out; what it reads ends with them.
+TEST_P(StalledTerminalRestoreTest, ModesAreGivenBackFirst) {
+    StalledTerminal t;
+    ASSERT_TRUE(t.start());
+    kill(t.pid, GetParam().signal);
+    std::this_thread::sleep_for(Millis{100});
+    // The reader is back: it reads on, and presses a key for a key wait.
+    TerminalModes modes;
+    std::optional<ExitStatus> status;
+    for (const auto give_up = Clock::now() + Millis{5000}; !status && Clock::now() < give_up;) {
+        for (const char c : drain_terminal(t.master)) modes.feed(c);
+        status = reap_if_ended(t.pid);
+        if (!status && write(t.master, "k", 1) != 1) break;
+    }
+    for (const char c : drain_terminal(t.master)) modes.feed(c);
+    if (!status) status = wait_for_end(t.pid);
+    t.pid = -1;  // reaped
+    EXPECT_EQ(*status, GetParam().status);
+    std::string left;
+    for (const std::string& line : modes.leftovers()) left += line + "\n";
+    EXPECT_EQ(left, "") << "modes left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledTerminalRestoreTest, ::testing::ValuesIn(restore_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 const StalledCase pipe_cases[] = {
-    {"Terminate", SIGTERM, ExitStatus::exited(128 + SIGTERM)},
-    {"Interrupt", SIGINT, ExitStatus::exited(130)},
+    {"Terminate", SIGTERM, ExitStatus::signalled(SIGTERM)},
+    {"Interrupt", SIGINT, ExitStatus::signalled(SIGINT)},
 };
 
 class StalledPipeTest : public ::testing::TestWithParam<StalledCase> {};

@@ -1,7 +1,7 @@
 // Standard output that cannot be written: the help, the version and the
 // transcript end with a message on standard error and exit status 1, whether
-// the output is a full device or a closed descriptor (a script must not take
-// a truncated answer for the answer).
+// the output is a full device, a file past its size limit or a closed
+// descriptor (a script must not take a truncated answer for the answer).
 #include <gtest/gtest.h>
 
 #include "piped_run.h"
@@ -28,6 +28,10 @@ const FailedOutput failed_outputs[] = {
     {"VersionToAClosedOutput", "exec \"$0\" --version >&-", "", "dipcalc: write error: "},
     {"TranscriptToAFullDevice", "exec \"$0\" >/dev/full", "50\n10\n0.0641\n7.15\n4\n", report},
     {"TranscriptToAClosedOutput", "exec \"$0\" >&-", "50\n10\n0.0641\n7.15\n4\n", report},
+    // Past the file-size limit a write fails (SIGXFSZ would kill the program).
+    {"TranscriptPastTheFileSizeLimit",
+     "f=$(mktemp) && (ulimit -f 1 && exec \"$0\" > \"$f\"); s=$?; rm -f \"$f\"; exit $s",
+     "50\n10\n0.0641\n7.15\n4\n", report},
 };
 
 class FailedOutputTest : public ::testing::TestWithParam<FailedOutput> {};

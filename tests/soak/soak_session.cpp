@@ -129,8 +129,10 @@ std::string how_it_stands(pid_t pid) {
 }
 
 bool allowed_status(const ExitStatus& status, bool hung_up) {
-    if (status.kind == ExitStatus::Kind::signalled) return hung_up && status.value == SIGHUP;
-    // The normal end, a run-time error report, a break, and SIGHUP as 128 + 1.
+    // A break ends by SIGINT, a hang-up by SIGHUP (or with 128 + N where the
+    // signal was ignored at the start).
+    if (status.kind == ExitStatus::Kind::signalled) return status.value == SIGINT || (hung_up && status.value == SIGHUP);
+    // The normal end, a run-time error report.
     return status.value == 0 || status.value == 1 || status.value == 130 || (hung_up && status.value == 129);
 }
 

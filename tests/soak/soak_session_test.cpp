@@ -115,7 +115,7 @@ TEST_P(CalculatorPassTest, IsClean) {
     }
     const SessionResult r = run_session(plan, DIPCALC_BINARY, SoakLimits{});
     EXPECT_TRUE(r.findings.empty()) << all_of(r);
-    EXPECT_EQ(r.ending, GetParam() == Ending::typed_quit ? "exit status 0" : "exit status 129");
+    EXPECT_EQ(r.ending, GetParam() == Ending::typed_quit ? "exit status 0" : "killed by signal 1 (Hangup)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, CalculatorPassTest,

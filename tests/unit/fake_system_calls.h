@@ -12,6 +12,7 @@
 #include <termios.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -35,6 +36,7 @@ public:
         enum class Kind { bytes, interrupted, io_error, end_of_file, would_block, gap, pause } kind;
         std::string bytes;
         long long ms = 0;  // of a pause: this long, nothing arrives
+        int signal = 0;    // of an interrupted read: raised first, as if it came during the read
     };
     // How a write call answers: take at most `accept` bytes, or fail with `error`.
     struct Write {
@@ -50,6 +52,11 @@ public:
         reads.push_back({kind, {}});
         return *this;
     }
+    // A read that blocks (another reader took the bytes) until `signal` comes.
+    FakeSystemCalls& interrupted_by(int signal) {
+        reads.push_back({Read::Kind::interrupted, {}, 0, signal});
+        return *this;
+    }
     // A slow line: nothing comes for `ms`, as the clock sees it.
     FakeSystemCalls& pause(long long ms) {
         reads.push_back({Read::Kind::pause, {}, ms});
@@ -62,7 +69,11 @@ public:
         if (reads.empty()) throw std::runtime_error("read with nothing scripted");
         Read& r = reads.front();
         switch (r.kind) {
-            case Read::Kind::interrupted: reads.pop_front(); errno = EINTR; return -1;
+            case Read::Kind::interrupted:
+                if (r.signal != 0) std::raise(r.signal);
+                reads.pop_front();
+                errno = EINTR;
+                return -1;
             case Read::Kind::would_block: reads.pop_front(); errno = EAGAIN; return -1;
             case Read::Kind::io_error: errno = EIO; return -1;  // a gone terminal stays gone
             case Read::Kind::end_of_file: return 0;
@@ -80,9 +91,14 @@ public:
     long write(int fd, const void* bytes, std::size_t size) override {
         ++write_calls;
         if (fd == printer_fd) {
-            if (printer_error != 0 || printer_stalled) {
-                errno = printer_stalled ? EAGAIN : printer_error;
+            if (printer_error != 0 || printer_stalled || clock < printer_room_at) {
+                errno = printer_error != 0 ? printer_error : EAGAIN;
                 return -1;
+            }
+            if (printer_slow_bytes > 0) {
+                // A slow reader: a few bytes, then no room for a while.
+                size = std::min(size, static_cast<std::size_t>(printer_slow_bytes));
+                printer_room_at = clock + printer_slow_ms;
             }
             printed.append(static_cast<const char*>(bytes), size);
             return static_cast<long>(size);
@@ -129,7 +145,9 @@ public:
                 fds[i].revents = output_stalled_polls > 0 ? 0 : fds[i].events & POLLOUT;
                 if (output_stalled_polls > 0) --output_stalled_polls;
             } else if (fds[i].fd == printer_fd) {
-                fds[i].revents = printer_stalled ? 0 : fds[i].events & POLLOUT;
+                const bool room_comes = timeout_ms < 0 || clock + timeout_ms >= printer_room_at;
+                if (!printer_stalled && clock < printer_room_at && room_comes) clock = printer_room_at;
+                fds[i].revents = printer_stalled || clock < printer_room_at ? 0 : fds[i].events & POLLOUT;
             } else {
                 pollfd real{fds[i].fd, fds[i].events, 0};
                 if (::poll(&real, 1, 0) > 0) fds[i].revents = real.revents;
@@ -171,6 +189,7 @@ public:
         return 0;
     }
     bool is_terminal(int) override { return true; }
+    bool is_hung_up_terminal(int) override { return false; }
     int set_attributes_now(int fd, const termios* t) override {
         ++attribute_sets_at_once;
         return set_attributes(fd, t);
@@ -224,6 +243,10 @@ public:
     // The printer: what it was sent, a pipe that takes nothing, a failing write.
     std::string printed;
     bool printer_stalled = false;
+    // A printer that reads this many bytes, then nothing for printer_slow_ms.
+    int printer_slow_bytes = 0;
+    long long printer_slow_ms = 0;
+    long long printer_room_at = 0;
     int printer_error = 0;
     std::vector<std::string> spawned;
     int spawn_error = 0;

@@ -24,6 +24,7 @@ void PrintTo(const DecodedInput& d, std::ostream* os) {
         case DecodedInput::Kind::paste_end: *os << "paste_end"; return;
         case DecodedInput::Kind::kitty_flags_reply: *os << "kitty_flags " << d.value; return;
         case DecodedInput::Kind::device_attributes_reply: *os << "device_attributes"; return;
+        case DecodedInput::Kind::palette_colour_reply: *os << "palette " << d.value << " " << std::hex << d.rgb; return;
     }
 }
 
@@ -45,6 +46,11 @@ DecodedInput flags_reply(int v) { return DecodedInput::of(Kind::kitty_flags_repl
 Items text(std::string_view s) {
     Items out;
     for (const char c : s) out.push_back(b(static_cast<unsigned char>(c)));
+    return out;
+}
+std::string repeated(std::string_view part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
     return out;
 }
 Items join(std::initializer_list<Items> parts) {
@@ -196,7 +202,7 @@ TEST(KeyDecoder, EscapeBeforeAKeyIsEscThenTheKey) {
 }
 
 TEST(KeyDecoder, UnknownAndMalformedSequencesAreSwallowedWhole) {
-    const std::string too_long = "\x1b[" + std::string(100, '1') + "Az";
+    const std::string too_long = "\x1b[" + std::string(300, '1') + "Az";
     const std::string long_params = "\x1b[" + std::string(100, ';') + "Az";
     run_table({
         {"unknown tilde number", "\x1b[99~x", {b('x')}},
@@ -218,9 +224,9 @@ TEST(KeyDecoder, UnknownAndMalformedSequencesAreSwallowedWhole) {
         {"Linux form cut short", "\x1b[[1", {b('1')}},
         {"an over-long sequence is dropped up to its final byte", too_long, {b('z')}},
         {"an over-long run of separators", long_params, {b('z')}},
-        {"an over-long sequence cut short lets the rest through", "\x1b[" + std::string(140, '1') + "\x03z",
+        {"an over-long sequence cut short lets the rest through", "\x1b[" + std::string(300, '1') + "\x03z",
          {b(3), b('z')}},
-        {"an over-long sequence is skipped alike whole and in pieces", "\x1b[" + std::string(140, '1') + "+;5uz",
+        {"an over-long sequence is skipped alike whole and in pieces", "\x1b[" + std::string(300, '1') + "+;5uz",
          {b('z')}},
         {"a fragment at the end is dropped", "x\x1b[1;5", {b('x')}},
         {"release events are not keys", "\x1b[1;1:3A\x1b[97;1:3u\x1b[3;1:3~z", {b('z')}},
@@ -312,6 +318,27 @@ TEST(KeyDecoder, StringSequencesAreSkippedWhole) {
     });
 }
 
+// The answers about the terminal's colours: palette entries in any of the
+// digit widths terminals use.
+TEST(KeyDecoder, ColourReplies) {
+    const auto entry = [](int index, std::uint32_t rgb) { return DecodedInput::of_palette_colour(index, rgb); };
+    run_table({
+        {"xterm's yellow, ended by BEL", "\x1b]4;3;rgb:cdcd/cdcd/0000\x07", {entry(3, 0xCDCD00)}},
+        {"xterm's cube brown, ended by ST", "\x1b]4;130;rgb:afaf/5f5f/0000\x1b\\", {entry(130, 0xAF5F00)}},
+        {"two hex digits", "\x1b]4;3;rgb:aa/55/00\x07", {entry(3, 0xAA5500)}},
+        {"one and three hex digits", "\x1b]4;3;rgb:f/800/0\x07", {entry(3, 0xFF8000)}},
+        {"upper-case digits", "\x1b]4;3;rgb:C0C0/C0C0/0000\x07", {entry(3, 0xC0C000)}},
+        {"not rgb: nothing", "\x1b]4;3;#cdcd00\x07" "5", {b('5')}},
+        {"a component missing: nothing", "\x1b]4;3;rgb:cd/cd\x07" "5", {b('5')}},
+        {"a foreground colour report is no palette entry", "\x1b]10;rgb:ffff/ffff/ffff\x07" "5", {b('5')}},
+        {"the whole answer of xterm",
+         "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         {entry(3, 0xCDCD00), entry(130, 0xAF5F00), device_attributes}},
+        {"a DCS reply means nothing", "\x1bP1$r0;48:5:130m\x1b\\" "5", {b('5')}},
+        {"inside a paste, nothing", "\x1b[200~\x1b]4;3;rgb:cd/cd/00\x07\x1b[201~", {paste_begin, paste_end}},
+    });
+}
+
 TEST(KeyDecoder, KittyRepliesAndKeys) {
     run_table({
         // Replies to the query.
@@ -320,6 +347,11 @@ TEST(KeyDecoder, KittyRepliesAndKeys) {
         {"flags reply of zero", "\x1b[?0u", {flags_reply(0)}},
         {"flags reply and device attributes", "\x1b[?1u\x1b[?62;22c", {flags_reply(1), device_attributes}},
         {"device attributes alone", "\x1b[?64;1;2;6;22c", {device_attributes}},
+        {"xterm's twelve attributes", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {device_attributes}},
+        {"mlterm's eleven attributes", "\x1b[?63;1;2;3;4;6;7;15;18;22;29c", {device_attributes}},
+        {"thirty-two parameters, as xterm takes", "\x1b[?64" + repeated(";1", 31) + "c", {device_attributes}},
+        {"a key with thirty-two parameters", "\x1b[1;5" + repeated(";0", 30) + "C", {k(right, Ctrl)}},
+        {"thirty-three are too many", "\x1b[1;5" + repeated(";0", 31) + "Cz", {b('z')}},
         // Keys with their own codes.
         {"Esc", "\x1b[27u", {b(27)}},
         {"Alt+Esc", "\x1b[27;3u", {b(27, Alt)}},
@@ -485,7 +517,22 @@ TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
          1000},
         {"a lone Esc waits until the reply's time is up", {{0, "\x1b"}, {999, ""}}, {}, 1000, 1000},
         {"and is Esc then", {{0, "\x1b"}, {1000, ""}}, {b(27)}, std::nullopt, 1000},
-        {"a reply cut short is dropped at the end of its time", {{0, "\x1b[?6"}, {1000, ""}}, {}, std::nullopt, 1000},
+        // Only a well-formed reply is taken as the reply: anything else is
+        // keys, in order, as they would be at any other time.
+        {"a reply cut short is Esc and its keys at the end of its time", {{0, "\x1b[?6"}, {1000, ""}},
+         join({{b(27)}, text("[?6")}), std::nullopt, 1000},
+        {"a malformed reply and the keys typed after it",
+         {{0, "\x1b[?62;1;2;3"}, {300, "5"}, {400, "0"}, {500, "\r"}, {600, "10\r"}},
+         join({{b(27)}, text("[?62;1;2;350\r10\r")}), std::nullopt, 1000},
+        {"a reply broken by Esc, then the reply", {{0, "\x1b[?62;1"}, {50, "\x1b[?62c"}},
+         join({{b(27)}, text("[?62;1"), {device_attributes}}), std::nullopt, 1000},
+        {"Esc and a sequence typed slowly", {{0, "1"}, {100, "\x1b"}, {200, "["}, {300, "5"}, {400, "0"}, {500, "\r"}},
+         join({text("1"), {b(27)}, text("[50\r")}), std::nullopt, 1000},
+        {"an arrow key's bytes after a held Esc", {{0, "\x1b"}, {100, "[A"}}, join({{b(27)}, text("[A")}),
+         std::nullopt, 1000},
+        {"an arrow key arriving whole is the key", {{100, "\x1b[A"}}, {k(up)}, std::nullopt, 1000},
+        {"an unterminated DCS and the keys after it", {{0, "\x1bP1$r"}, {300, "50\r"}},
+         join({{b(27)}, text("P1$r50\r")}), std::nullopt, 1000},
         {"an Esc after the reply's time waits as usual", {{1000, "\x1b"}}, {}, 1025, 1000},
     };
     const std::string replies = "\x1b[?1u\x1b[?62;22c";

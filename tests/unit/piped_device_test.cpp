@@ -124,6 +124,10 @@ const GiveBackCase give_back_cases[] = {
     {"rest after the used lines", "4\nrest\n", 2, {-5}},
     {"the LF of a used CR LF is used too", "4\r\nrest", 2, {-4}},
     {"all used", "4\n", 2, {}},
+    // A CR ending a 4096-byte block: the next block tells whether its LF follows.
+    {"the LF of a CR LF across two blocks is used too", std::string(4095, '7') + "\r\nrest", 4096, {-4}},
+    {"a CR at a block's end without an LF", std::string(4095, '7') + "\rrest", 4096, {-4}},
+    {"a CR at a block's end and the end of the file", std::string(4095, '7') + "\r", 4096, {}},
 };
 
 TEST(PipedDevice, GivesTheUnreadRestOfAFileBack) {
@@ -203,6 +207,17 @@ TEST(PipedDevice, SigintIsABreakRequest) {
     f.device.collect_input();
     EXPECT_EQ(f.device.take_request(), Request::break_key);
     EXPECT_EQ(f.device.take_request(), std::nullopt);
+}
+
+// With cat reading the same pipe, a byte said to be there may be gone by the
+// read, which then blocks: a SIGINT ends that wait as a break, as SIGTERM
+// ends it as a termination.
+TEST(PipedDevice, SigintEndsAReadThatAnotherReaderLeftWaiting) {
+    PipedFixture f;
+    f.sys.interrupted_by(SIGINT).type("9\n");
+    f.device.wait_for_input(f.screen, true);
+    EXPECT_EQ(f.device.take_request(), Request::break_key);
+    EXPECT_EQ(f.device.peek_key(), nullptr) << "the break comes before any later byte";
 }
 
 TEST(PipedDevice, SigtermEndsTheProgramWithItsStatus) {

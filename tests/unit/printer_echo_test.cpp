@@ -104,6 +104,38 @@ TEST(PrinterEcho, FailuresAreDeviceErrors) {
     }
 }
 
+// The limit is two seconds without progress: a printer that reads 10 bytes
+// a second is slow, not stuck.
+TEST(PrinterEcho, ASlowPrinterIsNoTimeout) {
+    FakeSystemCalls sys;
+    SignalWatch signals;
+    LpPrinterEcho printer(sys);
+    ASSERT_TRUE(printer.start());
+    sys.printer_slow_bytes = 10;
+    sys.printer_slow_ms = 1000;
+    const std::string text = std::string(95, 'x') + "\r\n";
+    printer.write_plain(text);
+    EXPECT_EQ(printer.failure(), std::nullopt);
+    EXPECT_EQ(sys.printed, std::string(95, 'x') + "\r\n");
+    EXPECT_GE(sys.clock - 1000, 9000) << "it waited for the printer as long as it read";
+}
+
+// A break while the echo waits for the printer is a break: the wait ends,
+// the text is dropped, and the break is taken at the next step boundary.
+TEST(PrinterEcho, ABreakDuringAPrinterWaitIsABreak) {
+    FakeSystemCalls sys;
+    SignalWatch signals;
+    LpPrinterEcho printer(sys);
+    ASSERT_TRUE(printer.start());
+    sys.printer_stalled = true;
+    const long long before = sys.clock;
+    std::raise(SIGINT);
+    printer.write_plain("line\r\n");
+    EXPECT_EQ(printer.failure(), std::nullopt) << "no device timeout";
+    EXPECT_LT(sys.clock - before, 2000) << "the wait ended at the break";
+    EXPECT_TRUE(signals.take().has(SIGINT)) << "the break is still there to be taken";
+}
+
 TEST(PrinterEcho, APrinterThatCannotStartIsNotOn) {
     FakeSystemCalls sys;
     sys.spawn_error = ENOENT;

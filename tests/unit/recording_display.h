@@ -1,6 +1,7 @@
 // A display for device tests: counts what it is asked to do.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "terminal/output/displays.h"
@@ -18,6 +19,8 @@ public:
     void write_plain(std::string_view text) override { plain += text; }
     void beep() override { ++beeps; }
     void finish() override { ++finishes; }
+    bool asks_about_palette() const override { return asks_palette; }
+    void use_palette(const TerminalPalette& given) override { palette = given; }
 
     int shows = 0;
     int size_refreshes = 0;
@@ -26,6 +29,8 @@ public:
     int finishes = 0;
     bool last_cursor_visible = false;
     std::string plain;
+    bool asks_palette = false;  // as a display with 16 colours does
+    std::optional<TerminalPalette> palette;
 };
 
 }  // namespace dipcalc::testing

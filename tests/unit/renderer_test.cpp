@@ -250,6 +250,45 @@ TEST(RendererBytes, FullDrawSendsOneColourChangePerRunAndNoRawControls) {
     EXPECT_EQ(out.rfind("\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J", 0), 0U) << "a first frame clears the terminal";
 }
 
+// With 16 colours the coil screen's results stand on brown as the terminal's
+// answers allow: the emulator shows the cube's brown behind white, or black
+// text on ANSI 3, and the rows after it white on black again.
+TEST(RendererDraw, BrownAsTheTerminalsAnswersAllow) {
+    using Form = testing::CellColor::Form;
+    struct Case {
+        const char* name;
+        BrownShown brown;
+        int text_index;        // the emulator's colour index of the text on brown
+        int background_index;  // and of brown
+    };
+    const Case cases[] = {
+        {"nothing known: black on ANSI 3", {false, 0}, 0, 3},
+        {"the cube's brown behind white", {true, std::nullopt}, 15, 130},
+        {"white on a dark ANSI 3", {false, std::nullopt}, 15, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextScreen screen;
+        fresh(screen);
+        screen.set_color(15, 6);
+        screen.print_line("THE LENGTH OF WIRE REQUIRED IS ...  136.35 INCHES");
+        screen.set_color(15, 0);
+        screen.print_line("CHOOSE");
+        Renderer renderer(ColorMode::ansi16);
+        renderer.show_brown_as(c.brown);
+        std::string out;
+        renderer.frame(screen, false, out);
+        VtermScreen vt(25, 80);
+        vt.feed(out);
+        const testing::Cell on_brown = vt.cell(1, 1), after = vt.cell(2, 1);
+        EXPECT_EQ(on_brown.foreground.form, Form::indexed);
+        EXPECT_EQ(on_brown.foreground.index, c.text_index);
+        EXPECT_EQ(on_brown.background.index, c.background_index);
+        EXPECT_EQ(after.foreground.index, 15) << "white again after the brown rows";
+        EXPECT_EQ(after.background.index, 0);
+    }
+}
+
 // A bar of blanks is erased in its colour rather than written out, and the
 // emulator shows it coloured across; a blank whose foreground alone changes
 // is not sent again, as nothing of it shows.

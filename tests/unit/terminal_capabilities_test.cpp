@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "posix/found_at_start.h"
 #include "posix/terminfo.h"
 #include "terminal/output/renderer.h"
 
@@ -64,6 +65,20 @@ TEST(TerminalCapabilities, ColortermOnlyWithItsOwnValues) {
         EXPECT_EQ(color_mode_for(caps, "xterm-256color", nullptr, value), cube) << value;
 }
 
+// Only an entry that moves the cursor as the drawing does (CSI row;column H)
+// is drawn on; the others get the plain output.
+TEST(TerminalCapabilities, CursorAddressingTheAnsiWay) {
+    const std::pair<const char*, bool> entries[] = {
+        {"xterm", true}, {"linux", true}, {"vt100", true}, {"screen", true},
+        {"vt52", false}, {"adm3a", false}, {"hp2621", false}, {"dumb", false},
+    };
+    for (const auto& [term, ansi] : entries) {
+        SCOPED_TRACE(term);
+        EXPECT_EQ(read_terminfo(term).addresses_cursor, ansi);
+        EXPECT_EQ(output_mode(true, term, read_terminfo(term)), ansi ? OutputMode::drawn : OutputMode::dumb_terminal);
+    }
+}
+
 TEST(TerminalCapabilities, NoTermOrAnEmptyOneIsUndescribed) {
     EXPECT_FALSE(read_terminfo(nullptr).described);
     EXPECT_FALSE(read_terminfo("").described);
@@ -110,6 +125,39 @@ TEST(Palette, TheCalculatorsColoursPerPalette) {
             EXPECT_EQ(out, expected) << static_cast<int>(mode);
         }
     }
+}
+
+// With 16 colours, brown and the text on it as the terminal's answers allow:
+// every SGR change is decided on the colours shown, so a replaced text
+// colour is not carried onto the next background.
+TEST(Palette, BrownWithSixteenColours) {
+    const auto attr = [](int fg, int bg) { return static_cast<std::uint8_t>(fg | (bg << 4)); };
+    struct Case {
+        const char* name;
+        BrownShown brown;
+        std::optional<std::uint8_t> from;
+        std::uint8_t to;
+        const char* sgr;
+    };
+    const BrownShown cube{true, std::nullopt}, black_text{false, 0};
+    const Case cases[] = {
+        {"ANSI yellow as before", {}, std::nullopt, attr(15, 6), "\x1b[97;43m"},
+        {"the cube's brown", cube, std::nullopt, attr(15, 6), "\x1b[97;48;5;130m"},
+        {"black text on ANSI 3", black_text, std::nullopt, attr(15, 6), "\x1b[30;43m"},
+        {"from magenta to brown: the text colour changes too", black_text, attr(15, 5), attr(15, 6), "\x1b[30;43m"},
+        {"from brown to black: white again", black_text, attr(15, 6), attr(15, 0), "\x1b[97;40m"},
+        {"brown to brown: nothing", black_text, attr(15, 6), attr(15, 6), ""},
+        {"other backgrounds untouched", cube, attr(15, 1), attr(15, 4), "\x1b[41m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        append_sgr(out, ColorMode::ansi16, c.brown, c.from, c.to);
+        EXPECT_EQ(out, c.sgr);
+    }
+    std::string out;
+    append_sgr(out, ColorMode::palette256, black_text, std::nullopt, attr(15, 6));
+    EXPECT_EQ(out, "\x1b[97;48;5;130m") << "256 colours show brown whatever was asked";
 }
 
 TEST(Palette, NearestCubeEntries) {

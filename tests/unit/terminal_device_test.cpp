@@ -184,12 +184,15 @@ struct NegotiationCase {
     std::vector<std::string> replies;
     bool pushed;
     long long waited_at_least;
+    long long waited_at_most = 250;
 };
 
 const NegotiationCase negotiation_cases[] = {
     {"flags and attributes: the flags are pushed", {"\x1b[?0u\x1b[?62;22c"}, true, 0},
     {"replies split", {"\x1b[?0", "u\x1b[?6", "2c"}, true, 0},
     {"attributes alone: not supported, no waiting for more", {"\x1b[?62;22c"}, false, 0},
+    {"xterm's twelve attributes end the wait at once", {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, false, 0, 0},
+    {"and after the flags", {"\x1b[?0u\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, true, 0, 0},
     {"no answer: the start waits a bounded time", {}, false, 200},
 };
 
@@ -213,7 +216,19 @@ TEST(TerminalDevice, AReplyThatNeverEndsHoldsTheStartForABoundedTime) {
     const long long start = f.sys.clock;
     f.device.negotiate_keyboard(f.out);
     EXPECT_EQ(f.sys.clock - start, 1500) << "a reply begun is read for 1.5 s from the query, no longer";
-    EXPECT_EQ(f.device.peek_key(), nullptr);
+    // What never became a reply may have been typed: it is keys.
+    EXPECT_EQ(f.queued(), (std::vector<KeyEvent>{byte('\x1b'), byte('['), byte('?'), byte('6')}));
+}
+
+// A terminal's malformed reply must not swallow what is typed after it.
+TEST(TerminalDevice, KeysTypedAfterAMalformedReplyAreKept) {
+    TerminalFixture f;
+    f.sys.type("\x1b[?62;1;2;3").pause(300).type("5").pause(100).type("0\r");
+    f.device.negotiate_keyboard(f.out);
+    f.device.collect_input();
+    const std::vector<KeyEvent> keys = f.queued();
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<KeyEvent>(keys.end() - 3, keys.end()), (std::vector<KeyEvent>{byte('5'), byte('0'), byte('\r')}));
 }
 
 TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
@@ -229,10 +244,41 @@ TEST(TerminalDevice, KittyKeyboardIsPushedOnlyWhenTheTerminalAnswers) {
         EXPECT_EQ(f.sys.written.find(kitty_push) != std::string::npos, c.pushed);
         EXPECT_EQ(f.session.restore_string().find(kitty_pop) != std::string::npos, c.pushed);
         EXPECT_GE(f.sys.clock - start, c.waited_at_least);
-        EXPECT_LE(f.sys.clock - start, 250);
+        EXPECT_LE(f.sys.clock - start, c.waited_at_most);
         EXPECT_EQ(f.device.peek_key(), nullptr) << "replies are not keys";
         EXPECT_TRUE(f.sys.reads.empty()) << "every reply read";
     }
+}
+
+// With few colours the terminal is asked about its palette before the
+// attributes request, and what it said reaches the display.
+TEST(TerminalDevice, APaletteQueryForAFewColoursDisplay) {
+    struct Case {
+        const char* name;
+        std::string replies;
+        TerminalPalette palette;
+    };
+    const Case cases[] = {
+        {"xterm", "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         {0xCDCD00, 0xAF5F00}},
+        {"an 8-colour terminal", "\x1b]4;3;rgb:aa/55/00\x1b\\\x1b[?62c", {0xAA5500, std::nullopt}},
+        {"no palette answers", "\x1b[?1;2c", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture f;
+        f.display.asks_palette = true;
+        f.sys.type(c.replies);
+        f.device.negotiate_keyboard(f.out);
+        EXPECT_NE(f.sys.written.find("\x1b[?u\x1b]4;3;?\x1b\\\x1b]4;130;?\x1b\\\x1b[c"), std::string::npos);
+        EXPECT_EQ(f.display.palette, c.palette);
+        EXPECT_EQ(f.device.peek_key(), nullptr) << "replies are not keys";
+    }
+    TerminalFixture f;
+    f.sys.type("\x1b[?62c");
+    f.device.negotiate_keyboard(f.out);
+    EXPECT_EQ(f.sys.written.find("\x1b]4;"), std::string::npos) << "not asked where colours are not few";
+    EXPECT_EQ(f.display.palette, std::nullopt);
 }
 
 TEST(TerminalDevice, TypingDuringTheQueryIsKept) {

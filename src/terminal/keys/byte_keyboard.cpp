@@ -21,6 +21,13 @@ void ByteKeyboard::feed(std::string_view bytes, ClockMs now, bool piece_ended) {
     for (const DecodedInput& item : decoded_) deliver(item);
 }
 
+std::optional<std::uint32_t> ByteKeyboard::palette_entry(int index) const {
+    std::optional<std::uint32_t> rgb;
+    for (const DecodedInput& reply : palette_replies_)
+        if (reply.value == index) rgb = reply.rgb;
+    return rgb;
+}
+
 void ByteKeyboard::deliver(const DecodedInput& item) {
     switch (item.kind) {
         case DecodedInput::Kind::key: input_.press(item.key); break;
@@ -29,6 +36,10 @@ void ByteKeyboard::deliver(const DecodedInput& item) {
         case DecodedInput::Kind::paste_end: input_.end_paste(); break;
         case DecodedInput::Kind::kitty_flags_reply: kitty_flags_reply_ = true; break;
         case DecodedInput::Kind::device_attributes_reply: device_attributes_reply_ = true; break;
+        case DecodedInput::Kind::palette_colour_reply:
+            // A handful are asked for; more that nobody asked for are not kept.
+            if (palette_replies_.size() < 16) palette_replies_.push_back(item);
+            break;
     }
 }
 

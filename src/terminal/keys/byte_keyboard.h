@@ -5,6 +5,8 @@
 // hands them to the keyboard input without this layer.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     const KeyDecoder& decoder() const { return decoder_; }
     bool kitty_flags_replied() const { return kitty_flags_reply_; }
     bool device_attributes_replied() const { return device_attributes_reply_; }
+    // A palette entry the terminal reported (0xRRGGBB).
+    std::optional<std::uint32_t> palette_entry(int index) const;
 
 private:
     void deliver(const DecodedInput& item);
@@ -39,6 +43,7 @@ private:
     std::vector<DecodedInput> decoded_;
     bool kitty_flags_reply_ = false;
     bool device_attributes_reply_ = false;
+    std::vector<DecodedInput> palette_replies_;  // the last one of an index counts
 };
 
 }  // namespace dipcalc

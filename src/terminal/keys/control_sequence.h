@@ -8,10 +8,12 @@
 
 namespace dipcalc {
 
-inline constexpr std::size_t max_sequence_length = 64;
+// Room for the parameters a terminal may send: xterm takes 32 and its own
+// device-attributes reply has 12, mlterm's 11.
+inline constexpr std::size_t max_sequence_length = 256;
 
 struct ControlSequence {
-    static constexpr std::size_t max_params = 8;
+    static constexpr std::size_t max_params = 32;
     static constexpr std::size_t max_subparams = 4;
     static constexpr int absent = -1;
 

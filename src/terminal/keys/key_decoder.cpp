@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "terminal/keys/colour_replies.h"
 #include "terminal/keys/control_sequence.h"
 #include "terminal/keys/key_sequences.h"
 #include "terminal/keys/utf8_input.h"
@@ -46,13 +47,17 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
 
 bool is_introducer(char c) { return c == '[' || c == 'O'; }
 
+bool is_reply(const DecodedInput& item) {
+    return item.kind == DecodedInput::Kind::kitty_flags_reply || item.kind == DecodedInput::Kind::device_attributes_reply;
+}
+
 // DCS, OSC, APC, PM and SOS: Esc and one of these starts a string sequence.
 bool starts_string(char c) { return c == 'P' || c == ']' || c == '_' || c == '^' || c == 'X'; }
 
 constexpr char bel = '\x07';
 // A string this long is the terminal's, not keys typed after Esc: the rest
 // is dropped as it comes instead of being held.
-constexpr std::size_t max_held_string = max_sequence_length;
+constexpr std::size_t max_held_string = 64;
 
 // A control byte other than the string's own ends (BEL, Esc): never part of
 // a string a terminal sends, so the bytes before it were typed keys.
@@ -114,7 +119,24 @@ std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::
     return 1;
 }
 
+std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const {
+    const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
+    using Status = SequenceScan::Status;
+    bool refused = scan.status == Status::broken || (scan.status == Status::incomplete && at_end);
+    if (scan.status == Status::complete && front_overdue_) {
+        std::vector<DecodedInput> meaning;
+        interpret_sequence(scan.sequence, meaning);
+        refused = std::none_of(meaning.begin(), meaning.end(), is_reply);
+    }
+    if (!refused) return 0;
+    out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
+    return 1;
+}
+
 std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    if (item_awaited_ && !in_paste_) {
+        if (const std::size_t escape = refuse_as_reply(bytes, at_end, out)) return escape;
+    }
     bool too_long = false;
     const std::size_t first_item = out.size();
     const std::size_t used = decode_sequence(bytes, at_end, out, too_long);
@@ -172,11 +194,16 @@ std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::
         if (!in_paste_) out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
         return std::size_t{1};  // the bytes after the Esc are decoded as keys
     };
+    // A reply to one of the program's questions means something; any other string nothing.
+    const auto ended = [&](std::size_t body_end, std::size_t used) {
+        if (!in_paste_) interpret_string_sequence(bytes[1], bytes.substr(2, body_end - 2), out);
+        return used;
+    };
     for (std::size_t i = 2; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b == bel) return i + 1;
+        if (b == bel) return ended(i, i + 1);
         if (b == esc) {
-            if (i + 1 < bytes.size()) return bytes[i + 1] == '\\' ? i + 2 : i;  // ST, or a new sequence ends it
+            if (i + 1 < bytes.size()) return bytes[i + 1] == '\\' ? ended(i, i + 2) : i;  // ST, or a new sequence ends it
             return at_end ? i : 0;
         }
         if (foreign_to_string(b)) return typed_keys();
@@ -209,12 +236,16 @@ std::size_t KeyDecoder::skip_string(std::string_view bytes, bool at_end) {
     return 1;
 }
 
-void KeyDecoder::drain(bool at_end, std::vector<DecodedInput>& out) {
+void KeyDecoder::drain(bool at_end, ClockMs front_since, std::vector<DecodedInput>& out) {
     std::size_t start = 0;
+    item_awaited_ = front_since < reply_until_;
     while (start < pending_.size()) {
         const std::size_t used = decode_one(std::string_view{pending_}.substr(start), at_end, out);
         if (used == 0) break;
         start += used;
+        // The items after the first began with this feed.
+        item_awaited_ = last_feed_ < reply_until_;
+        front_overdue_ = false;
     }
     pending_.erase(0, start);
 }
@@ -222,16 +253,20 @@ void KeyDecoder::drain(bool at_end, std::vector<DecodedInput>& out) {
 void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedInput>& out) {
     tick(now, out);
     const std::size_t held = pending_.size();
+    // Held this long only because a reply is awaited: from here on the held
+    // bytes count as the reply only if they become one.
+    if (held != 0 && pending_since_ < reply_until_ && now >= usual_deadline()) front_overdue_ = true;
     pending_.append(bytes);
     const std::size_t before = pending_.size();
-    drain(false, out);
+    last_feed_ = now;
+    drain(false, held != 0 ? pending_since_ : now, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;
     if (!pending_.empty() && tail_is_new) pending_since_ = now;
-    last_feed_ = now;
+    if (pending_.empty()) front_overdue_ = false;
 }
 
 void KeyDecoder::tick(ClockMs now, std::vector<DecodedInput>& out) {
-    if (!pending_.empty() && now >= pending_deadline()) drain(true, out);
+    if (!pending_.empty() && now >= pending_deadline()) drain(true, pending_since_, out);
     if (in_paste_ && pending_.empty() && now >= last_feed_ + paste_timeout_) {
         in_paste_ = false;
         out.push_back(DecodedInput::of(DecodedInput::Kind::paste_end));
@@ -247,10 +282,13 @@ std::optional<ClockMs> KeyDecoder::deadline() const {
     return std::nullopt;
 }
 
+ClockMs KeyDecoder::usual_deadline() const {
+    return pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
+}
+
 ClockMs KeyDecoder::pending_deadline() const {
-    const ClockMs deadline = pending_since_ + (waits_for_escape() ? escape_timeout_ : stale_timeout_);
     const bool awaited = !in_paste_ && pending_since_ < reply_until_ && pending_[0] == esc;
-    return awaited ? std::max(deadline, reply_until_) : deadline;
+    return awaited ? std::max(usual_deadline(), reply_until_) : usual_deadline();
 }
 
 // Esc, and Esc with the introducer of a sequence or a string, may be keys of

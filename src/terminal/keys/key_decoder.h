@@ -9,7 +9,11 @@
 // and one of those letters followed by a line end or another control, or by
 // nothing within the stale timeout, were keys typed after Esc and stay keys.
 // While the reply to a query is awaited, a sequence arriving in pieces is
-// collected up to its end, however slow the line, until the reply's time is up.
+// collected up to its end, however slow the line, until the reply's time is
+// up. Only a well-formed reply is taken that way: a sequence broken off, one
+// still unfinished when the time is up, and one that became something else
+// only because it was held for the reply are Esc and then their bytes as
+// keys, so nothing typed meanwhile is lost.
 #pragma once
 
 #include <cstdint>
@@ -60,14 +64,19 @@ private:
     std::size_t decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    // The same, for a sequence begun while a reply is awaited: returns 1 after
+    // the Esc key where the bytes are no reply, 0 to decode as usual.
+    std::size_t refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const;
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t skip_string(std::string_view bytes, bool at_end);
     // One typed character above 127: returns the bytes used, 0 if incomplete.
     std::size_t decode_character(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const;
-    void drain(bool at_end, std::vector<DecodedInput>& out);
+    // `front_since`: when the first item of pending_ began to arrive.
+    void drain(bool at_end, ClockMs front_since, std::vector<DecodedInput>& out);
     bool waits_for_escape() const;
     ClockMs pending_deadline() const;  // when the incomplete tail is resolved
+    ClockMs usual_deadline() const;    // the same, when no reply is awaited
 
     CharacterSet characters_;
     ClockMs escape_timeout_;
@@ -81,6 +90,10 @@ private:
     bool skipping_sequence_ = false;  // the rest of an over-long sequence is being dropped
     bool skipping_string_ = false;    // the rest of a long string sequence is being dropped
     ClockMs reply_until_ = 0;
+    // The item being decoded began while a reply was awaited; the first item
+    // held has waited past its usual time only for the reply.
+    bool item_awaited_ = false;
+    bool front_overdue_ = false;
 };
 
 }  // namespace dipcalc

@@ -24,7 +24,11 @@ struct DecodedInput;
 inline constexpr int kitty_flags = 1 | 4 | 8 | 16;
 
 // Asks for the current flags, then for the primary device attributes: a
-// terminal without the protocol answers only the second.
+// terminal without the protocol answers only the second. Other questions
+// may stand between the two: every terminal answers the attributes request
+// last, so its reply ends the answers.
+inline constexpr std::string_view kitty_flags_query = "\x1b[?u";
+inline constexpr std::string_view device_attributes_query = "\x1b[c";
 inline constexpr std::string_view kitty_query = "\x1b[?u\x1b[c";
 // CSI > flags u, with the flags above.
 inline const std::string kitty_push = "\x1b[>" + std::to_string(kitty_flags) + "u";

@@ -44,11 +44,12 @@ void append_cube_entry(std::string& out, int selector, int dos_colour) {
 
 // One colour of the cell: `selector` is 38 for the foreground, 48 for the
 // background; `ansi` the colour's number among the 16 ANSI colours' SGR
-// parameters (30-37 and 90-97, or 40-47).
-void append_colour(std::string& out, ColorMode mode, int colour, int selector, int ansi) {
+// parameters (30-37 and 90-97, or 40-47). `cube_brown`: a terminal with 16
+// colours that showed it has the cube all the same.
+void append_colour(std::string& out, ColorMode mode, int colour, int selector, int ansi, bool cube_brown) {
     if (mode == ColorMode::truecolor) {
         append_rgb(out, selector, colour);
-    } else if (mode == ColorMode::palette256 && colour == brown) {
+    } else if ((mode == ColorMode::palette256 || cube_brown) && colour == brown) {
         append_cube_entry(out, selector, colour);
     } else {
         append_number(out, ansi);
@@ -56,11 +57,17 @@ void append_colour(std::string& out, ColorMode mode, int colour, int selector, i
 }
 
 void append_foreground(std::string& out, ColorMode mode, int colour) {
-    append_colour(out, mode, colour, 38, (colour >= 8 ? 90 : 30) + ansi_index(colour));
+    append_colour(out, mode, colour, 38, (colour >= 8 ? 90 : 30) + ansi_index(colour), false);
 }
 
-void append_background(std::string& out, ColorMode mode, int colour) {
-    append_colour(out, mode, colour, 48, 40 + ansi_index(colour));
+void append_background(std::string& out, ColorMode mode, const BrownShown& shown, int colour) {
+    append_colour(out, mode, colour, 48, 40 + ansi_index(colour), shown.from_cube);
+}
+
+// On 16 colours text on brown may be drawn in another colour (BrownShown).
+int shown_foreground(std::uint8_t attr, ColorMode mode, const BrownShown& shown) {
+    const bool replaced = mode == ColorMode::ansi16 && background(attr) == brown && shown.text_colour;
+    return replaced ? *shown.text_colour : foreground(attr);
 }
 
 }  // namespace
@@ -95,19 +102,26 @@ int nearest_cube_entry(int dos_colour) {
 int ansi_index(int dos_colour) { return dos_to_ansi[static_cast<std::size_t>(dos_colour & 7)]; }
 
 void append_sgr(std::string& out, ColorMode mode, std::optional<std::uint8_t> from, std::uint8_t to) {
+    append_sgr(out, mode, BrownShown{}, from, to);
+}
+
+void append_sgr(std::string& out, ColorMode mode, const BrownShown& brown_shown, std::optional<std::uint8_t> from,
+                std::uint8_t to) {
     if (mode == ColorMode::monochrome) {
         const bool reverse = background(to) != 0;
         if (from && (background(*from) != 0) == reverse) return;
         out += reverse ? "\x1b[7m" : "\x1b[27m";
         return;
     }
-    const bool fg = !from || foreground(*from) != foreground(to);
+    // Decided on the colours shown, so a replaced text colour is not carried on.
+    const int shown = shown_foreground(to, mode, brown_shown);
+    const bool fg = !from || shown_foreground(*from, mode, brown_shown) != shown;
     const bool bg = !from || background(*from) != background(to);
     if (!fg && !bg) return;
     out += "\x1b[";
-    if (fg) append_foreground(out, mode, foreground(to));
+    if (fg) append_foreground(out, mode, shown);
     if (fg && bg) out += ';';
-    if (bg) append_background(out, mode, background(to));
+    if (bg) append_background(out, mode, brown_shown, background(to));
     out += 'm';
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "terminal/output/brown_on_few_colours.h"
 #include "terminal/output/terminal_capabilities.h"
 
 namespace dipcalc {
@@ -35,5 +36,8 @@ int ansi_index(int dos_colour);
 // Appends one SGR sequence that changes the terminal's colours from `from`
 // (unknown: nullopt) to the cell colour byte `to`; nothing when they agree.
 void append_sgr(std::string& out, ColorMode mode, std::optional<std::uint8_t> from, std::uint8_t to);
+// The same, with brown shown as the terminal's answers allow (16 colours).
+void append_sgr(std::string& out, ColorMode mode, const BrownShown& brown, std::optional<std::uint8_t> from,
+                std::uint8_t to);
 
 }  // namespace dipcalc

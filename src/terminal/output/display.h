@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "terminal/output/brown_on_few_colours.h"
+
 namespace dipcalc {
 
 class TextScreen;
@@ -28,6 +30,11 @@ public:
     virtual void beep() = 0;
     // Sends everything still held back.
     virtual void finish() = 0;
+
+    // Whether the terminal should be asked about its colours at the start
+    // (its description promises only 8 or 16), and what it answered.
+    virtual bool asks_about_palette() const { return false; }
+    virtual void use_palette(const TerminalPalette&) {}
 };
 
 }  // namespace dipcalc

@@ -25,6 +25,8 @@ public:
     void write_plain(std::string_view text) override;
     void beep() override;
     void finish() override;
+    bool asks_about_palette() const override { return renderer_.asks_about_brown(); }
+    void use_palette(const TerminalPalette& palette) override { renderer_.show_brown_as(brown_shown(palette)); }
 
 private:
     TerminalSize query_size();

@@ -12,6 +12,7 @@ WriteOutcome OutputChannel::send() noexcept {
 }
 
 void OutputChannel::take_failure(WriteOutcome outcome) noexcept {
+    stalled_ = outcome == WriteOutcome::given_up || outcome == WriteOutcome::timed_out;
     if (outcome == WriteOutcome::written) return;
     // A write given up for a signal leaves the channel whole: the ending or
     // the stop that follows still writes.

@@ -34,6 +34,13 @@ public:
     void limit_waits(int ms) { wait_limit_ms_ = ms; }
 
     bool broken() const { return broken_; }
+    // The last write did not get all its bytes out: its reader stalled, or
+    // a signal came while it waited for room.
+    bool stalled() const { return stalled_; }
+    // From here on nothing is drawn: what is given is dropped, as on a
+    // broken channel, while the terminal session can still give the
+    // terminal back (an ending on a reader that stalled).
+    void stop_drawing() noexcept { broken_ = true; }
     std::optional<TerminalSize> terminal_size() { return port_.terminal_size(); }
     // The terminal session's sequences: after what is buffered, whatever
     // became of it, so a broken channel can still give the terminal back.
@@ -48,6 +55,7 @@ private:
 
     OutputPort& port_;
     bool broken_ = false;
+    bool stalled_ = false;
     int wait_limit_ms_ = -1;
     std::optional<WriteOutcome> unreported_;  // a failure outside flush, for the next flush to report
     std::string buffer_;

@@ -176,7 +176,7 @@ int Renderer::blank_run(const TextScreen& screen, int row, int column) const {
 void Renderer::erase_run(const TextScreen& screen, int row, int column, int run, std::string& out) {
     move_to(row, column, out);
     const std::uint8_t attr = screen.cell(row, column).attr;
-    append_sgr(out, style_.colours, sgr_, attr);
+    append_sgr(out, style_.colours, style_.brown, sgr_, attr);
     sgr_ = attr;
     append_csi(out, run, 'X');
     for (int k = 0; k < run; ++k) front_[row - 1][column - 1 + k] = screen.cell(row, column + k);
@@ -184,7 +184,7 @@ void Renderer::erase_run(const TextScreen& screen, int row, int column, int run,
 
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
-    append_sgr(out, style_.colours, sgr_, cell.attr);
+    append_sgr(out, style_.colours, style_.brown, sgr_, cell.attr);
     sgr_ = cell.attr;
     style_.glyphs.append(out, cell.ch, alternate_);
     front_[row - 1][column - 1] = cell;
@@ -239,7 +239,7 @@ void Renderer::park(const TextScreen& screen, std::string& out) {
         move_to(row, TextScreen::columns, out);
         out += "\x1b[?7h";
         const Cell& last = screen.cell(row, TextScreen::columns);
-        append_sgr(out, style_.colours, sgr_, last.attr);
+        append_sgr(out, style_.colours, style_.brown, sgr_, last.attr);
         sgr_ = last.attr;
         style_.glyphs.append(out, last.ch, alternate_);
         row_ = column_ = 0;
@@ -247,7 +247,7 @@ void Renderer::park(const TextScreen& screen, std::string& out) {
     style_.glyphs.leave_alternate(out, alternate_);
     // What follows is written in the screen's colours, as the rest of its
     // row: a light terminal's default colours would show it as a box.
-    append_sgr(out, style_.colours, sgr_, screen.attr());
+    append_sgr(out, style_.colours, style_.brown, sgr_, screen.attr());
     sgr_.reset();
     needs_clear_ = true;  // a later frame must turn autowrap off again
     set_cursor_shown(true, out);

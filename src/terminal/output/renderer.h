@@ -28,6 +28,9 @@ struct DrawingStyle {
     // erase fills with the background in force (bce).
     bool erase_blanks = true;
     GlyphEncoding glyphs;
+    // With 16 colours: brown from the cube, or other text on it, where the
+    // terminal's answers at the start allow or call for it.
+    BrownShown brown{};
 };
 
 // From the terminal's description: erasing where it has bce and ech.
@@ -40,6 +43,13 @@ public:
 
     // A new terminal size: the next frame draws everything again.
     void resize(TerminalSize size);
+    // Whether brown is shown as ANSI colour 3 unless the terminal tells more.
+    bool asks_about_brown() const { return style_.colours == ColorMode::ansi16; }
+    // What the terminal told: the next frame draws everything in it.
+    void show_brown_as(const BrownShown& brown) {
+        style_.brown = brown;
+        invalidate();
+    }
     // What the terminal shows is unknown (a resize, a job that was stopped):
     // the next frame clears the terminal and draws everything.
     void invalidate();

@@ -12,7 +12,7 @@ struct TerminalCapabilities {
     // default: ANSI sequences with 16 colours, erased runs of blanks, no
     // alternate character set.
     bool described = false;
-    bool addresses_cursor = true;   // cup, and not a hard-copy terminal (hc)
+    bool addresses_cursor = true;   // cup in the ANSI form (CSI row;column H), and not hard-copy (hc)
     bool back_colour_erase = true;  // bce: an erase fills with the colours in force
     bool erases_characters = true;  // ech
     int colours = 16;               // colors; 0 when the entry has none
