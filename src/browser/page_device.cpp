@@ -28,11 +28,6 @@ void PageDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     while (!input_.arrived_since(mark)) pump(-1);
 }
 
-void PageDevice::discard_typed_ahead() {
-    collect_input();  // keys still on their way count as typed ahead too
-    input_.discard_typed_ahead();
-}
-
 void PageDevice::set_printer_echo(bool on) {
     if (on) printer_.start();
     else printer_.stop();

@@ -9,30 +9,21 @@
 // browser its event loop back until input arrives.
 #pragma once
 
-#include "console/console_device.h"
 #include "browser/page_display.h"
 #include "browser/print_job.h"
 #include "terminal/keys/byte_keyboard.h"
-#include "terminal/keys/keyboard_input.h"
-#include "terminal/ending.h"
+#include "terminal/keys/keyboard_device.h"
 
 namespace dipcalc {
 
-class PageDevice final : public ConsoleDevice, public EndingDevice {
+class PageDevice final : public KeyboardDevice {
 public:
-    PageDevice(PageDisplay& display, PrintJob& printer) : display_(display), printer_(printer) {}
+    PageDevice(PageDisplay& display, PrintJob& printer) : KeyboardDevice(display), printer_(printer) {}
 
     void collect_input() override;
     void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
-    std::optional<Request> take_request() override { return input_.take_request(); }
-    const KeyEvent* peek_key() override { return input_.peek_key(); }
-    std::optional<KeyEvent> take_key() override { return input_.take_key(); }
-    // The keys typed ahead, and those on their way, are dropped (the endings).
-    void discard_typed_ahead() override;
     bool groups_typed_ahead() const override { return true; }
-    void set_pause_mode(bool on) override { input_.set_pause_mode(on); }
     void set_printer_echo(bool on) override;
-    void beep() override { display_.beep(); }
 
     // The key wait of an ending: one key press (a bare modifier or lock key
     // does not count), not shown; says what ended it.
@@ -45,9 +36,7 @@ private:
     // then decodes what came. True when bytes were taken.
     bool pump(int timeout_ms);
 
-    PageDisplay& display_;
     PrintJob& printer_;
-    KeyboardInput input_{[this] { display_.beep(); }};
     ByteKeyboard bytes_{input_};
 };
 

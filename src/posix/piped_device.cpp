@@ -62,18 +62,10 @@ void PipedDevice::reach_end() {
 }
 
 void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
-    remember(screen, cursor_visible);
-    if (shown_.is_new(screen, cursor_visible)) display_.show(screen, cursor_visible);
-    // Only new input ends the wait: keys queued before do not.
-    const std::uint64_t mark = input_.arrivals();
-    while (!input_.arrived_since(mark)) {
-        if (at_end_) {
-            input_.press(KeyEvent::end_of_input());
-            return;
-        }
+    wait_for_redirected_key(screen, cursor_visible, at_end_, [this](std::uint64_t mark) {
         take_signals();  // reads the signal pipe only after a signal came; a break request ends the wait
         if (!input_.arrived_since(mark) && byte_at_hand()) read_byte();
-    }
+    });
 }
 
 void PipedDevice::give_back_unread_input() {

@@ -16,7 +16,6 @@
 
 #include "posix/signalled_device.h"
 #include "terminal/keys/redirected_lines.h"
-#include "terminal/output/shown_screen.h"
 
 namespace dipcalc {
 
@@ -57,7 +56,6 @@ private:
     long ready_ = 0;  // bytes of a pipe known to be there
     RedirectedLines lines_;
     bool at_end_ = false;
-    ShownScreen shown_;  // what the last wait showed
 };
 
 }  // namespace dipcalc

@@ -2,33 +2,7 @@
 
 #include <algorithm>
 
-#include "terminal/output/printer_echo.h"
-
 namespace dipcalc {
-
-void SignalledDevice::discard_typed_ahead() {
-    collect_input();  // keys still on their way count as typed ahead too
-    input_.discard_typed_ahead();
-}
-
-void SignalledDevice::set_printer_echo(bool on) {
-    const bool ok = on ? printer_.start() : printer_.stop();
-    if (!ok) raise_error(ErrorNumber::device_fault, site());
-}
-
-void SignalledDevice::check_printer() {
-    if (ending_) return;
-    if (const auto failure = printer_.failure()) {
-        printer_.stop_quietly();
-        raise_error(*failure, site());
-    }
-}
-
-void SignalledDevice::redraw() {
-    if (ending_) return;
-    display_.refresh_size();
-    if (screen_) display_.show(*screen_, cursor_visible_);
-}
 
 namespace {
 
@@ -60,7 +34,7 @@ void SignalledDevice::stop_job(int signal) {
     {
         const HeldTerminalStops held(signals_, in_background);
         // The shell's message goes right after the last output.
-        if (screen_ && !ending_) display_.begin_plain(*screen_);
+        if (remembered_screen() && !ending()) display_.begin_plain(*remembered_screen());
         session_.suspend();
     }
     signals_.stop_for_job_control(signal);
@@ -96,7 +70,7 @@ SignalSet SignalledDevice::with_resizes_settled(SignalSet seen) {
 void SignalledDevice::take_signals() {
     SignalSet seen = signals_.take();
     if (seen.empty()) return;
-    if (seen.has(signal_number::window_change) && !ending_) seen = with_resizes_settled(seen);
+    if (seen.has(signal_number::window_change) && !ending()) seen = with_resizes_settled(seen);
     if (seen.has(signal_number::terminate) || seen.has(signal_number::hang_up)) throw_pending_termination();
     if (seen.has(signal_number::child_ended)) check_printer();
     if (seen.has(signal_number::interrupt)) input_.request(Request::break_key);

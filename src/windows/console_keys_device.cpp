@@ -16,26 +16,26 @@ void ConsoleKeysDevice::take(const INPUT_RECORD& record, bool& resized) {
     records_.translate(record.Event.KeyEvent, decoded_);
     for (const DecodedInput& item : decoded_) {
         if (item.kind == DecodedInput::Kind::unmappable_character) {
-            keys_.character_without_glyph();
+            input_.character_without_glyph();
         } else if (item.kind == DecodedInput::Kind::key) {
             if (item.key.kind == KeyEvent::Kind::named && item.key.key == NamedKey::break_key && !fresh_break_key())
                 continue;
-            keys_.press(item.key);
+            input_.press(item.key);
         }
     }
 }
 
 bool ConsoleKeysDevice::pump(DWORD timeout_ms) {
-    const HANDLE handles[2] = {input_, control_.wake()};
+    const HANDLE handles[2] = {input_handle_, control_.wake()};
     const DWORD seen = api_.wait_any(handles, control_.wake() ? 2 : 1, timeout_ms);
     if (seen == WAIT_FAILED) console_gone();
     bool read = false;
     bool resized = false;
     DWORD pending = 0;
-    if (seen == WAIT_OBJECT_0 && api_.pending_input(input_, pending) && pending > 0) {
+    if (seen == WAIT_OBJECT_0 && api_.pending_input(input_handle_, pending) && pending > 0) {
         INPUT_RECORD records[64];
         DWORD count = 0;
-        if (!api_.read_input(input_, records, 64, count)) console_gone();
+        if (!api_.read_input(input_handle_, records, 64, count)) console_gone();
         for (DWORD i = 0; i < count; ++i) take(records[i], resized);
         read = count > 0;
     }
@@ -54,12 +54,12 @@ void ConsoleKeysDevice::collect_input() {
 void ConsoleKeysDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     remember(screen, cursor_visible);
     display_.show(screen, cursor_visible);
-    const std::uint64_t mark = keys_.arrivals();
-    while (!keys_.arrived_since(mark)) pump(INFINITE);
+    const std::uint64_t mark = input_.arrivals();
+    while (!input_.arrived_since(mark)) pump(INFINITE);
 }
 
 KeyboardInput::KeyWaitEnd ConsoleKeysDevice::wait_for_key_press() {
-    return keys_.wait_for_key_press([this] { pump(INFINITE); });
+    return input_.wait_for_key_press([this] { pump(INFINITE); });
 }
 
 }  // namespace dipcalc

@@ -20,7 +20,6 @@ public:
     void collect_input() override;
     void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
     bool groups_typed_ahead() const override { return true; }
-    void set_pause_mode(bool on) override { keys_.set_pause_mode(on); }
     KeyboardInput::KeyWaitEnd wait_for_key_press() override;
 
 private:

@@ -4,7 +4,6 @@
 // KeyEvent::end_of_input. Ctrl+Break and an outside Ctrl+C still break.
 #pragma once
 
-#include "terminal/output/shown_screen.h"
 #include "windows/redirected_input.h"
 #include "windows/windows_device.h"
 
@@ -34,7 +33,6 @@ private:
     RedirectedInput input_bytes_;
     std::deque<KeyEvent> read_;
     bool at_end_ = false;
-    ShownScreen shown_;  // what the last wait showed
 };
 
 }  // namespace dipcalc
