@@ -375,7 +375,7 @@ class Redirected:
 def run_redirected(entries, through_files=False):
     """dipcalc.exe with its standard input and output redirected. Its standard
     error goes to a file: a wineserver that the run starts inherits it and
-    outlives the program by seconds, and a pipe would be read until then."""
+    outlives the program by a second or two, and a pipe would be read until then."""
     program = os.path.join(BUILD, "dipcalc.exe")
     with tempfile.TemporaryDirectory() as folder:
         entries_file, out_file = os.path.join(folder, "entries.txt"), os.path.join(folder, "out.txt")
