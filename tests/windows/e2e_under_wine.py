@@ -358,20 +358,43 @@ class WithTheInputRedirected(unittest.TestCase):
         self.assertNotIn("Hit any key", p.text())
 
 
+class Redirected:
+    """What a run with standard input and output redirected left: its status,
+    its standard output (the transcript) and its standard error."""
+
+    def __init__(self, status, output, errors):
+        self.status, self.output, self.errors = status, output, errors
+
+    def __str__(self):
+        """For a failure's message: everything the run left, so that a rare
+        failure can be understood from the log alone."""
+        return (f"exit status {self.status}\nstandard error:\n{self.errors.decode('utf-8', 'replace')}"
+                f"\nstandard output:\n{self.output.decode('utf-8', 'replace')}")
+
+
 def run_redirected(entries, through_files=False):
-    """dipcalc.exe with its standard input and output redirected: (status, output)."""
+    """dipcalc.exe with its standard input and output redirected. Its standard
+    error goes to a file: a wineserver that the run starts inherits it and
+    outlives the program by a second or two, and a pipe would be read until then."""
     program = os.path.join(BUILD, "dipcalc.exe")
-    if not through_files:
-        r = subprocess.run([WINE, program], input=entries, stdout=subprocess.PIPE, timeout=STEP_SECONDS * 3)
-        return r.returncode, r.stdout
     with tempfile.TemporaryDirectory() as folder:
         entries_file, out_file = os.path.join(folder, "entries.txt"), os.path.join(folder, "out.txt")
+        errors_file = os.path.join(folder, "errors.txt")
         with open(entries_file, "wb") as f:
             f.write(entries)
-        with open(entries_file, "rb") as given, open(out_file, "wb") as taken:
-            r = subprocess.run([WINE, program], stdin=given, stdout=taken, timeout=STEP_SECONDS * 3)
-        with open(out_file, "rb") as f:
-            return r.returncode, f.read()
+        with open(errors_file, "wb") as errors:
+            if through_files:
+                with open(entries_file, "rb") as given, open(out_file, "wb") as taken:
+                    r = subprocess.run([WINE, program], stdin=given, stdout=taken, stderr=errors,
+                                       timeout=STEP_SECONDS * 3)
+                with open(out_file, "rb") as f:
+                    output = f.read()
+            else:
+                r = subprocess.run([WINE, program], input=entries, stdout=subprocess.PIPE, stderr=errors,
+                                   timeout=STEP_SECONDS * 3)
+                output = r.stdout
+        with open(errors_file, "rb") as f:
+            return Redirected(r.returncode, output, f.read())
 
 
 def fixture_bytes(name):
@@ -400,22 +423,22 @@ class InTranscriptMode(unittest.TestCase):
         for through_files in (False, True):
             for name, entries, transcript in self.PASSES:
                 with self.subTest(name, through_files=through_files):
-                    status, output = run_redirected(entries, through_files)
-                    self.assertEqual(status, 0)
-                    self.assertNotIn(b"\n", output.replace(b"\r\n", b""), "every line ends with CR LF")
+                    run = run_redirected(entries, through_files)
+                    self.assertEqual(run.status, 0, run)
+                    self.assertNotIn(b"\n", run.output.replace(b"\r\n", b""), f"every line ends with CR LF; {run}")
                     # The fixtures show a form feed (a cleared screen) as ^L.
-                    shown = output.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
-                    self.assertEqual(shown, fixture_bytes(transcript))
+                    shown = run.output.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
+                    self.assertEqual(shown, fixture_bytes(transcript), run)
 
     def test_an_error_report_is_the_last_line(self):
         for name, entries, message in self.ERRORS:
             with self.subTest(name):
-                status, output = run_redirected(entries)
-                self.assertEqual(status, 1)
-                lines = output.decode("utf-8").replace("\r\n", "\n").rstrip("\n").split("\n")
+                run = run_redirected(entries)
+                self.assertEqual(run.status, 1, run)
+                lines = run.output.decode("utf-8").replace("\r\n", "\n").rstrip("\n").split("\n")
                 report = re.escape(message) + " in line No line number in module DIPCALC  at address [0-9A-F]{4}:[0-9A-F]{4}"
-                self.assertRegex(lines[-1], "^" + report + "$")
-                self.assertNotIn(b"Hit any key", output)
+                self.assertRegex(lines[-1], "^" + report + "$", run)
+                self.assertNotIn(b"Hit any key", run.output, run)
 
 
 def main():
