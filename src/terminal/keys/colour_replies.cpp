@@ -26,17 +26,17 @@ std::optional<std::uint32_t> component(std::string_view digits) {
     return (value * 255 + full / 2) / full;
 }
 
-std::optional<std::uint32_t> rgb_of(std::string_view spec) {
-    if (!spec.starts_with("rgb:")) return std::nullopt;
-    spec.remove_prefix(4);
+std::optional<std::uint32_t> rgb_of(std::string_view colour) {
+    if (!colour.starts_with("rgb:")) return std::nullopt;
+    colour.remove_prefix(4);
     std::uint32_t rgb = 0;
     for (int i = 0; i < 3; ++i) {
-        const std::size_t slash = i < 2 ? spec.find('/') : spec.size();
+        const std::size_t slash = i < 2 ? colour.find('/') : colour.size();
         if (slash == std::string_view::npos) return std::nullopt;
-        const auto c = component(spec.substr(0, slash));
+        const auto c = component(colour.substr(0, slash));
         if (!c) return std::nullopt;
         rgb = rgb << 8 | *c;
-        spec.remove_prefix(i < 2 ? slash + 1 : slash);
+        colour.remove_prefix(i < 2 ? slash + 1 : slash);
     }
     return rgb;
 }
