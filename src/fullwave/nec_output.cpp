@@ -64,6 +64,7 @@ std::string last_words(std::string_view text) {
         if (!trimmed(*line).empty()) last = trimmed(*line);
     }
     if (last.empty()) return "nec2c wrote nothing";
+    if (last.rfind("nec2c", 0) == 0) return std::string(last.substr(0, 120));  // its own words, named
     return "nec2c: " + std::string(last.substr(0, 120));
 }
 

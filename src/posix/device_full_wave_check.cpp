@@ -1,5 +1,6 @@
 // The POSIX devices' full-wave check row: nec2c run with at most 2 s for
-// the whole check, the keyboard read every few milliseconds meanwhile.
+// the whole check, the keyboard read every few milliseconds meanwhile; a
+// break request or a Ctrl+C typed stops it.
 #include <vector>
 
 #include "posix/nec2c_engine.h"
@@ -11,6 +12,7 @@ namespace dipcalc {
 namespace {
 
 constexpr int check_row_budget_ms = 2000;
+constexpr KeyEvent ctrl_c = KeyEvent::of_byte(3);
 
 }  // namespace
 
@@ -26,7 +28,8 @@ std::optional<std::string> SignalledDevice::full_wave_check(const TextScreen& sc
             held.push_back(*request);
             if (*request == Request::break_key) broken = true;
         }
-        return !broken;
+        // Ctrl+C stays typed ahead: the menu's entry reads it and breaks.
+        return !broken && !input_.holds_typed_ahead(ctrl_c);
     });
     std::string row = full_wave_row(dipole, engine);
     for (const Request request : held) input_.request(request);

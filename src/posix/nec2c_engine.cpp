@@ -94,6 +94,7 @@ public:
         return true;
     }
     bool exited_well() const { return status_ != -1 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+    int killed_by() const { return status_ != -1 && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
 
 private:
     int status_ = -1;
@@ -207,6 +208,7 @@ NecReply Nec2cEngine::run(std::string_view deck) {
     std::string output = read_file(folder.output());
     if (child.exited_well() && !output.empty()) return {S::ok, std::move(output)};
     if (!output.empty()) return {S::failed, std::move(output)};
+    if (const int signal = child.killed_by()) return {S::failed, "nec2c was killed by signal " + std::to_string(signal)};
     return {S::failed, errors.empty() ? std::string("nec2c failed") : first_line(errors)};
 }
 
