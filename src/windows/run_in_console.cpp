@@ -55,10 +55,13 @@ private:
     ConsoleApi& api_;
 };
 
+// Bounded as the ending's other writes: standard error may be the same
+// stalled pipe as standard output.
 void write_error_line(ConsoleApi& api, std::string_view line) {
     const std::string with_end = std::string(line) + "\r\n";
     DWORD written = 0;
-    api.write_file(api.standard_handle(STD_ERROR_HANDLE), with_end.data(), static_cast<DWORD>(with_end.size()), written);
+    api.write_file_within(api.standard_handle(STD_ERROR_HANDLE), with_end.data(), static_cast<DWORD>(with_end.size()),
+                          written, ending_wait_ms);
 }
 
 // The program cannot run at all: says why on standard error, before any
@@ -98,10 +101,13 @@ std::vector<StartStep> start_steps(ConsoleParts& p, ConsoleApi& api, PrintSpoole
              give_back_console_on_crash(*p.session);
              return std::nullopt;
          },
-         [&] { p.session->restore(); }},
+         [&] {
+             stop_giving_back_console_on_crash();
+             p.session->restore();
+         }},
         {"the control events",
          [&]() -> std::optional<int> {
-             if (!p.control.install(*p.session)) return cannot_run(api, "cannot watch for Ctrl+Break");
+             if (!p.control.install()) return cannot_run(api, "cannot watch for Ctrl+Break");
              return std::nullopt;
          },
          [&] { p.control.remove(); }},
