@@ -166,6 +166,11 @@ TEST(KeyDecoder, LegacyEncodingsOfCommonTerminals) {
         {"kitty F3 and modified F3", "\x1b[13~\x1b[1;5R", {k(f3), k(f3, Ctrl)}},
         {"old SS3 Shift+F1", "\x1bO2P", {k(f1, Shift)}},
         {"old SS3 Ctrl+Up", "\x1bO5A", {k(up, Ctrl)}},
+        // st outside keypad-transmit mode; in it, st sends its terminfo's Esc [ 3 ~ and Esc [ 2 ~.
+        {"st Delete and Insert", "\x1b[P\x1b[4h", {k(del), k(insert)}},
+        {"st Delete after a digit", "1\x1b[P", {b('1'), k(del)}},
+        {"st keypad-transmit Delete and Insert", "\x1b[3~\x1b[2~", {k(del), k(insert)}},
+        {"CSI 4 with another final is nothing", "\x1b[4l\x1b[4i" "5", {b('5')}},
         // The keypad in application mode types its characters.
         {"keypad Enter and digits", "\x1bOM\x1bOq\x1bOy", {b(13), b('1'), b('9')}},
         {"keypad operators", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn", text("+-*/.")},
@@ -395,7 +400,7 @@ TEST(KeyDecoder, KittyRepliesAndKeys) {
         // Functional keys in their legacy forms, with an event type.
         {"Ctrl+Left with event type", "\x1b[1;5:1D", {k(left, Ctrl)}},
         {"Ctrl+Del", "\x1b[3;5~", {k(del, Ctrl)}},
-        {"F1 and Shift+F4", "\x1b[P\x1b[1;2S", {k(f1), k(f4, Shift)}},
+        {"F1 and Shift+F4", "\x1b[?1u\x1b[P\x1b[1;2S", {flags_reply(1), k(f1), k(f4, Shift)}},
         // xterm's modifyOtherKeys form.
         {"Ctrl+C as CSI 27;5;99~", "\x1b[27;5;99~", {b(3)}},
     });
@@ -410,8 +415,12 @@ TEST(KeyDecoder, EveryTableRowAndItsModifiedForms) {
     };
     for (const KeySequence& row : legacy_key_sequences()) {
         const std::string plain = "\x1b" + std::string(row.bytes);
-        expect_decodes(row.from, plain, {DecodedInput::of(row.key)});
-        expect_decodes("Esc typed ahead", "\x1b" + plain, {b(27), DecodedInput::of(row.key)});
+        // The kitty protocol's keys come after the terminal answered its query.
+        const bool kitty = row.from == std::string_view{"kitty (keyboard protocol)"};
+        const std::string answer = kitty ? "\x1b[?1u" : "";
+        const Items answered = kitty ? Items{flags_reply(1)} : Items{};
+        expect_decodes(row.from, answer + plain, join({answered, {DecodedInput::of(row.key)}}));
+        expect_decodes("Esc typed ahead", answer + "\x1b" + plain, join({answered, {b(27), DecodedInput::of(row.key)}}));
         const std::string body(row.bytes.substr(1));
         const bool tilde = row.bytes.front() == '[' && row.bytes.back() == '~';
         const bool letter = row.bytes.front() == '[' && row.bytes.size() == 2;
@@ -546,6 +555,35 @@ TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
         }
     }
     run_timed(rows);
+}
+
+// Keys typed before the program took the terminal were read by its line
+// mode, which made each Return a LF: those LFs are Enter, the ones after
+// them the control they are.
+TEST(KeyDecoder, BytesTypedInLineMode) {
+    struct Case {
+        const char* name;
+        std::size_t line_mode;
+        std::vector<std::string> reads;
+        Items expected;
+    };
+    const Case cases[] = {
+        {"four entries typed ahead", 19, {"50\n10\n0.0641\n7.15\n"}, text("50\r10\r0.0641\r7.15\r")},
+        {"spread over reads", 6, {"50\n1", "0\n"}, text("50\r10\r")},
+        {"a LF after them is a LF", 3, {"50\n", "10\n"}, join({text("50\r10"), {b(10)}})},
+        {"the rest of one read after them", 3, {"50\n10\n"}, join({text("50\r10"), {b(10)}})},
+        {"a key sequence among them", 4, {"\x1b[A\n"}, {k(up), b(13)}},
+        {"none: a LF is a LF", 0, {"50\n"}, join({text("50"), {b(10)}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder;
+        decoder.read_as_line_mode(c.line_mode);
+        Items out;
+        for (const std::string& r : c.reads) decoder.feed(r, 0, out);
+        decoder.tick(1'000'000, out);
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 TEST(KeyDecoder, EscapeTimeoutIsAParameter) {

@@ -20,7 +20,8 @@ KeyEvent single_byte_key(std::uint8_t b, std::uint8_t mods) {
 }
 
 // A sequence starting at bytes[0] == Esc, bytes[1] == '[' or 'O'.
-std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long) {
+std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long,
+                            bool kitty_protocol) {
     const char introducer = bytes[1];
     const SequenceScan scan = scan_control_sequence(introducer, bytes.substr(2));
     using Status = SequenceScan::Status;
@@ -41,7 +42,7 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
             return scan.length == 0 ? escape_alone() : 2 + scan.length;
         case Status::complete: break;
     }
-    interpret_sequence(scan.sequence, out);
+    interpret_sequence(scan.sequence, out, kitty_protocol);
     return 2 + scan.length;
 }
 
@@ -125,7 +126,7 @@ std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std
     bool refused = scan.status == Status::broken || (scan.status == Status::incomplete && at_end);
     if (scan.status == Status::complete && front_overdue_) {
         std::vector<DecodedInput> meaning;
-        interpret_sequence(scan.sequence, meaning);
+        interpret_sequence(scan.sequence, meaning, kitty_protocol_);
         refused = std::none_of(meaning.begin(), meaning.end(), is_reply);
     }
     if (!refused) return 0;
@@ -139,8 +140,10 @@ std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_
     }
     bool too_long = false;
     const std::size_t first_item = out.size();
-    const std::size_t used = decode_sequence(bytes, at_end, out, too_long);
+    const std::size_t used = decode_sequence(bytes, at_end, out, too_long, kitty_protocol_);
     if (too_long) skipping_sequence_ = true;
+    const auto flags_reply = [](const DecodedInput& item) { return item.kind == DecodedInput::Kind::kitty_flags_reply; };
+    if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first_item), out.end(), flags_reply)) kitty_protocol_ = true;
     if (out.size() > first_item && out.back().kind == DecodedInput::Kind::paste_begin) {
         in_paste_ = true;
         paste_after_cr_ = false;
@@ -258,6 +261,10 @@ void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedIn
     if (held != 0 && pending_since_ < reply_until_ && now >= usual_deadline()) front_overdue_ = true;
     pending_.append(bytes);
     const std::size_t before = pending_.size();
+    const std::size_t line_mode = std::min(line_mode_bytes_, bytes.size());
+    const auto fed = pending_.begin() + static_cast<std::ptrdiff_t>(before - bytes.size());
+    std::replace(fed, fed + static_cast<std::ptrdiff_t>(line_mode), '\n', '\r');
+    line_mode_bytes_ -= line_mode;
     last_feed_ = now;
     drain(false, held != 0 ? pending_since_ : now, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;

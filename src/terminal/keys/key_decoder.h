@@ -58,6 +58,11 @@ public:
     // (a terminal in a Latin-1 locale sends one byte per character).
     void read_characters_in(const CharacterSet& set) { characters_ = set; }
 
+    // The next `bytes` to come were typed while the terminal was still in
+    // its line mode, whose ICRNL made Return a LF: in them a LF is Enter.
+    // After them a LF is the control it is.
+    void read_as_line_mode(std::size_t bytes) { line_mode_bytes_ = bytes; }
+
 private:
     // Decodes one item from the front of pending_. Returns the bytes used, or
     // 0 when the item is incomplete (never 0 when at_end).
@@ -83,6 +88,7 @@ private:
     ClockMs stale_timeout_;
     ClockMs paste_timeout_;
     ClockMs last_feed_ = 0;
+    std::size_t line_mode_bytes_ = 0;
     std::string pending_;
     ClockMs pending_since_ = 0;
     bool in_paste_ = false;  // bytes read as pasted text; the paste itself is the keyboard input's
@@ -94,6 +100,7 @@ private:
     // held has waited past its usual time only for the reply.
     bool item_awaited_ = false;
     bool front_overdue_ = false;
+    bool kitty_protocol_ = false;  // the terminal answered the kitty flags query
 };
 
 }  // namespace dipcalc
