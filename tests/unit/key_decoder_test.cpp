@@ -339,6 +339,10 @@ TEST(KeyDecoder, ColourReplies) {
         {"the whole answer of xterm",
          "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
          {entry(3, 0xCDCD00), entry(130, 0xAF5F00), device_attributes}},
+        {"rxvt-unicode's answers, each ended by a bare Esc",
+         "\x1b]4;3;rgb:cdcd/0000/0000\x1b\x1b]4;130;rgb:afaf/5f5f/0000\x1b\x1b[?1;2c",
+         {entry(3, 0xCD0000), entry(130, 0xAF5F00), device_attributes}},
+        {"a bare Esc then a key", "\x1b]4;130;rgb:afaf/5f5f/0000\x1b\x1b[A", {entry(130, 0xAF5F00), k(up)}},
         {"a DCS reply means nothing", "\x1bP1$r0;48:5:130m\x1b\\" "5", {b('5')}},
         {"inside a paste, nothing", "\x1b[200~\x1b]4;3;rgb:cd/cd/00\x07\x1b[201~", {paste_begin, paste_end}},
     });

@@ -206,8 +206,11 @@ std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         if (b == bel) return ended(i, i + 1);
         if (b == esc) {
-            if (i + 1 < bytes.size()) return bytes[i + 1] == '\\' ? ended(i, i + 2) : i;  // ST, or a new sequence ends it
-            return at_end ? i : 0;
+            if (i + 1 == bytes.size()) return at_end ? i : 0;
+            if (bytes[i + 1] == '\\') return ended(i, i + 2);  // ST
+            // rxvt-unicode ends its answers with a bare Esc, the next answer's Esc after it.
+            if (bytes[i + 1] == esc) return ended(i, i + 1);
+            return i;  // a new sequence ends it
         }
         if (foreign_to_string(b)) return typed_keys();
         if (i - 2 == max_held_string) {
