@@ -530,15 +530,29 @@ TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
          1000},
         {"a lone Esc waits until the reply's time is up", {{0, "\x1b"}, {999, ""}}, {}, 1000, 1000},
         {"and is Esc then", {{0, "\x1b"}, {1000, ""}}, {b(27)}, std::nullopt, 1000},
-        // Only a well-formed reply is taken as the reply: anything else is
-        // keys, in order, as they would be at any other time.
-        {"a reply cut short is Esc and its keys at the end of its time", {{0, "\x1b[?6"}, {1000, ""}},
-         join({{b(27)}, text("[?6")}), std::nullopt, 1000},
+        // An answer's form (Esc [ ?) broken or cut short is the terminal's,
+        // never typed: the piece it came in is dropped, and what came after
+        // it is keys, in order.
+        {"a reply cut short is dropped at the end of its time", {{0, "\x1b[?6"}, {1000, ""}}, {}, std::nullopt,
+         1000},
         {"a malformed reply and the keys typed after it",
-         {{0, "\x1b[?62;1;2;3"}, {300, "5"}, {400, "0"}, {500, "\r"}, {600, "10\r"}},
-         join({{b(27)}, text("[?62;1;2;350\r10\r")}), std::nullopt, 1000},
-        {"a reply broken by Esc, then the reply", {{0, "\x1b[?62;1"}, {50, "\x1b[?62c"}},
-         join({{b(27)}, text("[?62;1"), {device_attributes}}), std::nullopt, 1000},
+         {{0, "\x1b[?62;1;2;3"}, {300, "5"}, {400, "0"}, {500, "\r"}, {600, "10\r"}}, text("50\r10\r"),
+         std::nullopt, 1000},
+        {"a malformed reply and the keys typed after its time",
+         {{0, "\x1b[?62;1;2;3"}, {1000, ""}, {1200, "5"}, {1300, "0\r"}}, text("50\r"), std::nullopt, 1000},
+        {"a reply broken by Esc, then the reply", {{0, "\x1b[?62;1"}, {50, "\x1b[?62c"}}, {device_attributes},
+         std::nullopt, 1000},
+        {"a reply broken by a line end in its own piece", {{0, "\x1b[?62;1\r"}}, {b(13)}, std::nullopt, 1000},
+        // Its rest, come after its time: parameter bytes and its final byte, at once.
+        {"the rest 2 s later", {{0, "\x1b[?62;1;2;3"}, {2000, "c"}, {2100, "5"}}, text("5"), std::nullopt, 1000},
+        {"the rest after the marker", {{0, "\x1b[?"}, {2000, "62;1c"}, {2100, "5"}}, text("5"), std::nullopt, 1000},
+        {"the flags answer's rest", {{0, "\x1b[?1"}, {2000, "u5"}}, text("5"), std::nullopt, 1000},
+        {"only the first bytes after it can be its rest", {{0, "\x1b[?62"}, {2000, "5"}, {2100, "c"}}, text("5c"),
+         std::nullopt, 1000},
+        {"a letter other than its final is a key", {{0, "\x1b[?62"}, {2000, "1a"}}, text("1a"), std::nullopt, 1000},
+        // Not awaited (late, or unasked), a broken answer is dropped as well.
+        {"a late broken answer and the keys after it", {{2000, "\x1b[?62;1"}, {2100, "5"}, {2200, "\r"}},
+         text("5\r"), std::nullopt, 1000},
         {"Esc and a sequence typed slowly", {{0, "1"}, {100, "\x1b"}, {200, "["}, {300, "5"}, {400, "0"}, {500, "\r"}},
          join({text("1"), {b(27)}, text("[50\r")}), std::nullopt, 1000},
         {"an arrow key's bytes after a held Esc", {{0, "\x1b"}, {100, "[A"}}, join({{b(27)}, text("[A")}),

@@ -48,6 +48,23 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
 
 bool is_introducer(char c) { return c == '[' || c == 'O'; }
 
+// Esc [ and a private marker: the form of a terminal's answer (device
+// attributes, kitty flags), never of a key.
+bool is_answer_form(const ControlSequence& seq) {
+    return seq.introducer == '[' && seq.marker != 0 && seq.marker != '[';
+}
+
+// The final bytes of the answers the program asks for: device attributes, kitty flags.
+constexpr std::string_view answer_finals = "cu";
+
+// The rest of an answer whose first part was dropped: parameter bytes and
+// the answer's final byte, at the front of `bytes`. Returns its length, or 0.
+std::size_t rest_of_answer(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+    return i < bytes.size() && answer_finals.find(bytes[i]) != std::string_view::npos ? i + 1 : 0;
+}
+
 bool is_reply(const DecodedInput& item) {
     return item.kind == DecodedInput::Kind::kitty_flags_reply || item.kind == DecodedInput::Kind::device_attributes_reply;
 }
@@ -134,7 +151,25 @@ std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std
     return 1;
 }
 
+std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, bool at_end) {
+    const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
+    using Status = SequenceScan::Status;
+    if (!is_answer_form(scan.sequence)) return 0;
+    const bool unfinished = scan.status == Status::incomplete && at_end;
+    if (scan.status != Status::broken && !unfinished) return 0;
+    // What came with it in one piece is the answer; what came after it, keys.
+    const std::size_t held = decoding_at_ == 0 ? std::min(front_piece_, pending_.size()) : pending_.size();
+    const std::size_t piece = held - decoding_at_;
+    const std::size_t dropped = std::min(piece, unfinished ? bytes.size() : 2 + scan.length);
+    // Its rest may still come, once its time is up.
+    if (unfinished && dropped == bytes.size()) answer_rest_ = true;
+    return dropped;
+}
+
 std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    if (!in_paste_) {
+        if (const std::size_t dropped = drop_broken_answer(bytes, at_end)) return dropped;
+    }
     if (item_awaited_ && !in_paste_) {
         if (const std::size_t escape = refuse_as_reply(bytes, at_end, out)) return escape;
     }
@@ -246,6 +281,7 @@ void KeyDecoder::drain(bool at_end, ClockMs front_since, std::vector<DecodedInpu
     std::size_t start = 0;
     item_awaited_ = front_since < reply_until_;
     while (start < pending_.size()) {
+        decoding_at_ = start;
         const std::size_t used = decode_one(std::string_view{pending_}.substr(start), at_end, out);
         if (used == 0) break;
         start += used;
@@ -258,6 +294,10 @@ void KeyDecoder::drain(bool at_end, ClockMs front_since, std::vector<DecodedInpu
 
 void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedInput>& out) {
     tick(now, out);
+    // The first bytes after an answer dropped unfinished: its rest, if they can only be that.
+    if (answer_rest_) bytes.remove_prefix(rest_of_answer(bytes));
+    answer_rest_ = false;
+    if (bytes.empty()) return;
     const std::size_t held = pending_.size();
     // Held this long only because a reply is awaited: from here on the held
     // bytes count as the reply only if they become one.
@@ -269,9 +309,13 @@ void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedIn
     std::replace(fed, fed + static_cast<std::ptrdiff_t>(line_mode), '\n', '\r');
     line_mode_bytes_ -= line_mode;
     last_feed_ = now;
+    if (held == 0) front_piece_ = pending_.size();
     drain(false, held != 0 ? pending_since_ : now, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;
-    if (!pending_.empty() && tail_is_new) pending_since_ = now;
+    if (!pending_.empty() && tail_is_new) {
+        pending_since_ = now;
+        front_piece_ = pending_.size();
+    }
     if (pending_.empty()) front_overdue_ = false;
 }
 

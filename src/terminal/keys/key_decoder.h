@@ -72,6 +72,9 @@ private:
     // The same, for a sequence begun while a reply is awaited: returns 1 after
     // the Esc key where the bytes are no reply, 0 to decode as usual.
     std::size_t refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const;
+    // An answer's form (Esc [ ?) broken off, or unfinished at its end: the
+    // bytes dropped, 0 to decode as usual.
+    std::size_t drop_broken_answer(std::string_view bytes, bool at_end);
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t skip_string(std::string_view bytes, bool at_end);
@@ -101,6 +104,9 @@ private:
     bool item_awaited_ = false;
     bool front_overdue_ = false;
     bool kitty_protocol_ = false;  // the terminal answered the kitty flags query
+    std::size_t decoding_at_ = 0;  // where in pending_ the item being decoded begins
+    std::size_t front_piece_ = 0;  // the bytes of pending_ that came with its first item
+    bool answer_rest_ = false;     // an answer was dropped unfinished: the next bytes may be its rest
 };
 
 }  // namespace dipcalc
