@@ -137,18 +137,31 @@ std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::
     return 1;
 }
 
+// A complete sequence held past its usual time only for the reply, which
+// means no reply: it became what it is only because it was held.
+bool KeyDecoder::became_other_than_reply(const SequenceScan& scan) const {
+    if (scan.status != SequenceScan::Status::complete || !front_overdue_) return false;
+    std::vector<DecodedInput> meaning;
+    interpret_sequence(scan.sequence, meaning, kitty_protocol_);
+    return std::none_of(meaning.begin(), meaning.end(), is_reply);
+}
+
 std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const {
     const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
     using Status = SequenceScan::Status;
-    bool refused = scan.status == Status::broken || (scan.status == Status::incomplete && at_end);
-    if (scan.status == Status::complete && front_overdue_) {
-        std::vector<DecodedInput> meaning;
-        interpret_sequence(scan.sequence, meaning, kitty_protocol_);
-        refused = std::none_of(meaning.begin(), meaning.end(), is_reply);
-    }
+    const bool refused = scan.status == Status::broken || (scan.status == Status::incomplete && at_end) ||
+                         became_other_than_reply(scan);
     if (!refused) return 0;
     out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
     return 1;
+}
+
+// What came in one piece with the item being decoded is the terminal's
+// answer; what came after it, keys. `answer_end`: where the answer's own
+// bytes end (its breaking byte, or all of it when unfinished).
+std::size_t KeyDecoder::drop_answer_piece(std::size_t answer_end) const {
+    const std::size_t held = decoding_at_ == 0 ? std::min(front_piece_, pending_.size()) : pending_.size();
+    return std::min(held - decoding_at_, answer_end);
 }
 
 std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, bool at_end) {
@@ -156,11 +169,9 @@ std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, bool at_end) 
     using Status = SequenceScan::Status;
     if (!is_answer_form(scan.sequence)) return 0;
     const bool unfinished = scan.status == Status::incomplete && at_end;
-    if (scan.status != Status::broken && !unfinished) return 0;
-    // What came with it in one piece is the answer; what came after it, keys.
-    const std::size_t held = decoding_at_ == 0 ? std::min(front_piece_, pending_.size()) : pending_.size();
-    const std::size_t piece = held - decoding_at_;
-    const std::size_t dropped = std::min(piece, unfinished ? bytes.size() : 2 + scan.length);
+    const bool other = item_awaited_ && became_other_than_reply(scan);
+    if (scan.status != Status::broken && !unfinished && !other) return 0;
+    const std::size_t dropped = drop_answer_piece(unfinished ? bytes.size() : 2 + scan.length);
     // Its rest may still come, once its time is up.
     if (unfinished && dropped == bytes.size()) answer_rest_ = true;
     return dropped;
@@ -247,13 +258,20 @@ std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::
             if (bytes[i + 1] == esc) return ended(i, i + 1);
             return i;  // a new sequence ends it
         }
-        if (foreign_to_string(b)) return typed_keys();
+        if (foreign_to_string(b)) return awaited_colour_answer(bytes) ? drop_answer_piece(i) : typed_keys();
         if (i - 2 == max_held_string) {
             skipping_string_ = true;
             return i;
         }
     }
-    return at_end ? typed_keys() : 0;
+    if (!at_end) return 0;
+    return awaited_colour_answer(bytes) ? drop_answer_piece(bytes.size()) : typed_keys();
+}
+
+// A palette answer (OSC 4 ;) begun while the answers are awaited: the
+// terminal's, broken off or not.
+bool KeyDecoder::awaited_colour_answer(std::string_view bytes) const {
+    return item_awaited_ && !in_paste_ && bytes.substr(1).starts_with("]4;");
 }
 
 // Inside a long string: drops bytes up to its end. Returns the bytes used;

@@ -13,7 +13,13 @@
 // up. Only a well-formed reply is taken that way: a sequence broken off, one
 // still unfinished when the time is up, and one that became something else
 // only because it was held for the reply are Esc and then their bytes as
-// keys, so nothing typed meanwhile is lost.
+// keys, so nothing typed meanwhile is lost. A sequence in the form of an
+// answer (Esc [ and a private marker, or a palette answer while answers are
+// awaited) is never keys: when it is broken so, the piece it came in is
+// dropped and the bytes that came after that piece are keys; the first
+// bytes after one dropped unfinished are its rest if they can only be that.
+// A string ended by a bare Esc that another Esc follows (rxvt-unicode's
+// answers) is whole.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,8 @@
 #include "terminal/keys/decoded_input.h"
 
 namespace dipcalc {
+
+struct SequenceScan;
 
 // A time on the injected clock, in milliseconds (SystemCalls::now_ms on a terminal).
 using ClockMs = std::int64_t;
@@ -75,6 +83,9 @@ private:
     // An answer's form (Esc [ ?) broken off, or unfinished at its end: the
     // bytes dropped, 0 to decode as usual.
     std::size_t drop_broken_answer(std::string_view bytes, bool at_end);
+    std::size_t drop_answer_piece(std::size_t answer_end) const;
+    bool became_other_than_reply(const SequenceScan& scan) const;
+    bool awaited_colour_answer(std::string_view bytes) const;
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t skip_string(std::string_view bytes, bool at_end);
