@@ -156,7 +156,7 @@ std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std
     return 1;
 }
 
-// What came in one piece with the item being decoded is the terminal's
+// What came in one burst with the item being decoded is the terminal's
 // answer; what came after it, keys. `answer_end`: where the answer's own
 // bytes end (its breaking byte, or all of it when unfinished).
 std::size_t KeyDecoder::drop_answer_piece(std::size_t answer_end) const {
@@ -326,8 +326,10 @@ void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedIn
     const auto fed = pending_.begin() + static_cast<std::ptrdiff_t>(before - bytes.size());
     std::replace(fed, fed + static_cast<std::ptrdiff_t>(line_mode), '\n', '\r');
     line_mode_bytes_ -= line_mode;
+    // A terminal sends an answer in one burst: bytes that follow the held
+    // ones within the escape timeout came with them.
+    if (held == 0 || (front_piece_ == held && now - last_feed_ < escape_timeout_)) front_piece_ = pending_.size();
     last_feed_ = now;
-    if (held == 0) front_piece_ = pending_.size();
     drain(false, held != 0 ? pending_since_ : now, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;
     if (!pending_.empty() && tail_is_new) {

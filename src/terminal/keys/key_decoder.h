@@ -15,8 +15,8 @@
 // only because it was held for the reply are Esc and then their bytes as
 // keys, so nothing typed meanwhile is lost. A sequence in the form of an
 // answer (Esc [ and a private marker, or a palette answer while answers are
-// awaited) is never keys: when it is broken so, the piece it came in is
-// dropped and the bytes that came after that piece are keys; the first
+// awaited) is never keys: when it is broken so, the burst it came in is
+// dropped and the bytes that came after that burst are keys; the first
 // bytes after one dropped unfinished are its rest if they can only be that.
 // A string ended by a bare Esc that another Esc follows (rxvt-unicode's
 // answers) is whole.
@@ -116,7 +116,7 @@ private:
     bool front_overdue_ = false;
     bool kitty_protocol_ = false;  // the terminal answered the kitty flags query
     std::size_t decoding_at_ = 0;  // where in pending_ the item being decoded begins
-    std::size_t front_piece_ = 0;  // the bytes of pending_ that came with its first item
+    std::size_t front_piece_ = 0;  // the bytes of pending_ that came in one burst with its first item
     bool answer_rest_ = false;     // an answer was dropped unfinished: the next bytes may be its rest
 };
 
