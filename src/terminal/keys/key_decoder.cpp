@@ -156,11 +156,12 @@ std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std
     return 1;
 }
 
-// What came in one burst with the item being decoded is the terminal's
-// answer; what came after it, keys. `answer_end`: where the answer's own
-// bytes end (its breaking byte, or all of it when unfinished).
-std::size_t KeyDecoder::drop_answer_piece(std::size_t answer_end) const {
-    const std::size_t held = decoding_at_ == 0 ? std::min(front_piece_, pending_.size()) : pending_.size();
+// The bytes to drop of an answer broken so: what came in one burst with the
+// item being decoded is the terminal's; what came after it, keys.
+// `answer_end`: where the answer's own bytes end (its breaking byte, or all
+// of it when unfinished).
+std::size_t KeyDecoder::answer_burst(std::size_t answer_end) const {
+    const std::size_t held = decoding_at_ == 0 ? std::min(front_burst_, pending_.size()) : pending_.size();
     return std::min(held - decoding_at_, answer_end);
 }
 
@@ -171,7 +172,7 @@ std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, bool at_end) 
     const bool unfinished = scan.status == Status::incomplete && at_end;
     const bool other = item_awaited_ && became_other_than_reply(scan);
     if (scan.status != Status::broken && !unfinished && !other) return 0;
-    const std::size_t dropped = drop_answer_piece(unfinished ? bytes.size() : 2 + scan.length);
+    const std::size_t dropped = answer_burst(unfinished ? bytes.size() : 2 + scan.length);
     // Its rest may still come, once its time is up.
     if (unfinished && dropped == bytes.size()) answer_rest_ = true;
     return dropped;
@@ -258,14 +259,14 @@ std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::
             if (bytes[i + 1] == esc) return ended(i, i + 1);
             return i;  // a new sequence ends it
         }
-        if (foreign_to_string(b)) return awaited_colour_answer(bytes) ? drop_answer_piece(i) : typed_keys();
+        if (foreign_to_string(b)) return awaited_colour_answer(bytes) ? answer_burst(i) : typed_keys();
         if (i - 2 == max_held_string) {
             skipping_string_ = true;
             return i;
         }
     }
     if (!at_end) return 0;
-    return awaited_colour_answer(bytes) ? drop_answer_piece(bytes.size()) : typed_keys();
+    return awaited_colour_answer(bytes) ? answer_burst(bytes.size()) : typed_keys();
 }
 
 // A palette answer (OSC 4 ;) begun while the answers are awaited: the
@@ -328,13 +329,13 @@ void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedIn
     line_mode_bytes_ -= line_mode;
     // A terminal sends an answer in one burst: bytes that follow the held
     // ones within the escape timeout came with them.
-    if (held == 0 || (front_piece_ == held && now - last_feed_ < escape_timeout_)) front_piece_ = pending_.size();
+    if (held == 0 || (front_burst_ == held && now - last_feed_ < escape_timeout_)) front_burst_ = pending_.size();
     last_feed_ = now;
     drain(false, held != 0 ? pending_since_ : now, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;
     if (!pending_.empty() && tail_is_new) {
         pending_since_ = now;
-        front_piece_ = pending_.size();
+        front_burst_ = pending_.size();
     }
     if (pending_.empty()) front_overdue_ = false;
 }

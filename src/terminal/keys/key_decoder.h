@@ -83,7 +83,7 @@ private:
     // An answer's form (Esc [ ?) broken off, or unfinished at its end: the
     // bytes dropped, 0 to decode as usual.
     std::size_t drop_broken_answer(std::string_view bytes, bool at_end);
-    std::size_t drop_answer_piece(std::size_t answer_end) const;
+    std::size_t answer_burst(std::size_t answer_end) const;  // the bytes of it to drop
     bool became_other_than_reply(const SequenceScan& scan) const;
     bool awaited_colour_answer(std::string_view bytes) const;
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
@@ -116,7 +116,7 @@ private:
     bool front_overdue_ = false;
     bool kitty_protocol_ = false;  // the terminal answered the kitty flags query
     std::size_t decoding_at_ = 0;  // where in pending_ the item being decoded begins
-    std::size_t front_piece_ = 0;  // the bytes of pending_ that came in one burst with its first item
+    std::size_t front_burst_ = 0;  // the bytes of pending_ that came in one burst with its first item
     bool answer_rest_ = false;     // an answer was dropped unfinished: the next bytes may be its rest
 };
 
