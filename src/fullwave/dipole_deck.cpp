@@ -147,6 +147,7 @@ std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<con
     } else {
         for (const int coil_tag : coil_tags) deck += load_card(coil_tag, coil, 1);
     }
+    deck += "PT -1 0 0 0\n";  // the input impedance is all that is read: no table of currents
     deck += "EX 0 " + std::to_string(feed_tag) + " 1 0 1 0\n";
     for (const double f : frequencies_MHz) deck += "FR 0 1 0 0 " + general_text(f, 12) + " 0\nXQ\n";
     deck += "EN\n";

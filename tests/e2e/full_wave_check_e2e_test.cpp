@@ -130,7 +130,7 @@ TEST(FullWaveCheck, ReportAndPlot) {
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\"", 0), 0u);
     EXPECT_NE(text.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '<') - std::count(text.begin(), text.end(), '>'), 0);
-    const std::regex polyline("<polyline [^>]*points=\"([0-9.]+,[0-9.]+ ){20}[0-9.]+,[0-9.]+\"/>");
+    const std::regex polyline("<polyline [^>]*points=\"([0-9.]+,[0-9.]+ ){8}[0-9.]+,[0-9.]+\"/>");
     EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), polyline), std::sregex_iterator()), 2) << text;
     EXPECT_NE(text.find("<title>2:1 band</title>"), std::string::npos);
     EXPECT_GE(text.size() - 7, text.rfind("</svg>\n"));

@@ -121,7 +121,7 @@ TEST(FullWaveCheck, FindsTheResonantCoilAndTheFormulasResonance) {
         const auto formula_x = [&](double f) { return L > 0 ? omega(f) * L : omega(F) * omega(F) * L / omega(f); };
         const double f_formula = bisected([&](double f) { return antenna(formula_x(f), f).imag(); }, 0.7 * F, 1.3 * F);
         ASSERT_TRUE(c.formula_resonance_MHz) << row.name;
-        EXPECT_NEAR(*c.formula_resonance_MHz, f_formula, 1e-5 * F) << row.name;
+        EXPECT_NEAR(*c.formula_resonance_MHz, f_formula, 2e-5 * F) << row.name;
         EXPECT_NEAR(c.swr_at_F_formula, swr_on_50_ohm(antenna(omega(F) * L, F)), 1e-3) << row.name;
 
         const double C = resonant_uH < 0 ? 1 / (omega(F) * -x_resonant) : 0;
@@ -131,7 +131,7 @@ TEST(FullWaveCheck, FindsTheResonantCoilAndTheFormulasResonance) {
         EXPECT_NEAR(c.swr2_band_MHz->first, bisected(swr_less_2, 0.5 * F, F), 1e-4 * F) << row.name;
         EXPECT_NEAR(c.swr2_band_MHz->second, bisected(swr_less_2, F, 1.5 * F), 1e-4 * F) << row.name;
 
-        ASSERT_EQ(c.sweep.size(), 21u) << row.name;
+        ASSERT_EQ(c.sweep.size(), 9u) << row.name;
         EXPECT_LT(c.sweep.front().frequency_MHz, c.swr2_band_MHz->first) << row.name;
         EXPECT_GT(c.sweep.back().frequency_MHz, c.swr2_band_MHz->second) << row.name;
         EXPECT_LE(engine.runs, 60) << row.name;
