@@ -13,6 +13,7 @@ import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
 import { PrintJobs } from './print_jobs.js';
 import { readerSwitch } from './reader_switch.js';
+import { ReaderView } from './reader_view.js';
 import { vgaTheme } from './vga_theme.js';
 
 const encoder = new TextEncoder();
@@ -34,7 +35,8 @@ const terminal = new Terminal({
   letterSpacing: 0,
   theme: vgaTheme,
 });
-const announcer = new Announcer(terminal, document.getElementById('announcements'));
+const readerView = new ReaderView(frame);
+const announcer = new Announcer(terminal, document.getElementById('announcements'), readerView);
 const dipcalc = { terminal, status: null, announcer };
 window.dipcalc = dipcalc;
 
@@ -209,7 +211,7 @@ for (const button of document.querySelectorAll('[data-byte]')) {
   button.addEventListener('click', () => press(String.fromCharCode(Number(button.dataset.byte))));
 }
 againButton.addEventListener('click', () => startRun());
-readerSwitch(document.getElementById('reader'), terminal, focusScreen);
+readerSwitch(document.getElementById('reader'), terminal, readerView, focusScreen);
 // The keys go back to the screen after a button, the switch or a print job's
 // link, and after a click beside the controls (unless it selected text).
 document.addEventListener('click', (event) => {
