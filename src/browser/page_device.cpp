@@ -33,6 +33,11 @@ void PageDevice::set_printer_echo(bool on) {
     else printer_.stop();
 }
 
+void PageDevice::set_pause_mode(bool on) {
+    KeyboardDevice::set_pause_mode(on);
+    page::paused(on);
+}
+
 KeyboardInput::KeyWaitEnd PageDevice::wait_for_key_press() {
     return input_.wait_for_key_press([this] { pump(-1); });
 }

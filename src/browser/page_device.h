@@ -24,6 +24,8 @@ public:
     void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
     bool groups_typed_ahead() const override { return true; }
     void set_printer_echo(bool on) override;
+    // The page shows and says "Paused" while the program stands still.
+    void set_pause_mode(bool on) override;
 
     // The key wait of an ending: one key press (a bare modifier or lock key
     // does not count), not shown; says what ended it.

@@ -99,20 +99,38 @@ test('after the first load the page opens and runs with the server gone', () =>
     await calc.waitForText('7.21 uHy');
   }));
 
-test('a new build replaces the cache of the old one', () =>
+test('a new build waits: "A new version is ready: reload", and the reload takes it and drops the old cache', () =>
   afterFirstVisit(async ({ page, dir, cache }) => {
     const worker = join(dir, 'sw.js');
     const version = readFileSync(worker, 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
     writeFileSync(worker, readFileSync(worker, 'utf8').replace(version, `${version}0`));
     for (const name of ['sw.js.gz', 'sw.js.br']) rmSync(join(dir, name), { force: true });
     await page.reload();
-    const kept = await page.evaluate(async (before) => {
-      for (let i = 0; i < 500; i++) {
-        const names = await caches.keys();
-        if (names.length === 1 && names[0] !== before) return names;
-        await new Promise((done) => setTimeout(done, 20));
-      }
-      return caches.keys();
-    }, cache);
-    assert.deepEqual(kept, [`dipcalc-${version}0`]);
+    await waitForEntry(page);
+    await page.waitForSelector('#new-version', { state: 'visible', timeout: 10000 });
+    assert.equal((await page.textContent('#new-version')).replace(/\s+/g, ' ').trim(), 'A new version is ready: reload');
+    await page.waitForFunction(() => window.dipcalc.announcer.last === 'A new version is ready: reload');
+    // Nothing is taken before the user asks: the old version still serves the page.
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [cache, `dipcalc-${version}0`].sort());
+    await Promise.all([page.waitForEvent('load'), page.click('#new-version button')]);
+    await waitForEntry(page);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`dipcalc-${version}0`]);
+    assert.ok(await page.isHidden('#new-version'));
   }));
+
+const unknownPaths = [
+  { name: 'a page', path: '/no-such-page', fetched: false },
+  { name: 'a folder', path: '/no/such/', fetched: false },
+  { name: 'a file the page fetches', path: '/no-such.js', fetched: true },
+];
+
+for (const u of unknownPaths) {
+  test(`offline, the worker answers ${u.name} the site does not hold with 404, not the calculator`, () =>
+    afterFirstVisit(async ({ page, origin, stop }) => {
+      await stop();
+      const status = u.fetched
+        ? await page.evaluate(async (url) => (await fetch(url)).status, `${origin}${u.path}`)
+        : (await page.goto(`${origin}${u.path}`)).status();
+      assert.equal(status, 404);
+    }));
+}

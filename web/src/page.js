@@ -11,9 +11,11 @@ import { InputQueue } from './input_queue.js';
 import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
 import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
+import { Notices } from './notices.js';
 import { PrintJobs } from './print_jobs.js';
 import { readerSwitch } from './reader_switch.js';
 import { ReaderView } from './reader_view.js';
+import { registerWorker } from './site_updates.js';
 import { vgaTheme } from './vga_theme.js';
 
 const encoder = new TextEncoder();
@@ -37,6 +39,7 @@ const terminal = new Terminal({
 });
 const readerView = new ReaderView(frame);
 const announcer = new Announcer(terminal, document.getElementById('announcements'), readerView);
+const notices = new Notices(announcer);
 const dipcalc = { terminal, status: null, announcer };
 window.dipcalc = dipcalc;
 
@@ -85,6 +88,7 @@ function programFailed(what) {
   running = false;
   dipcalc.status = 134;
   showEcho(false);
+  notices.showPause(false);
   statusLine.textContent = `The program failed (${what}) and ended with exit status 134.`;
   againButton.hidden = false;
   announcer.runEnded(statusLine.textContent);
@@ -102,10 +106,12 @@ function pageBridge(queue) {
     },
     offerPrintJob: (bytes) => printJobs.offer(bytes),
     printerEcho: (on) => showEcho(on),
+    paused: (on) => notices.showPause(on),
     ended: (status) => {
       running = false;
       dipcalc.status = status;
       showEcho(false);
+      notices.showPause(false);
       showStatus(status);
     },
   };
@@ -122,7 +128,7 @@ function markFirstScreen() {
   firstScreenMarked = true;
   opened.then(() => terminal.write('', () => requestAnimationFrame(() => {
     performance.mark('first-screen');
-    navigator.serviceWorker?.register('sw.js').catch(() => {}); // the page works without
+    registerWorker(notices);
   })));
 }
 
