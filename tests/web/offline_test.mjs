@@ -118,19 +118,20 @@ test('a new build waits: "A new version is ready: reload", and the reload takes 
     assert.ok(await page.isHidden('#new-version'));
   }));
 
-const unknownPaths = [
-  { name: 'a page', path: '/no-such-page', fetched: false },
-  { name: 'a folder', path: '/no/such/', fetched: false },
-  { name: 'a file the page fetches', path: '/no-such.js', fetched: true },
+const offlinePaths = [
+  { name: 'a page the site does not hold with 404, not the calculator', path: '/no-such-page', fetched: false, status: 404 },
+  { name: 'a folder the site does not hold with 404', path: '/no/such/', fetched: false, status: 404 },
+  { name: 'a file the site does not hold with 404', path: '/no-such.js', fetched: true, status: 404 },
+  { name: 'the help page from its cache', path: '/help.html', fetched: false, status: 200 },
 ];
 
-for (const u of unknownPaths) {
-  test(`offline, the worker answers ${u.name} the site does not hold with 404, not the calculator`, () =>
+for (const o of offlinePaths) {
+  test(`offline, the worker answers ${o.name}`, () =>
     afterFirstVisit(async ({ page, origin, stop }) => {
       await stop();
-      const status = u.fetched
-        ? await page.evaluate(async (url) => (await fetch(url)).status, `${origin}${u.path}`)
-        : (await page.goto(`${origin}${u.path}`)).status();
-      assert.equal(status, 404);
+      const status = o.fetched
+        ? await page.evaluate(async (url) => (await fetch(url)).status, `${origin}${o.path}`)
+        : (await page.goto(`${origin}${o.path}`)).status();
+      assert.equal(status, o.status);
     }));
 }

@@ -89,8 +89,8 @@ for (const s of scans) {
   });
 }
 
-// The help below the page, held to the screens as the program draws them and
-// to the manual's figures.
+// The help page, held to the screens as the program draws them and to the
+// manual's figures; the calculator's page links to it.
 const squeeze = (text) => text.toLowerCase().replace(/[^a-z0-9.%]+/g, ' ').trim();
 const words = (text) => text.replace(/\s+/g, ' ').trim();
 
@@ -127,6 +127,8 @@ for (const h of helpedScreens) {
     const calc = await openCalculator(session);
     await calc.answer(...h.answers);
     const rows = await calc.rows();
+    await calc.page.click('#about a[href="help.html"]');
+    await calc.page.waitForSelector('#guide');
     const terms = await calc.page.$$eval(`${h.list} dt`, (dts) => dts.map((dt) => dt.textContent));
     assert.deepEqual(terms.map(words), promptsShown(rows));
     const meanings = await calc.page.$$eval(`${h.list} dd`, (dds) => dds.map((dd) => dd.textContent));
@@ -139,7 +141,7 @@ for (const h of helpedScreens) {
 
 test('the help explains the Pause, Break and PrtSc keys and gives the manual\'s accuracy figures', async () => {
   const page = await session.browser.newPage();
-  await page.goto(`${session.origin}/`);
+  await page.goto(`${session.origin}/help.html`);
   const keys = words(await page.textContent('#help-keys'));
   assert.match(keys, /Pause stops the program/);
   assert.match(keys, /Ctrl\+Break .*ends the program/);
@@ -150,5 +152,12 @@ test('the help explains the Pause, Break and PrtSc keys and gives the manual\'s 
   assert.ok(figures.length > 10);
   const help = words(await page.textContent('#help-accuracy'));
   for (const figure of figures) assert.ok(help.includes(figure), `the help lacks the manual's ${figure}`);
+  await page.close();
+});
+
+test('axe-core finds no violations on the help page', async () => {
+  const page = await session.browser.newPage();
+  await page.goto(`${session.origin}/help.html`);
+  assert.deepEqual(await violations(page, ['main']), []);
   await page.close();
 });
