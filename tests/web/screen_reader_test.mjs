@@ -27,6 +27,7 @@ test('the screen-reader switch is visible and remembered for the next visit', as
   assert.ok(!(await calc.page.isChecked('#reader')));
   assert.doesNotMatch(await screenTree(calc.page), /LENGTH IN FEET/);
   await calc.page.click('label.switch');
+  assert.match(await screenTree(calc.page), /A = LENGTH IN FEET/, 'switched on, the rows are not there at once');
   await calc.page.reload();
   await calc.page.waitForFunction(() => window.dipcalc.terminal.options.screenReaderMode === true);
   assert.ok(await calc.page.isChecked('#reader'));

@@ -44,16 +44,20 @@ export class ReaderView {
     this.element.append(this.list);
     frame.append(this.element);
     this.keys = [];
+    this.items = [];
     keepTerminalQuiet(frame);
   }
 
   set on(on) {
     this.element.hidden = !on;
+    if (on) this.show(this.items);
   }
 
   // Only the items that changed are made anew, so that a reader's place in
-  // the list survives a keystroke.
+  // the list survives a keystroke; while the view is off, none.
   show(items) {
+    this.items = items;
+    if (this.element.hidden) return;
     items.forEach((item, i) => {
       const key = itemKey(item);
       if (this.keys[i] === key) return;
