@@ -44,7 +44,7 @@ for (const [width, height] of phones) {
   test(`on a phone at ${width}x${height} the entry and the results read at 16 px or more`, async () => {
     const calc = await openCalculator(session, phone(width, height));
     for (const ch of '50') await calc.page.tap(`#keypad [data-text="${ch}"]`);
-    await calc.page.waitForFunction(() => document.querySelector('#band .typed')?.textContent.endsWith('? 50'));
+    await calc.page.waitForFunction(() => document.querySelector('#band .typed')?.textContent.endsWith('? 50'), null, { timeout: 5000 });
     const entry = await inBand(calc.page, '(LESS THAN 1/2 WAVE)  ? 50');
     assert.ok(entry.font >= 16 && entry.seen, `the entry: ${JSON.stringify(entry)}`);
     assert.ok(await wholeScreenInView(calc.page), 'the whole screen is out of view');

@@ -8,8 +8,9 @@
 const shown = (row) => row.trim().replace(/ {3,}/g, '  ');
 
 export class Band {
-  constructor(terminal, element) {
+  constructor(terminal, output, element) {
     this.terminal = terminal;
+    this.output = output;
     this.element = element;
     this.rows = [];
     this.cursorRow = -1;
@@ -30,7 +31,7 @@ export class Band {
 
   programWaits() {
     if (this.element.hidden) return;
-    this.terminal.write('', () => this.read());
+    this.output.after(() => this.read());
   }
 
   read() {

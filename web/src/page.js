@@ -9,6 +9,7 @@ import { ringBell } from './bell.js';
 import { Band } from './band.js';
 import { ScreenFit, guessFontSize, keepCursorInView } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
+import { OutputSettled } from './output_settled.js';
 import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
 import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
@@ -36,8 +37,9 @@ const terminal = new Terminal({
   letterSpacing: 0,
   theme: vgaTheme,
 });
-const announcer = new Announcer(terminal, document.getElementById('announcements'));
-const band = new Band(terminal, document.getElementById('band'));
+const output = new OutputSettled(terminal);
+const announcer = new Announcer(output.terminalView(), document.getElementById('announcements'));
+const band = new Band(terminal, output, document.getElementById('band'));
 const dipcalc = { terminal, status: null, announcer };
 window.dipcalc = dipcalc;
 
@@ -94,7 +96,7 @@ function programFailed(what) {
 // The page's side of the bridge (src/browser/page_bridge.cpp).
 function pageBridge(queue) {
   return {
-    write: (bytes) => terminal.write(bytes.slice()),
+    write: (bytes) => output.write(bytes.slice()),
     takeInput: (capacity) => queue.take(capacity),
     waitForInput: (timeoutMs) => {
       markFirstScreen();
@@ -122,7 +124,7 @@ let firstScreenMarked = false;
 function markFirstScreen() {
   if (firstScreenMarked) return;
   firstScreenMarked = true;
-  opened.then(() => terminal.write('', () => requestAnimationFrame(() => {
+  opened.then(() => output.after(() => requestAnimationFrame(() => {
     performance.mark('first-screen');
     navigator.serviceWorker?.register('sw.js').catch(() => {}); // the page works without
   })));
