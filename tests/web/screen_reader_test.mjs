@@ -43,17 +43,24 @@ const spoken = [
   { name: 'the next prompt, not the typed digits', answers: ['50'], says: /^50\nB = LENGTH IN FEET \?$/ },
   { name: 'a refused entry', answers: ['ABC'], says: /^ABC\nRedo from start\nENTER: A = LENGTH IN FEET .*\?$/ },
   { name: 'the result lines', answers: typicalPass, says: /^7\.15\nTHE INDUCTANCE FOR EACH COIL IS \.\.\. \(L=\) 7\.21 uHy\n/ },
+  { name: 'a second chance, not the empty entry', answers: [''], says: /^LENGTH MUST BE NON-ZERO = \?$/ },
+  // The table scrolls up by two rows: what scrolled is not new.
+  { name: 'a refused line at the wire table, only what is new', answers: [...typicalPass, '3', 'ABC'], says: /^ABC\nRedo from start\n\?$/ },
+  // 14 columns are left after the prompt: the entry wraps onto the next row.
+  { name: 'the whole value of an entry that wrapped', answers: ['1234567890123456789'], says: /^1234567890123456789\nB = LENGTH IN FEET \?$/ },
+  { name: 'the prompt, not an entry that wraps onto the next row', answers: [], types: '1234567890123456789', says: /ENTER: A = LENGTH IN FEET \(LESS THAN 1\/2 WAVE\) \?$/ },
 ];
 
 for (const s of spoken) {
   test(`the live region reads out ${s.name}`, async () => {
     const calc = await openCalculator(session);
     await calc.answer(...s.answers);
-    await calc.page.keyboard.type('12'); // what is typed is not read out again
+    const typed = s.types ?? '12';
+    await calc.page.keyboard.type(typed); // what is typed is not read out again
     await calc.page.waitForTimeout(100);
     const said = await announcements(calc.page);
     assert.match(said.at(-1) ?? '', s.says, JSON.stringify(said));
-    assert.ok(!said.some((text) => text.endsWith('? 1') || text.endsWith('? 12')), JSON.stringify(said));
+    assert.ok(!said.some((text) => /\d$/.test(text) && typed.startsWith(text.match(/\d+$/)[0])), JSON.stringify(said));
     await calc.page.close();
   });
 }
