@@ -171,17 +171,19 @@ test('a banner is said once in a run; the value an entry took is said', async ()
   await calc.page.close();
 });
 
-test('the reader view shows the wire table as a table of one row per gauge, 1 to 32', async () => {
+test('the reader view shows the wire table as a table of one row per gauge, 1 to 32, with turns per inch', async () => {
   const calc = await openCalculator(session, { address: '?reader=1' });
   await calc.answer('50', '10', '0.0641', '7.15', '3');
   const table = calc.page.locator('#screen table');
-  assert.deepEqual(await table.locator('thead th').allTextContents(), ['Gauge (AWG)', 'Bare diameter (mils)', 'Coated diameter (mils)']);
+  assert.deepEqual(await table.locator('thead th').allTextContents(),
+    ['Gauge (AWG)', 'Bare diameter (mils)', 'Coated diameter (mils)', 'Close-wound turns per inch']);
   const rows = await table.locator('tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
   assert.deepEqual(rows.map((r) => r[0]), Array.from({ length: 32 }, (_, i) => String(i + 1)));
-  assert.deepEqual(rows[0], ['1', '289.3', 'none']);
-  assert.deepEqual(rows[13], ['14', '64.1', '66.7']);
-  assert.deepEqual(rows[31], ['32', '8.0', '8.8']);
-  assert.match(await calc.page.locator('#screen').ariaSnapshot(), /row "14 64\.1 66\.7"/);
+  // Turns per inch of the coated wire, or of the bare where there is no coated value.
+  assert.deepEqual(rows[0], ['1', '289.3', 'none', '3.5']);
+  assert.deepEqual(rows[13], ['14', '64.1', '66.7', '15.0']);
+  assert.deepEqual(rows[31], ['32', '8.0', '8.8', '113.6']);
+  assert.match(await calc.page.locator('#screen').ariaSnapshot(), /row "14 64\.1 66\.7 15\.0"/);
   await calc.page.close();
 });
 

@@ -55,7 +55,7 @@ function wireSizes(rows) {
 function tableWords(sizes) {
   if (sizes.length === 0) return 'The wire table.';
   return `The wire table: AWG gauges ${sizes[0].gauge} to ${sizes.at(-1).gauge}, `
-    + 'each with its bare and coated diameter in mils, as a table of one row per gauge.';
+    + 'each with its bare and coated diameter in mils and its close-wound turns per inch, as a table of one row per gauge.';
 }
 
 // The screen as items, top to bottom: each a run of rows (0-based numbers)
