@@ -4,6 +4,16 @@
 
 namespace dipcalc {
 
+namespace {
+
+// A pipe whose reader closed it (wine says "not connected" for a POSIX
+// pipe), or that is being closed.
+bool reader_is_gone(DWORD error) {
+    return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+}  // namespace
+
 WriteOutcome HandlePort::write(std::string_view bytes, int) noexcept {
     while (!bytes.empty()) {
         // A console takes a frame at once; a pipe in pieces of its buffer.
@@ -11,8 +21,7 @@ WriteOutcome HandlePort::write(std::string_view bytes, int) noexcept {
         DWORD written = 0;
         if (!api_.write_file(handle_, bytes.data(), size, written)) {
             const DWORD error = api_.last_error();
-            return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? WriteOutcome::reader_gone
-                                                                         : WriteOutcome::failed;
+            return reader_is_gone(error) ? WriteOutcome::reader_gone : WriteOutcome::failed;
         }
         if (written == 0) return WriteOutcome::failed;
         bytes.remove_prefix(written);

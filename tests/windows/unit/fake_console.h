@@ -40,6 +40,7 @@ public:
         return console_output;
     }
     DWORD file_type(HANDLE h) override {
+        if (h == nullptr) return FILE_TYPE_UNKNOWN;  // a standard handle that is not open
         if (h == pipe_input) return FILE_TYPE_PIPE;
         if (h == disk_input || h == disk_output) return FILE_TYPE_DISK;
         return FILE_TYPE_CHAR;
@@ -123,6 +124,10 @@ public:
         std::string& bytes = h == pipe_input ? pipe_bytes : file_bytes;
         std::size_t& at = h == pipe_input ? pipe_at : file_at;
         if (read_fails) return false;
+        if (h == nullptr || read_error != 0) {
+            error = h == nullptr ? ERROR_INVALID_HANDLE : read_error;
+            return false;
+        }
         const std::size_t there = h == pipe_input ? pipe_arrived : bytes.size();
         read = static_cast<DWORD>(std::min<std::size_t>(size, there - at));
         bytes.copy(static_cast<char*>(into), read, at);
@@ -197,6 +202,7 @@ public:
     std::string file_bytes;
     std::size_t file_at = 0;
     bool read_fails = false;
+    DWORD read_error = 0;  // every read fails with it
     int reads = 0;
     std::vector<DWORD> read_sizes;
     int waits = 0;

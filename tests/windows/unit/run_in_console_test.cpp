@@ -114,5 +114,33 @@ TEST(RunInConsole, ABreakWaitsForAKeyOnTheConsoleOnly) {
     EXPECT_EQ(redirected.written_to(testing::console_output).find("Hit any key"), std::string::npos);
 }
 
+// As on a POSIX system: no standard input is an input at its end, and a
+// reader gone is SIGPIPE's status.
+TEST(RunInConsole, AClosedInputOrAReaderGoneEndsAsOnAPosixSystem) {
+    const struct {
+        const char* name;
+        HANDLE input;
+        DWORD write_error;
+        int status;
+        const char* last_words;
+    } rows[] = {
+        {"standard input not open", nullptr, 0, 1, "Input past end of file in line No line number"},
+        {"a pipe whose reader closed it", testing::pipe_input, ERROR_BROKEN_PIPE, 141, nullptr},
+        {"the same as wine says it", testing::pipe_input, ERROR_PIPE_NOT_CONNECTED, 141, nullptr},
+    };
+    for (const auto& row : rows) {
+        FakeConsole c;
+        c.stdin_handle = row.input;
+        c.stdout_handle = testing::disk_output;
+        c.pipe_bytes = "50\n";
+        c.write_error = row.write_error;
+        NoSpooler spooler;
+        EXPECT_EQ(run_in_console(run_program_flow, c, spooler), row.status) << row.name;
+        if (row.last_words) {
+            EXPECT_NE(c.written_to(testing::disk_output).find(row.last_words), std::string::npos) << row.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dipcalc
