@@ -303,6 +303,18 @@ class InTheConsole(unittest.TestCase):
         p.entry("0")
         self.rest_of_the_typical_pass()
 
+    def test_a_window_too_small_shows_the_notice_then_the_screen_at_once(self):
+        p = self.program
+        self.enter_all(TYPICAL_PASS)
+        p.wait_for_text("7.21 uHy")
+        p.inject("window:70x20")
+        p.wait_for_text("dipcalc needs a window of at least 80x24 (this one is 70x20)")
+        self.assertNotIn("7.2", p.text(), "no cut figure that looks whole")
+        p.inject("window:80x25")
+        p.wait_for_text("(L=)     7.21 uHy")  # with no key pressed
+        p.type("4")
+        p.wait_for_screen("typical_pass.screen")
+
     def test_esc_before_a_digit_erases_the_line(self):
         p = self.program
         p.type("99")
@@ -395,6 +407,30 @@ def run_redirected(entries, through_files=False):
                 output = r.stdout
         with open(errors_file, "rb") as f:
             return Redirected(r.returncode, output, f.read())
+
+
+class WithoutAnInputOrAReader(unittest.TestCase):
+    """Ended as on a POSIX system: a closed standard input is at its end, a
+    reader gone is SIGPIPE's status."""
+
+    def test_a_closed_input_is_input_past_end_of_file(self):
+        with tempfile.TemporaryFile() as out:
+            r = subprocess.run(f"exec {WINE} {os.path.join(BUILD, 'dipcalc.exe')} <&-", shell=True, stdout=out,
+                               stderr=subprocess.DEVNULL, timeout=STEP_SECONDS * 3)
+            out.seek(0)
+            lines = out.read().decode("utf-8").replace("\r\n", "\n").rstrip("\n").split("\n")
+        self.assertEqual(r.returncode, 1)
+        self.assertRegex(lines[-1], "^Input past end of file in line No line number in module DIPCALC")
+
+    def test_a_reader_gone_is_status_141(self):
+        # The reader takes nothing and goes: wine says the pipe is not connected.
+        entries = b"50\n10\n0.0641\n7.15\n2\n64.1\n2\n20\n4\n"
+        with tempfile.TemporaryDirectory() as folder:
+            status_file = os.path.join(folder, "status")
+            command = f"({WINE} {os.path.join(BUILD, 'dipcalc.exe')} 2>/dev/null; echo $? > {status_file}) | true"
+            subprocess.run(["sh", "-c", command], input=entries, timeout=STEP_SECONDS * 3)
+            with open(status_file) as status:
+                self.assertEqual(status.read().strip(), "141")
 
 
 def fixture_bytes(name):

@@ -114,6 +114,25 @@ TEST(RunInConsole, ABreakWaitsForAKeyOnTheConsoleOnly) {
     EXPECT_EQ(redirected.written_to(testing::console_output).find("Hit any key"), std::string::npos);
 }
 
+TEST(RunInConsole, AWindowTooSmallShowsTheNoticeWhicheverWayItDraws) {
+    for (const bool vt : {true, false}) {
+        FakeConsole c;
+        c.interprets_vt = vt;
+        c.columns = 70;
+        c.rows = 20;
+        for (const auto& r : typed(typical_pass)) c.input.push_back(r);
+        NoSpooler spooler;
+        EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 0);
+        std::wstring first_row;
+        for (int column = 0; column < 60; ++column) first_row += c.buffer[{100, column}].Char.UnicodeChar;
+        const bool said = vt ? c.written_to(testing::console_output).find("at least 80x24 (this one is 70x20)") !=
+                                   std::string::npos
+                             : first_row == L"dipcalc needs a window of at least 80x24 (this one is 70x20)";
+        EXPECT_TRUE(said) << (vt ? "through VT" : "as cells");
+        EXPECT_EQ(c.written_to(testing::console_output).find("7.21"), std::string::npos) << "no cut figure";
+    }
+}
+
 // As on a POSIX system: no standard input is an input at its end, and a
 // reader gone is SIGPIPE's status.
 TEST(RunInConsole, AClosedInputOrAReaderGoneEndsAsOnAPosixSystem) {
