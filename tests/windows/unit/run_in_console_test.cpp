@@ -41,6 +41,7 @@ std::vector<INPUT_RECORD> typed(std::string_view text) {
 class NoSpooler final : public PrintSpooler {
 public:
     bool default_printer(std::wstring&) override { return false; }
+    bool describe(const std::wstring&, PrinterDescription&) override { return false; }
     bool begin_raw_document(const std::wstring&, HANDLE&) override { return false; }
     bool write(HANDLE, const void*, DWORD, DWORD&) override { return false; }
     bool end_document(HANDLE) override { return false; }
