@@ -190,6 +190,11 @@ class Program:
         subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), "dipcalc.exe", *keys], check=True)
         time.sleep(0.2)
 
+    def title(self):
+        r = subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), "dipcalc.exe", "title"], check=True,
+                           stdout=subprocess.PIPE, text=True)
+        return r.stdout.strip()
+
     def rows(self):
         return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "0", capture=True))
 
@@ -263,6 +268,7 @@ class InTheConsole(unittest.TestCase):
 
     def test_typical_pass_and_quit(self):
         p = self.program
+        self.assertEqual(p.title(), "dipcalc", "the window's title while it runs")
         self.enter_all(TYPICAL_PASS)
         p.wait_for_text("7.21 uHy")
         p.type("4")

@@ -5,6 +5,7 @@
 //   inject-keys PROGRAM.exe KEY...
 // KEY: pause, ctrl-break, ctrl-numlock, ctrl-prtsc, ctrl-prtsc-up (the
 // key-up alone, as Windows often delivers it), shift, or text:CHARACTERS;
+// or title, which writes the console window's title on standard output;
 // or window:COLUMNSxROWS, which sizes the console's window and buffer as a
 // user resizing a console window does (wine's console on a terminal does
 // not follow the terminal's size).
@@ -84,6 +85,14 @@ bool resize(const std::string& size) {
     return sized && (first || SetConsoleWindowInfo(output, TRUE, &window));
 }
 
+int show_title() {
+    wchar_t title[512] = L"";
+    if (GetConsoleTitleW(title, 512) == 0 && GetLastError() != ERROR_SUCCESS) return 1;
+    // Standard output is still this tool's own: the attach changed only the console.
+    std::printf("%ls\n", title);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,7 +102,8 @@ int main(int argc, char** argv) {
     }
     std::vector<INPUT_RECORD> records;
     const std::string window_size = std::strncmp(argv[2], "window:", 7) == 0 ? argv[2] + 7 : "";
-    for (int i = window_size.empty() ? 2 : 3; i < argc; ++i) {
+    const bool title = std::strcmp(argv[2], "title") == 0;
+    for (int i = window_size.empty() && !title ? 2 : 3; i < argc; ++i) {
         if (!add_key(records, argv[i])) {
             std::fprintf(stderr, "inject-keys: unknown key %s\n", argv[i]);
             return 2;
@@ -114,6 +124,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!window_size.empty()) return resize(window_size) ? 0 : 1;
+    if (title) return show_title();
     HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
     DWORD written = 0;

@@ -73,6 +73,14 @@ public:
         return true;
     }
     bool set_text_attribute(HANDLE, WORD a) override { attributes = a; return true; }
+    bool get_title(std::wstring& t) override {
+        t = title;
+        return true;
+    }
+    bool set_title(const std::wstring& t) override {
+        title = t;
+        return true;
+    }
     bool write_cells(HANDLE, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
         for (int r = region.Top; r <= region.Bottom; ++r) {
             for (int c = region.Left; c <= region.Right; ++c) {
@@ -182,6 +190,7 @@ public:
     UINT output_cp = 850;
     CONSOLE_CURSOR_INFO cursor{25, TRUE};
     WORD attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+    std::wstring title = L"Windows PowerShell";
     int columns = 80;
     int rows = 25;
     bool interprets_vt = true;  // wine's console takes VT mode but shows the sequences as text

@@ -53,12 +53,18 @@ struct Found {
     DWORD input_mode, output_mode;
     UINT output_cp;
     WORD attributes;
+    std::wstring title;
     bool operator==(const Found&) const = default;
 };
 
 Found found_in(FakeConsole& c) {
-    return {c.modes[testing::console_input], c.modes[testing::console_output], c.output_cp, c.attributes};
+    return {c.modes[testing::console_input], c.modes[testing::console_output], c.output_cp, c.attributes, c.title};
 }
+
+// The flow, seen from inside: the window's title while it runs.
+std::wstring title_seen;
+FakeConsole* running_console = nullptr;
+void look_at_the_title(Console&) { title_seen = running_console->title; }
 
 TEST(RunInConsole, ThroughVtWhereTheConsoleInterpretsIt) {
     FakeConsole c;
@@ -71,6 +77,15 @@ TEST(RunInConsole, ThroughVtWhereTheConsoleInterpretsIt) {
     EXPECT_NE(out.find("PROGRAM COMPLETED"), std::string::npos) << "the closing screen drawn at the end";
     EXPECT_EQ(c.cell_writes, 0);
     EXPECT_EQ(found_in(c), before) << "the console given back as found";
+}
+
+TEST(RunInConsole, TheWindowIsNamedDipcalcWhileItRuns) {
+    FakeConsole c;
+    running_console = &c;
+    NoSpooler spooler;
+    EXPECT_EQ(run_in_console(look_at_the_title, c, spooler), 0);
+    EXPECT_EQ(title_seen, L"dipcalc");
+    EXPECT_EQ(c.title, L"Windows PowerShell") << "the title as found";
 }
 
 TEST(RunInConsole, AsCellsWhereTheConsoleShowsTheSequences) {
