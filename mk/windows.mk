@@ -6,7 +6,7 @@
 # prefix under build/ (the first start in a new prefix takes about 20 s).
 WINDOWS_BUILD := build/windows
 WINDOWS_TEST_BUILD := build/windows-test
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 zip mandoc bsdextrautils
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 zip mandoc bsdextrautils nodejs
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest tmux python3 g++
 WINDOWS_VERSION = $(shell sed -n 's/^project.dipcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINE := tests/windows/wine

@@ -20,10 +20,16 @@ int answer(const char* text) {
     return 1;
 }
 
+// Windows programs answer /? with their help, as --help.
+dipcalc::Command read_windows_command_line(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "/?") == 0) return dipcalc::Command::help;
+    return dipcalc::read_command_line(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    switch (dipcalc::read_command_line(argc, argv)) {
+    switch (read_windows_command_line(argc, argv)) {
         case dipcalc::Command::run: return dipcalc::run_in_console(dipcalc::run_program_flow);
         case dipcalc::Command::help:
             return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses).c_str());

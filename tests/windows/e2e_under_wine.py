@@ -439,6 +439,32 @@ class WithoutAnInputOrAReader(unittest.TestCase):
                 self.assertEqual(status.read().strip(), "141")
 
 
+class TheProgramFile(unittest.TestCase):
+    """What Explorer and a Windows user's habits read from dipcalc.exe."""
+
+    def test_its_resources_name_it_and_ask_for_utf8(self):
+        r = subprocess.run([WINE, os.path.join(BUILD, "resources-of.exe"), os.path.join(BUILD, "dipcalc.exe")],
+                           stdout=subprocess.PIPE, text=True, check=True, timeout=STEP_SECONDS * 3)
+        lines = r.stdout.split("\n")
+        with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+            version = re.search(r"project\(dipcalc VERSION ([0-9.]+)", f.read()).group(1)
+        for wanted in ("ProductName dipcalc", f"ProductVersion {version}", f"FileVersion {version}",
+                       "OriginalFilename dipcalc.exe", "icon-loads 16", "icon-loads 32", "icon-loads 256"):
+            self.assertIn(wanted, lines, r.stdout)
+        self.assertRegex(r.stdout, r"LegalCopyright Copyright \(c\) [0-9]+ .*; MIT License")
+        manifest = r.stdout.split("manifest\n", 1)[1]
+        self.assertRegex(manifest, r"<activeCodePage[^>]*>UTF-8</activeCodePage>")
+        self.assertIn('<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>', manifest, "Windows 10 and 11")
+
+    def test_slash_question_mark_is_the_help(self):
+        program = os.path.join(BUILD, "dipcalc.exe")
+        asked = subprocess.run([WINE, program, "/?"], stdout=subprocess.PIPE, timeout=STEP_SECONDS * 3)
+        helped = subprocess.run([WINE, program, "--help"], stdout=subprocess.PIPE, timeout=STEP_SECONDS * 3)
+        self.assertEqual(asked.returncode, 0)
+        self.assertEqual(asked.stdout, helped.stdout)
+        self.assertIn(b"dipcalc", asked.stdout)
+
+
 def fixture_bytes(name):
     with open(os.path.join(FIXTURES, name), "rb") as f:
         return f.read()
