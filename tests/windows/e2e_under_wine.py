@@ -19,6 +19,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE = os.path.join(ROOT, "tests", "windows", "wine")
@@ -463,6 +464,85 @@ class TheProgramFile(unittest.TestCase):
         self.assertEqual(asked.returncode, 0)
         self.assertEqual(asked.stdout, helped.stdout)
         self.assertIn(b"dipcalc", asked.stdout)
+
+
+class TheZipsTexts(unittest.TestCase):
+    """The release zip's texts as a Windows user reads them: in Notepad, and
+    with their commands typed into cmd or PowerShell."""
+
+    TEXTS = ("README.txt", "dipcalc.txt", "LICENSE")
+    # The shell of a command by its prompt.
+    CMD = re.compile(r"^ +C:\\dipcalc> (.*)$")
+    POWERSHELL = re.compile(r"^ +PS C:\\dipcalc> (.*)$")
+    CMD_INSIDE = re.compile(r'cmd /c "([^"]*)"')
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="dipcalc-zip-")
+        os.symlink(os.path.join(BUILD, "dipcalc.exe"), os.path.join(cls.folder, "dipcalc.exe"))
+        zip_path = subprocess.run([os.path.join(ROOT, "packaging", "windows", "build-zip"), cls.folder, "0"],
+                                  check=True, stdout=subprocess.PIPE, text=True).stdout.strip()
+        with zipfile.ZipFile(zip_path) as z:
+            cls.texts = {os.path.basename(n): z.read(n) for n in z.namelist() if os.path.basename(n) in cls.TEXTS}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def lines(self, name):
+        return self.texts[name].decode("utf-8").split("\r\n")
+
+    def test_notepad_shows_every_line_as_a_line(self):
+        for name in self.TEXTS:
+            with self.subTest(name):
+                text = self.texts[name]
+                self.assertNotIn(b"\n", text.replace(b"\r\n", b""), "every line ends with CR LF")
+                long = [f"{i + 1}: {len(line)}" for i, line in enumerate(self.lines(name)) if len(line) > 78]
+                self.assertEqual(long, [], "lines of at most 78 characters")
+
+    def test_the_manual_is_the_windows_one(self):
+        manual = self.texts["dipcalc.txt"].decode("utf-8")
+        for section in ("KEYS", "REDIRECTION", "EXIT STATUS", "PRINTER", "WHAT WAS TRIED"):
+            self.assertTrue(f"\r\n{section}\r\n" in manual, f"a section {section}")
+        for words in ("Ctrl+Break", "Ctrl+PrtSc", "default printer", "cmd", "PowerShell", "141", "only under wine"):
+            self.assertTrue(words in manual, f"{words} said in the manual")
+        for posix in (r"\blp\b", r"\bSIG[A-Z]+", r"\bTERM\b", r"\bulimit\b", r"\bprintf\b", r"/usr/", r"\bterminfo\b"):
+            self.assertIsNone(re.search(posix, manual), f"{posix}: the Linux manual's")
+        self.assertTrue("only under wine" in self.texts["README.txt"].decode("utf-8"), "README.txt says so too")
+
+    def commands(self, pattern):
+        found = []
+        for name in ("README.txt", "dipcalc.txt"):
+            found += [m.group(1) for line in self.lines(name) if (m := pattern.match(line))]
+        return found
+
+    def test_powershell_commands_are_powershell_s(self):
+        commands = self.commands(self.POWERSHELL)
+        self.assertTrue(any(self.CMD_INSIDE.search(c) and "out.txt" in c for c in commands),
+                        "a PowerShell command that writes a transcript file")
+        for command in commands:
+            with self.subTest(command):
+                outside = self.CMD_INSIDE.sub("", command)
+                self.assertNotIn("<", outside, "no < in PowerShell")
+                self.assertNotIn(">", outside, "PowerShell 5.1's > writes UTF-16")
+                self.assertNotRegex(outside, r"(^|[|;] *)dipcalc\b", "a program of this folder as .\\dipcalc")
+
+    def test_scripted_commands_write_the_utf8_transcript_in_wine_s_cmd(self):
+        scripted = [c for c in self.commands(self.CMD) if "<" in c]
+        scripted += [m.group(1) for c in self.commands(self.POWERSHELL) if (m := self.CMD_INSIDE.search(c))]
+        self.assertGreaterEqual(len(scripted), 2)
+        for command in scripted:
+            with self.subTest(command), tempfile.TemporaryDirectory() as folder:
+                shutil.copy(os.path.join(BUILD, "dipcalc.exe"), folder)
+                with open(os.path.join(folder, "entries.txt"), "wb") as f:
+                    f.write(b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n")
+                r = subprocess.run([WINE, "cmd", "/c", command], cwd=folder, timeout=STEP_SECONDS * 3,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                self.assertEqual(r.returncode, 0, r.stdout)
+                with open(os.path.join(folder, "out.txt"), "rb") as f:
+                    out = f.read()
+                shown = out.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
+                self.assertEqual(shown, fixture_bytes("typical_pass.transcript"), "the UTF-8 transcript, unchanged")
 
 
 def fixture_bytes(name):
