@@ -4,24 +4,15 @@
 // PNG, as Windows Vista and later read it.
 //   node packaging/windows/make-icon.mjs OUT.ico
 import { writeFileSync } from 'node:fs';
-import { crc32, deflateSync, inflateSync } from 'node:zlib';
-import { appIconPng } from '../../web/app_icon.mjs';
+import { deflateSync } from 'node:zlib';
+import { chunk, colourAt } from '../../web/app_icon.mjs';
 
-// The page's PNG back to its pixels: one IDAT of RGB rows, each after a
-// filter byte of 0 (none), as app_icon.mjs writes them.
+// The icon's pixels, in RGB, row by row from the top.
 function pixels(size) {
-  const png = appIconPng(size);
-  let at = 8;
-  const parts = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('ascii', at + 4, at + 8);
-    if (type === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + length));
-    at += 12 + length;
-  }
-  const rows = inflateSync(Buffer.concat(parts));
   const rgb = Buffer.alloc(size * size * 3);
-  for (let y = 0; y < size; y++) rows.copy(rgb, y * size * 3, y * (1 + size * 3) + 1, (y + 1) * (1 + size * 3));
+  for (let y = 0; y < size; y++) {
+    for (let x = 0; x < size; x++) rgb.set(colourAt((x + 0.5) / size, (y + 0.5) / size), (y * size + x) * 3);
+  }
   return rgb;
 }
 
@@ -46,15 +37,6 @@ function bitmap(size) {
   }
   const maskRow = Math.ceil(size / 32) * 4;
   return Buffer.concat([header, colours, Buffer.alloc(maskRow * size)]);
-}
-
-function chunk(type, data) {
-  const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
-  const length = Buffer.alloc(4);
-  length.writeUInt32BE(data.length);
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(crc32(body));
-  return Buffer.concat([length, body, crc]);
 }
 
 function rgbaPng(size) {
