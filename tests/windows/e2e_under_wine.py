@@ -430,14 +430,18 @@ class WithoutAnInputOrAReader(unittest.TestCase):
         self.assertRegex(lines[-1], "^Input past end of file in line No line number in module DIPCALC")
 
     def test_a_reader_gone_is_status_141(self):
-        # The reader takes nothing and goes: wine says the pipe is not connected.
+        # The reader is gone before the first write: wine says the pipe is
+        # not connected. The status is the program's own, not a death by
+        # SIGPIPE (which Python would show as -13).
         entries = b"50\n10\n0.0641\n7.15\n2\n64.1\n2\n20\n4\n"
-        with tempfile.TemporaryDirectory() as folder:
-            status_file = os.path.join(folder, "status")
-            command = f"({WINE} {os.path.join(BUILD, 'dipcalc.exe')} 2>/dev/null; echo $? > {status_file}) | true"
-            subprocess.run(["sh", "-c", command], input=entries, timeout=STEP_SECONDS * 3)
-            with open(status_file) as status:
-                self.assertEqual(status.read().strip(), "141")
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            r = subprocess.run([WINE, os.path.join(BUILD, "dipcalc.exe")], input=entries, stdout=write_end,
+                               stderr=subprocess.DEVNULL, timeout=STEP_SECONDS * 3)
+        finally:
+            os.close(write_end)
+        self.assertEqual(r.returncode, 141)
 
 
 class TheProgramFile(unittest.TestCase):
