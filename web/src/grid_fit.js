@@ -35,24 +35,10 @@ export function guessFontSize(family, width, height) {
   return size;
 }
 
-// The largest font size at which the grid fits `width` x `height` pixels:
-// the measured guess, then, should the terminal have measured otherwise,
-// a step down at a time until it fits.
-export function fitFont(terminal, width, height) {
-  let size = guessFontSize(terminal.options.fontFamily, width, height);
-  if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
-  for (let i = 0; i < 20 && size > smallest; i++) {
-    const s = screenBox(terminal);
-    if (s.width <= width && s.height <= height) break;
-    size -= step;
-    terminal.options.fontSize = size;
-  }
-  return size;
-}
-
-// The fitted size of a room, kept while the room stays, times a scale: a
-// new scale alone draws once, from the size that fits, so that scaling up
-// and down never drifts from it.
+// The size that fits a room, kept while the room stays, times a scale; the
+// terminal is given each new size once. Should it measure otherwise than
+// the font does (a fallback of xterm.js), the fitted size steps down until
+// its screen fits.
 export class ScreenFit {
   constructor(terminal) {
     this.terminal = terminal;
@@ -62,17 +48,31 @@ export class ScreenFit {
 
   apply(width, height, scale) {
     const room = `${width}x${height}`;
-    if (room !== this.room || this.fitted === null) {
-      if (this.fitted !== null) this.terminal.options.fontSize = this.fitted;
-      this.fitted = fitFont(this.terminal, width, height);
+    if (room !== this.room) {
       this.room = room;
+      this.fitted = guessFontSize(this.terminal.options.fontFamily, width, height);
     }
-    const size = Math.max(this.fitted, Math.floor((this.fitted * scale) / step) * step);
+    const size = this.sizeAt(scale);
     if (size !== this.terminal.options.fontSize) this.terminal.options.fontSize = size;
-    return size;
+    if (scale === 1 && this.terminal.element) this.stepDownUntilFits(width, height);
+    return this.terminal.options.fontSize;
   }
 
-  get scaled() {
+  sizeAt(scale) {
+    return Math.max(this.fitted, Math.floor((this.fitted * scale) / step) * step);
+  }
+
+  stepDownUntilFits(width, height) {
+    for (let i = 0; i < 20 && this.fitted > smallest; i++) {
+      const s = screenBox(this.terminal);
+      if (s.width <= width && s.height <= height) return;
+      this.fitted -= step;
+      this.terminal.options.fontSize = this.fitted;
+    }
+  }
+
+  // True while the screen is drawn larger than the size that fits.
+  get enlarged() {
     return this.fitted !== null && this.terminal.options.fontSize > this.fitted;
   }
 }
