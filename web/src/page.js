@@ -7,7 +7,7 @@ import { Terminal } from '@xterm/xterm';
 import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
 import { Band } from './band.js';
-import { ScreenFit, guessFontSize, keepCursorInView } from './grid_fit.js';
+import { ScreenFit, keepCursorInView } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
 import { OutputSettled } from './output_settled.js';
 import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
@@ -246,17 +246,18 @@ const opened = document.fonts.load('16px "dipcalc CP437"').finally(() => {
   const keypad = touchScreen() ? document.getElementById('keypad') : null;
   if (keypad) showKeypad(keypad, press); // before the font size is guessed for the room left
   if (keypad) band.show();
-  terminal.options.fontSize = guessFontSize(fontFamily, frame.clientWidth, frame.clientHeight);
-  terminal.open(frame);
-  if (keypad) askForNoKeyboard(terminal);
+  const textSize = new TextSize(document.getElementById('smaller-text'), document.getElementById('larger-text'), () => fit());
+  const scale = () => (keypad ? 1 : textSize.scale * browserZoom());
   const screenFit = new ScreenFit(terminal);
   const fit = () => {
-    screenFit.apply(frame.offsetWidth, frame.offsetHeight, keypad ? 1 : textSize.scale * browserZoom());
+    screenFit.apply(frame.offsetWidth, frame.offsetHeight, scale());
     keepCursorInView(terminal, frame);
   };
-  const textSize = new TextSize(document.getElementById('smaller-text'), document.getElementById('larger-text'), fit);
+  screenFit.apply(frame.offsetWidth, frame.offsetHeight, scale()); // the size it opens at
+  terminal.open(frame);
+  if (keypad) askForNoKeyboard(terminal);
   new ResizeObserver(fit).observe(frame);
-  terminal.onCursorMove(() => screenFit.scaled && keepCursorInView(terminal, frame));
+  terminal.onCursorMove(() => screenFit.enlarged && keepCursorInView(terminal, frame));
   fit();
   terminal.focus();
 });
