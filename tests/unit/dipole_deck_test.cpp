@@ -171,6 +171,8 @@ TEST(DipoleDeck, RefusesWhatTheModelCannotTake) {
         {{50, 10, 0.0641, -7.15, {}}, "the model takes A, D and F above zero"},
         {{5, 1, 6, 28, {}}, "the conductor is too thick for a thin-wire model of this length: D under"},
         {{50, 10, 0.0641, 7.15, 0.0}, "the height must be above zero"},
+        {{50, 0.001, 0.0641, 7.15, {}}, "B is too close to the centre for this conductor: 0 or at least 0.01 ft"},
+        {{200, 10, 0.0641, 7.15, {}}, "A is longer than a wavelength"},
         {{50, 10, 2, 7.15, 0.05}, "the wire would touch the ground"},
     };
     for (const auto& row : rows) {
