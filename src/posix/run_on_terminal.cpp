@@ -65,6 +65,13 @@ void switch_output_modes(TerminalSession& session, const FoundAtStart& found) {
         session.switch_on("", found.capabilities.exit_line_drawing);
 }
 
+// The keys then arrive as the terminal's entry names them.
+void switch_keypad_transmit(TerminalSession& session, const FoundAtStart& found) {
+    const TerminalCapabilities& caps = found.capabilities;
+    if (!caps.keypad_transmit_on.empty() || !caps.keypad_transmit_off.empty())
+        session.switch_on(caps.keypad_transmit_on, caps.keypad_transmit_off);
+}
+
 // Where the screen goes: drawn on the terminal, written as plain text on a
 // terminal that cannot address the cursor, or written as a transcript. The
 // transcript writer (behind the dumb terminal display) listens to the screen
@@ -94,6 +101,7 @@ std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleP
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
     device->read_characters_in(found.characters);
+    device->read_as_line_mode(p.session->typed_in_line_mode());
     return device;
 }
 
@@ -133,6 +141,7 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
                  return cannot_run(sys, "cannot set up the terminal", errno);
              }
              if (found.draws()) switch_output_modes(*p.session, found);
+             if (found.draws() && found.input_is_terminal) switch_keypad_transmit(*p.session, found);
              return std::nullopt;
          },
          // What the output holds goes out before the terminal is given back.

@@ -27,6 +27,8 @@ public:
     bool kitty_keyboard() const { return kitty_; }
     // The character set the terminal's bytes are in (the locale's); UTF-8 unless told.
     void read_characters_in(const CharacterSet& set) { bytes_.decoder().read_characters_in(set); }
+    // The first bytes read were typed in the terminal's line mode (see KeyDecoder).
+    void read_as_line_mode(std::size_t bytes) { bytes_.decoder().read_as_line_mode(bytes); }
 
 private:
     // Waits at most timeout_ms (-1: until something happens) for the terminal
