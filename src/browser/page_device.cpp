@@ -14,4 +14,9 @@ bool PageDevice::pump(int timeout_ms) {
     return input.count > 0;
 }
 
+void PageDevice::set_pause_mode(bool on) {
+    KeyboardDevice::set_pause_mode(on);
+    page::paused(on);
+}
+
 }  // namespace dipcalc

@@ -19,6 +19,9 @@ public:
     PageDevice(Display& display, PrinterEcho& printer, const ErrorSite& step_site)
         : HostDevice(display, printer, step_site) {}
 
+    // The page shows and says "Paused" while the program stands still.
+    void set_pause_mode(bool on) override;
+
 private:
     // Waits at most timeout_ms (-1: until input arrives; 0: not at all),
     // then decodes what came. True when bytes were taken.
