@@ -58,7 +58,6 @@ public:
     // read, and no paste is half gathered.
     std::uint64_t arrivals() const { return arrivals_; }
     bool arrived_since(std::uint64_t mark) const { return arrivals_ != mark && !pasting_; }
-    bool in_paste() const { return pasting_; }
 
     // The key wait of the endings: what was typed before it does not count,
     // nor do the bare modifiers and lock keys the watcher takes; it ends at a
