@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "posix/descriptor_output.h"
 #include "posix/found_at_start.h"
 #include "posix/lp_printer.h"
+#include "posix/nec2c_engine.h"
 #include "posix/piped_device.h"
 #include "posix/signalled_device.h"
 #include "posix/signals.h"
@@ -106,7 +108,7 @@ std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleP
 }
 
 // The start, step by step; each later step may point at what an earlier one made.
-std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
+std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys, bool full_wave_check) {
     return {
         {"the signal watch",
          [&]() -> std::optional<int> {
@@ -178,6 +180,10 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
         {"the device",
          [&]() -> std::optional<int> {
              p.device = make_device(found, p, sys);
+             if (full_wave_check)
+                 p.device->check_full_waves([](int budget_ms, std::function<bool()> keep_going) {
+                     return std::make_unique<Nec2cEngine>(budget_ms, std::move(keep_going));
+                 });
              p.console.emplace(*p.screen, *p.device, p.step_site);
              return std::nullopt;
          },
@@ -208,7 +214,7 @@ private:
 
 }  // namespace
 
-int run_on_terminal(void (*flow)(Console&)) {
+int run_on_terminal(void (*flow)(Console&), bool full_wave_check) {
     SystemCalls& sys = os_calls();
     // Gone before the start (with SIGHUP ignored): the ending of a terminal
     // that goes away later, not a redirected stream that cannot be written.
@@ -217,7 +223,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     const FoundAtStart found = find_at_start(sys);
     ConsoleParts parts;
     StartSteps start;
-    if (const std::optional<int> failed = start.run(start_steps(found, parts, sys))) return *failed;
+    if (const std::optional<int> failed = start.run(start_steps(found, parts, sys, full_wave_check))) return *failed;
 
     TerminalRunHooks hooks(sys, parts, found.draws());
     const bool key_wait = found.input_is_terminal && found.output_is_terminal;
