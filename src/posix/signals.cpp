@@ -39,9 +39,12 @@ SignalSet held;
 
 // Recorded for the main loop.
 constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
-// Restore the terminal, then die of the signal as if no handler existed.
-constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP,
-                          SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// Restore the terminal, then die of the signal as if no handler existed:
+// every signal whose default action ends the process and that is not one of
+// the others here, the real-time ones (those the C library leaves to
+// programs) included.
+constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
+                          SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO, SIGPWR};
 // Ignored: a write to a pipe without a reader fails with EPIPE, one past
 // the file-size limit with EFBIG, and each is a write error like any other.
 constexpr int write_failures[] = {SIGPIPE, SIGXFSZ};
@@ -59,6 +62,13 @@ bool keeps_ignored(int signal) {
 
 struct sigaction saved_watched[sizeof watched / sizeof *watched];
 struct sigaction saved_deadly[sizeof deadly / sizeof *deadly];
+struct sigaction saved_real_time[NSIG];  // by signal number
+
+// Calls `act` with each real-time signal a program may use.
+template <class Act>
+void for_each_real_time_signal(Act act) {
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < NSIG; ++signal) act(signal);
+}
 struct sigaction saved_write_failures[sizeof write_failures / sizeof *write_failures];
 
 // Async-signal-safe: also the fatal signals' way out.
@@ -154,6 +164,8 @@ SignalWatch::SignalWatch() {
         install(watched[i], record, SA_NOCLDSTOP, &saved_watched[i]);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         install(deadly[i], deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_deadly[i]);
+    for_each_real_time_signal(
+        [](int signal) { install(signal, deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_real_time[signal]); });
     for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
         install(write_failures[i], SIG_IGN, 0, &saved_write_failures[i]);
 }
@@ -163,6 +175,7 @@ SignalWatch::~SignalWatch() {
         sigaction(watched[i], &saved_watched[i], nullptr);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         sigaction(deadly[i], &saved_deadly[i], nullptr);
+    for_each_real_time_signal([](int signal) { sigaction(signal, &saved_real_time[signal], nullptr); });
     for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
         sigaction(write_failures[i], &saved_write_failures[i], nullptr);
     if (pipe_read >= 0) close(pipe_read);

@@ -22,9 +22,13 @@ struct FatalSignal {
 
 DIPCALC_E2E_PRINTS_NAME(FatalSignal)
 
+// Every signal whose default action ends a process, the rare ones and the
+// real-time ones (those the C library does not keep for itself) included.
 const FatalSignal fatal_signals[] = {
-    {"Quit", SIGQUIT},   {"Segv", SIGSEGV},       {"Abort", SIGABRT}, {"Bus", SIGBUS},
-    {"Fpe", SIGFPE},     {"Illegal", SIGILL},     {"User1", SIGUSR1}, {"Alarm", SIGALRM},
+    {"Quit", SIGQUIT},       {"Segv", SIGSEGV},        {"Abort", SIGABRT},      {"Bus", SIGBUS},
+    {"Fpe", SIGFPE},         {"Illegal", SIGILL},      {"User1", SIGUSR1},      {"Alarm", SIGALRM},
+    {"StackFault", SIGSTKFLT}, {"Io", SIGIO},          {"Power", SIGPWR},       {"RealTimeFirst", SIGRTMIN},
+    {"RealTimeMiddle", SIGRTMIN + 15}, {"RealTimeLast", SIGRTMAX},
 };
 
 class FatalSignalTest : public ::testing::TestWithParam<FatalSignal> {};
