@@ -89,7 +89,10 @@ int OsCalls::spawn_reading(const char* program, int input_fd, int* child) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // In a session of its own, a job handed over is printed whatever becomes
+    // of the program: neither the hang-up of the terminal its end brings
+    // (when it leads the session) nor a break typed there reaches the child.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
     char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = -1;
     const int result = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);

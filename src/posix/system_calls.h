@@ -51,7 +51,7 @@ public:
     virtual int close(int fd) = 0;
     // Starts `program`, looked up on PATH, reading `input_fd`, its output
     // and errors discarded, with every signal at its default action and none
-    // blocked. Returns 0 with the child's id, or an errno.
+    // blocked, in a session of its own. Returns 0 with the child's id, or an errno.
     virtual int spawn_reading(const char* program, int input_fd, int* child) = 0;
     // Whether a child started so has ended, without waiting; an ended child
     // is reaped. A child that is not ours any more counts as failed.

@@ -106,6 +106,21 @@ TEST(PrinterEcho, APrinterThatNeverEndsDoesNotHoldTheProgram) {
     kill(printer, SIGKILL);
 }
 
+// The program leads its terminal's session (xterm -e, exec, ssh): its end
+// hangs up the terminal's foreground group. A job handed over is printed all
+// the same, by a printer program still at work then.
+TEST(PrinterEcho, AJobHandedOverOutlivesTheProgramsSession) {
+    StubDirectory stub;
+    const std::string dir = stub.path().string();
+    stub.add_program("lp", "cat > /dev/null; sleep 0.5; echo printed > '" + dir + "/printed'");
+    PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    type_keys(session, then(typical_entries, {"4\r"}));
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    EXPECT_EQ(wait_for_file(stub, "printed"), "printed\n");
+}
+
 // The printer program is a program of its own: nothing the calculator
 // ignores (SIGPIPE) or blocks reaches it.
 TEST(PrinterEcho, ThePrinterStartsWithDefaultSignals) {
