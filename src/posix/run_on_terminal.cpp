@@ -93,6 +93,7 @@ std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleP
     const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site};
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
+    read_typed_breaks_from(standard_input);
     device->read_characters_in(found.characters);
     return device;
 }

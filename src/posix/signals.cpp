@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,9 @@ volatile std::sig_atomic_t pending_termination = 0;
 // Set with every byte written to the pipe: the break poll asks before every
 // step, and most of the time nothing came, so it need not read the pipe.
 volatile std::sig_atomic_t signal_arrived = 0;
+// A SIGINT came: a break ending was asked for by a signal, not typed.
+volatile std::sig_atomic_t interrupt_signalled = 0;
+int typed_break_terminal = -1;
 // Read from the pipe by a wait inside a write and not yet taken by the
 // device: the main flow alone reads and clears it.
 SignalSet held;
@@ -96,6 +100,7 @@ void record(int signal) {
         if (pending_termination != 0) die_of(signal);
         pending_termination = signal;
     }
+    if (signal == SIGINT) interrupt_signalled = 1;
     signal_arrived = 1;
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = write(pipe_write, &byte, 1);
@@ -159,6 +164,7 @@ SignalWatch::SignalWatch() {
     }
     pending_termination = 0;
     signal_arrived = 0;
+    interrupt_signalled = 0;
     held = {};
     for (std::size_t i = 0; i < sizeof watched / sizeof *watched; ++i)
         install(watched[i], record, SA_NOCLDSTOP, &saved_watched[i]);
@@ -269,9 +275,20 @@ WaitWatch ending_or_break_watch(long long deadline_ms) {
             deadline_ms};
 }
 
+void read_typed_breaks_from(int terminal_fd) { typed_break_terminal = terminal_fd; }
+
 int end_as_signalled(int exit_status) {
     const int signal = exit_status - 128;
     if (signal != SIGINT && signal != SIGTERM && signal != SIGHUP && signal != SIGPIPE) return exit_status;
+    // A break typed in raw mode reached this program alone: with the terminal
+    // given back it goes to the terminal's foreground group, as the terminal
+    // would have sent it, so a shell running the program (a loop, a script)
+    // or the rest of its pipeline stops too. This program is in that group
+    // as a rule, and dies of it there.
+    if (signal == SIGINT && typed_break_terminal >= 0 && interrupt_signalled == 0) {
+        const pid_t foreground = tcgetpgrp(typed_break_terminal);
+        if (foreground > 0) kill(-foreground, SIGINT);
+    }
     // The watch is gone by now: the action is the one found at the start.
     struct sigaction now{};
     if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return exit_status;

@@ -88,6 +88,10 @@ bool interrupt_held();
 // and `$?` is 128 + N all the same. Returns the status where the signal was
 // ignored at the start (it stays ignored) or for any other status.
 int end_as_signalled(int exit_status);
+// The terminal the program reads its keys from in raw mode, where a typed
+// break reaches the program alone: a break ending that no SIGINT asked for
+// goes on to the terminal's foreground group, in end_as_signalled.
+void read_typed_breaks_from(int terminal_fd);
 
 // SIGTERM or SIGHUP has arrived: long writes stop retrying.
 bool termination_pending();
