@@ -34,6 +34,10 @@ void DescriptorPort::end_for(WriteOutcome failure) {
     raise_error(ErrorNumber::device_io_error, step_site_);
 }
 
+void write_standard_error(SystemCalls& sys, std::string_view text) {
+    write_all(sys, standard_error, text, deadline_watch(sys.now_ms() + stalled_reader_limit_ms));
+}
+
 std::optional<TerminalSize> DescriptorPort::terminal_size() {
     const std::optional<WindowSize> size = window_size_of(sys_, fd_);
     if (!size) return std::nullopt;

@@ -49,7 +49,7 @@ struct ConsoleParts {
 // The program cannot run at all: says why on standard error, before any
 // screen, and ends with status 1.
 int cannot_run(SystemCalls& sys, const char* what, int error) {
-    write_all(sys, standard_error, std::string("dipcalc: ") + what + ": " + std::strerror(error) + "\n");
+    write_standard_error(sys, std::string("dipcalc: ") + what + ": " + std::strerror(error) + "\n");
     return 1;
 }
 
@@ -90,7 +90,7 @@ std::unique_ptr<Display> make_display(const FoundAtStart& found, ConsoleParts& p
 }
 
 std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
-    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site};
+    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site, &*p.out};
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
     read_typed_breaks_from(standard_input);
@@ -184,7 +184,7 @@ constexpr int ending_wait_ms = 1000;
 // A report that standard output could not carry (the transcript's file is
 // full, or standard output is closed) is said where it can be read.
 void report_on_standard_error(SystemCalls& sys, const ProgramEnding& ending) {
-    write_all(sys, standard_error, error_report_line(ending.number, ending.site) + "\n");
+    write_standard_error(sys, error_report_line(ending.number, ending.site) + "\n");
 }
 
 // The keyboard negotiation waits for the terminal, so it runs inside the

@@ -125,12 +125,14 @@ void drain_pipe() {
 }
 
 // A write waiting for room gives up for an ending (SIGTERM, SIGHUP), a
-// break (SIGINT), or a stop for the terminal (the program is in the
-// background: the write would only be refused again).
+// break (SIGINT), a stop for the terminal (the program is in the
+// background: the write would only be refused again) or a stop asked for
+// (SIGTSTP: the stop gives the terminal back within a bound of its own).
 bool writes_give_up() {
     drain_pipe();
     if (!held.empty()) signal_arrived = 1;
-    return pending_termination != 0 || held.has(SIGINT) || held.has(SIGTTIN) || held.has(SIGTTOU);
+    return pending_termination != 0 || held.has(SIGINT) || held.has(SIGTSTP) || held.has(SIGTTIN) ||
+           held.has(SIGTTOU);
 }
 
 // The first failure of setting up the watch (errno), 0 while there is none.

@@ -68,7 +68,7 @@ public:
 };
 
 // The watch for a write that must wait for room: the signal pipe, and an
-// ending, a break or a stop for the terminal give up; -1: no deadline.
+// ending, a break or a stop give up; -1: no deadline.
 WaitWatch write_watch(long long deadline_ms = -1);
 // As write_watch, but only an ending gives up (the printer's writes).
 WaitWatch termination_watch(long long deadline_ms);

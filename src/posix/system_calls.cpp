@@ -207,6 +207,10 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitW
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             if (bounded && watch.quiet_limit_ms >= 0) watch.deadline_ms = sys.now_ms() + watch.quiet_limit_ms;
+            // Short: a signal may have cut a write short that waited in the
+            // system (a blocking descriptor); the next would wait again.
+            if (!bounded && static_cast<std::size_t>(n) < size && watch.give_up && watch.give_up())
+                return {IoStatus::failed, 0, EINTR};
             continue;
         }
         const int e = n == 0 ? EIO : errno;

@@ -99,7 +99,7 @@ struct WaitWatch {
 IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size, const WaitWatch& watch);
 IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size);
 
-// Writes every byte: short writes continue; EINTR retries unless
+// Writes every byte: short writes continue and EINTR retries, unless
 // `give_up` says otherwise (failed with EINTR); EAGAIN waits for room or
 // the signal pipe. With a deadline every write first waits for room and
 // sends a small piece, so even a descriptor that blocks cannot hold it long.

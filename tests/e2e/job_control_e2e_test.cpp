@@ -45,27 +45,6 @@ TEST_P(FatalSignalTest, GivesTheTerminalBackAndEndsBySignal) {
 INSTANTIATE_TEST_SUITE_P(Dipcalc, FatalSignalTest, ::testing::ValuesIn(fatal_signals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The only child of a process.
-pid_t child_of(pid_t parent) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-    pid_t child = -1;
-    in >> child;
-    return child;
-}
-
-// Whether the process has stopped, within a deadline.
-bool wait_until_stopped(pid_t pid) {
-    const auto give_up = std::chrono::steady_clock::now() + wait_limit;
-    while (std::chrono::steady_clock::now() < give_up) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string pid_field, name, state;
-        in >> pid_field >> name >> state;  // the name has no blank: it is the program's
-        if (state == "T") return true;
-        std::this_thread::sleep_for(Millis{5});
-    }
-    return false;
-}
-
 struct StopSignal {
     const char* name;
     int signal;
