@@ -165,6 +165,25 @@ Room wait_for_room(SystemCalls& sys, int fd, const WaitWatch& watch, short event
 // A small piece, when a blocking descriptor must not be handed more than it has room for.
 constexpr std::size_t piece_within_deadline = 256;
 
+// How often a wait for a slow reader looks at how much its pipe still holds.
+constexpr int fill_look_ms = 250;
+
+// As wait_for_room, but bytes the reader takes meanwhile (the pipe holds
+// fewer than at the last look) move the deadline on by the quiet limit.
+Room wait_for_room_or_progress(SystemCalls& sys, int fd, WaitWatch& watch) {
+    long held = sys.bytes_ready(fd);
+    for (;;) {
+        WaitWatch look = watch;
+        look.deadline_ms = std::min(watch.deadline_ms, sys.now_ms() + fill_look_ms);
+        const Room room = wait_for_room(sys, fd, look);
+        if (room != Room::timed_out) return room;
+        const long now_held = sys.bytes_ready(fd);
+        if (now_held >= 0 && now_held < held) watch.deadline_ms = sys.now_ms() + watch.quiet_limit_ms;
+        held = now_held;
+        if (sys.now_ms() >= watch.deadline_ms) return Room::timed_out;
+    }
+}
+
 }  // namespace
 
 IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size, const WaitWatch& watch) {
@@ -197,7 +216,8 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitW
     const bool bounded = watch.deadline_ms >= 0;
     while (!bytes.empty()) {
         if (bounded) {
-            const Room room = wait_for_room(sys, fd, watch);
+            const Room room =
+                watch.quiet_limit_ms >= 0 ? wait_for_room_or_progress(sys, fd, watch) : wait_for_room(sys, fd, watch);
             if (room == Room::give_up) return {IoStatus::failed, 0, EINTR};
             if (room == Room::timed_out) return {IoStatus::failed, 0, ETIMEDOUT};
             if (room == Room::failed) return {IoStatus::failed, 0, errno};

@@ -90,6 +90,9 @@ struct WaitWatch {
     long long deadline_ms = -1;  // on sys.now_ms(); -1: none. Past it: ETIMEDOUT
     // With a deadline: every write that gets bytes out moves it this far
     // past the moment (-1: it stays), so the limit is a time without progress.
+    // Bytes the reader takes from a pipe that has no room yet are progress
+    // too: a pipe shows room only once a whole page of it is read, which a
+    // slow reader (a printer) may take far longer than the limit to do.
     int quiet_limit_ms = -1;
 };
 

@@ -121,6 +121,31 @@ TEST(PrinterEcho, AJobHandedOverOutlivesTheProgramsSession) {
     EXPECT_EQ(wait_for_file(stub, "printed"), "printed\n");
 }
 
+// A printer program that reads slowly: from a pipe of one page (4 KiB), whose
+// room shows only once the page is read to its end, it takes 5 bytes twice
+// a second for three seconds, then everything. A line of the screen would
+// take it six seconds: the program sees it still reading by the bytes it
+// takes, and waits on.
+TEST(PrinterEcho, APrinterThatReadsSlowlyIsStillReading) {
+    StubDirectory stub;
+    const std::string dir = stub.path().string();
+    stub.add_program("lp", "exec perl -e 'fcntl(STDIN, 1031, 4096) or die; open(my $f, \">\", \"" + dir +
+                               "/printed\"); my $b;"
+                               " for (1 .. 6) { sysread(STDIN, $b, 5); print $f $b; select(undef, undef, undef, 0.5) }"
+                               " while (sysread(STDIN, $b, 65536)) { print $f $b }'");
+    PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    session.type("50\r10\r0.0641\r7.15\r4\r");
+    EXPECT_EQ(session.wait_exit(Millis{10000}), ExitStatus::exited(0))
+        << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_FALSE(session.screen_contains("Device timeout"));
+    const auto give_up = std::chrono::steady_clock::now() + wait_limit;
+    while (stub.read("printed").find("7.15\r\n") == std::string::npos && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(Millis{20});
+    EXPECT_NE(stub.read("printed").find("7.15\r\n"), std::string::npos) << "the whole job taken";
+}
+
 // The printer program is a program of its own: nothing the calculator
 // ignores (SIGPIPE) or blocks reaches it.
 TEST(PrinterEcho, ThePrinterStartsWithDefaultSignals) {
