@@ -258,7 +258,30 @@ bool termination_pending() { return pending_termination != 0; }
 
 bool interrupt_held() { return held.has(SIGINT); }
 
-WaitWatch write_watch(long long deadline_ms) { return {pipe_read, writes_give_up, deadline_ms}; }
+namespace {
+
+// The keyboard the waits read, and what its keys give a wait up for.
+int keyboard_fd = -1;
+bool (*keys_give_up_output)(bool) = nullptr;
+bool (*keys_give_up_printer)(bool) = nullptr;
+
+WaitWatch with_keyboard(WaitWatch watch, bool (*keys)(bool)) {
+    watch.keyboard_fd = keys ? keyboard_fd : -1;
+    watch.keys = keys;
+    return watch;
+}
+
+}  // namespace
+
+void read_keys_in_waits(int fd, bool (*for_output)(bool), bool (*for_printer)(bool)) {
+    keyboard_fd = fd;
+    keys_give_up_output = for_output;
+    keys_give_up_printer = for_printer;
+}
+
+WaitWatch write_watch(long long deadline_ms) {
+    return with_keyboard({pipe_read, writes_give_up, deadline_ms}, keys_give_up_output);
+}
 
 WaitWatch termination_watch(long long deadline_ms) {
     return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
@@ -273,8 +296,9 @@ WaitWatch deadline_watch(long long deadline_ms) {
 }
 
 WaitWatch ending_or_break_watch(long long deadline_ms) {
-    return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); },
-            deadline_ms};
+    return with_keyboard(
+        {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); }, deadline_ms},
+        keys_give_up_printer);
 }
 
 void read_typed_breaks_from(int terminal_fd) { typed_break_terminal = terminal_fd; }

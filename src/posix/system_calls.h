@@ -94,6 +94,12 @@ struct WaitWatch {
     // too: a pipe shows room only once a whole page of it is read, which a
     // slow reader (a printer) may take far longer than the limit to do.
     int quiet_limit_ms = -1;
+    // A keyboard read while waiting (-1: none), for the keys that act at
+    // once: `keys` is asked before the wait and whenever the keyboard has
+    // bytes (`readable`: it reads them first) and says whether a key typed
+    // gives the wait up (EINTR), as a break does.
+    int keyboard_fd = -1;
+    bool (*keys)(bool readable) = nullptr;
 };
 
 // One read of at most `size` bytes; EINTR is retried and EAGAIN waits for

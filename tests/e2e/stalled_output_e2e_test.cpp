@@ -333,6 +333,47 @@ TEST_P(StalledPipeTest, EndsInBoundedTime) {
 INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledPipeTest, ::testing::ValuesIn(pipe_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keys typed on the terminal while the transcript waits for a pipe nobody
+// reads (dipcalc | sleep 100): the wait reads the keyboard, and a break typed
+// there ends the program by SIGINT, as it would anywhere else.
+TEST(StalledPipeWithKeys, ABreakTypedWhileTheOutputWaitsEndsTheProgram) {
+    for (const bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking" : "non-blocking");
+        int master = -1;
+        int slave = -1;
+        winsize size{25, 80, 0, 0};
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        termios at_start{};
+        ASSERT_EQ(tcgetattr(slave, &at_start), 0);
+        int output[2];
+        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+        make_nonblocking(output[1]);
+        const std::string filler(4096, 'o');
+        while (write(output[1], filler.data(), filler.size()) > 0) {
+        }
+        if (blocking) fcntl(output[1], F_SETFL, fcntl(output[1], F_GETFL) & ~O_NONBLOCK);
+
+        ChildSetup setup;
+        setup.program = DIPCALC_BINARY;
+        setup.environment = session_environment(false);
+        setup.stdin_fd = setup.stderr_fd = slave;
+        setup.stdout_fd = output[1];
+        setup.controlling_terminal = slave;
+        const pid_t pid = spawn_child(setup);
+        close(output[1]);
+        EXPECT_TRUE(wait_until_raw(slave));
+        std::this_thread::sleep_for(Millis{200});  // the first output waits for room by now
+        EXPECT_EQ(write(master, "\x03", 1), 1);
+        EXPECT_EQ(wait_for_end(pid), ExitStatus::signalled(SIGINT));
+        termios at_end{};
+        EXPECT_EQ(tcgetattr(slave, &at_end), 0);
+        EXPECT_EQ(termios_difference(at_start, at_end), "");
+        close(output[0]);
+        close(master);
+        close(slave);
+    }
+}
+
 // A report that standard output cannot carry goes to standard error, whose
 // reader has stalled (a terminal nobody reads; here a full pipe): the
 // report waits for it no longer than the rest of the ending.
