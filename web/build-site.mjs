@@ -1,5 +1,5 @@
 // Writes the static site: node web/build-site.mjs <wasm build dir> <site dir>
-// index.html, the page script and style bundled by esbuild (xterm.js
+// index.html and its help page, the page script and style bundled by esbuild (xterm.js
 // included, with source maps), the program's ES module and WebAssembly as
 // emscripten wrote them, the screen's font (DejaVu Sans Mono cut to the code
 // page 437 glyphs, so every glyph shows the same on every machine), the app's
@@ -45,7 +45,7 @@ await build({
   outdir: siteDir,
   logLevel: 'warning',
 });
-copyFileSync(join(here, 'index.html'), join(siteDir, 'index.html'));
+for (const page of ['index.html', 'help.html']) copyFileSync(join(here, page), join(siteDir, page));
 cutFont();
 for (const file of ['dipcalc.js', 'dipcalc.wasm']) copyFileSync(join(wasmDir, file), join(siteDir, file));
 for (const size of [192, 512]) writeFileSync(join(siteDir, `icon-${size}.png`), appIconPng(size));

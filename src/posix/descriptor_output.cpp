@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "posix/signals.h"
+#include "terminal/run_and_end.h"
 
 namespace dipcalc {
 
@@ -35,7 +36,7 @@ void DescriptorPort::end_for(WriteOutcome failure) {
 }
 
 void write_standard_error(SystemCalls& sys, std::string_view text) {
-    write_all(sys, standard_error, text, deadline_watch(sys.now_ms() + stalled_reader_limit_ms));
+    write_all(sys, standard_error, text, deadline_watch(sys.now_ms() + ending_wait_ms));
 }
 
 std::optional<TerminalSize> DescriptorPort::terminal_size() {

@@ -48,12 +48,8 @@ private:
     DescriptorPort port_;
 };
 
-// A reader that does not take a few hundred bytes in this long has stalled:
-// what gives the terminal back, and what is said at the end, give up on it.
-constexpr int stalled_reader_limit_ms = 1000;
-
 // Writes a line of the end (or of a start that failed) on standard error,
-// which may be the terminal whose reader stalled: within the bound above.
+// which may be the terminal whose reader stalled: within the ending's bound.
 void write_standard_error(SystemCalls& sys, std::string_view text);
 
 }  // namespace dipcalc

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "posix/descriptor_output.h"
+#include "terminal/output/output_channel.h"
+#include "terminal/run_and_end.h"
 
 namespace dipcalc {
 
@@ -13,7 +14,7 @@ namespace {
 class StopWaits {
 public:
     explicit StopWaits(OutputChannel* out) : out_(out) {
-        if (out_) out_->limit_waits_for_a_stop(stalled_reader_limit_ms);
+        if (out_) out_->limit_waits_for_a_stop(ending_wait_ms);
     }
     ~StopWaits() {
         if (out_) out_->limit_waits_for_a_stop(-1);

@@ -1,8 +1,50 @@
 #include "windows/console_api.h"
 
+#include <algorithm>
+
 namespace dipcalc {
 
 namespace {
+
+// Cancels the calling thread's synchronous I/O once `timeout_ms` has passed,
+// and again every little while after (the I/O may not have begun at the
+// first cancel), until it goes out of scope.
+class IoDeadline {
+public:
+    explicit IoDeadline(DWORD timeout_ms) : timeout_ms_(timeout_ms) {
+        const HANDLE self = GetCurrentProcess();
+        if (!DuplicateHandle(self, GetCurrentThread(), self, &thread_, 0, FALSE, DUPLICATE_SAME_ACCESS)) return;
+        done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (done_ != nullptr) watcher_ = CreateThread(nullptr, 0, &IoDeadline::watch, this, 0, nullptr);
+    }
+    ~IoDeadline() {
+        if (watcher_ != nullptr) {
+            SetEvent(done_);
+            WaitForSingleObject(watcher_, INFINITE);
+            CloseHandle(watcher_);
+        }
+        if (done_ != nullptr) CloseHandle(done_);
+        if (thread_ != nullptr) CloseHandle(thread_);
+    }
+    IoDeadline(const IoDeadline&) = delete;
+    IoDeadline& operator=(const IoDeadline&) = delete;
+
+    bool armed() const { return watcher_ != nullptr; }
+
+private:
+    static DWORD WINAPI watch(void* deadline) {
+        constexpr DWORD again_ms = 20;
+        const auto& d = *static_cast<const IoDeadline*>(deadline);
+        for (DWORD wait = d.timeout_ms_; WaitForSingleObject(d.done_, wait) == WAIT_TIMEOUT; wait = again_ms)
+            CancelSynchronousIo(d.thread_);
+        return 0;
+    }
+
+    DWORD timeout_ms_;
+    HANDLE thread_ = nullptr;
+    HANDLE done_ = nullptr;
+    HANDLE watcher_ = nullptr;
+};
 
 class WindowsCalls final : public ConsoleApi {
 public:
@@ -24,6 +66,16 @@ public:
     bool set_text_attribute(HANDLE output, WORD attributes) override {
         return SetConsoleTextAttribute(output, attributes);
     }
+    bool get_title(std::wstring& title) override {
+        // A title is at most a few thousand characters; the call says how many it copied.
+        std::wstring buffer(4096, L'\0');
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length = GetConsoleTitleW(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0 && GetLastError() != ERROR_SUCCESS) return false;
+        title.assign(buffer.data(), std::min<std::size_t>(length, buffer.size() - 1));
+        return true;
+    }
+    bool set_title(const std::wstring& title) override { return SetConsoleTitleW(title.c_str()); }
     bool write_cells(HANDLE output, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
         return WriteConsoleOutputW(output, cells, size, COORD{0, 0}, &region);
     }
@@ -43,6 +95,14 @@ public:
         return ReadFile(handle, into, size, &read, nullptr);
     }
     bool write_file(HANDLE handle, const void* bytes, DWORD size, DWORD& written) override {
+        return WriteFile(handle, bytes, size, &written, nullptr);
+    }
+    bool write_file_within(HANDLE handle, const void* bytes, DWORD size, DWORD& written, DWORD timeout_ms) override {
+        const IoDeadline deadline(timeout_ms);
+        if (!deadline.armed()) {  // no thread to watch the write: given up rather than waited for unbounded
+            SetLastError(ERROR_OPERATION_ABORTED);
+            return false;
+        }
         return WriteFile(handle, bytes, size, &written, nullptr);
     }
     bool seek_by(HANDLE handle, long long distance) override {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace dipcalc {
 
 class ConsoleApi {
@@ -24,6 +26,9 @@ public:
     virtual bool set_cursor(HANDLE output, const CONSOLE_CURSOR_INFO& info) = 0;
     virtual bool get_buffer_info(HANDLE output, CONSOLE_SCREEN_BUFFER_INFO& info) = 0;
     virtual bool set_text_attribute(HANDLE output, WORD attributes) = 0;
+    // The console window's title (GetConsoleTitleW, SetConsoleTitleW).
+    virtual bool get_title(std::wstring& title) = 0;
+    virtual bool set_title(const std::wstring& title) = 0;
     // For consoles without VT: cells written in one piece, the cursor placed,
     // text written at the cursor (WriteConsoleOutputW, SetConsoleCursorPosition,
     // WriteConsoleW).
@@ -39,6 +44,11 @@ public:
 
     virtual bool read_file(HANDLE handle, void* into, DWORD size, DWORD& read) = 0;
     virtual bool write_file(HANDLE handle, const void* bytes, DWORD size, DWORD& written) = 0;
+    // The same, cancelled when it has not finished within timeout_ms (a
+    // pipe's reader that stopped reading): false, ERROR_OPERATION_ABORTED.
+    // Anonymous pipes have no write with a time limit of their own.
+    virtual bool write_file_within(HANDLE handle, const void* bytes, DWORD size, DWORD& written,
+                                   DWORD timeout_ms) = 0;
     virtual bool seek_by(HANDLE handle, long long distance) = 0;
     // PeekNamedPipe: the bytes a pipe holds now; false when its writer is
     // gone and nothing is left (or it is no pipe).

@@ -17,16 +17,11 @@ class ConsoleKeysDevice final : public WindowsDevice {
 public:
     explicit ConsoleKeysDevice(const WindowsDeviceParts& parts) : WindowsDevice(parts) {}
 
-    void collect_input() override;
-    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
-    bool groups_typed_ahead() const override { return true; }
-    KeyboardInput::KeyWaitEnd wait_for_key_press() override;
-
 private:
-    // Waits at most timeout_ms (INFINITE: until something comes) for the
+    // Waits at most timeout_ms (-1: until something comes) for the
     // console's input or a control event, and takes what came. True when
     // records were read.
-    bool pump(DWORD timeout_ms);
+    bool pump(int timeout_ms) override;
     void take(const INPUT_RECORD& record, bool& resized);
     [[noreturn]] void console_gone();
 

@@ -1,5 +1,7 @@
 #include "windows/windows_device.h"
 
+#include "windows/console_output.h"
+
 namespace dipcalc {
 
 void WindowsDevice::take_control_events() {
@@ -8,6 +10,7 @@ void WindowsDevice::take_control_events() {
         if (presses_.event(api_.now_ms())) input_.press(KeyEvent::of_key(NamedKey::break_key, mod_ctrl));
     }
     if (taken.interrupts > 0) input_.request(Request::break_key);
+    if (taken.closed) end_by_signal(hang_up_signal);
 }
 
 }  // namespace dipcalc

@@ -43,6 +43,11 @@ Input take_input(char* buffer, std::size_t capacity) {
 void wait_for_input(int timeout_ms) {
     ++the_page.waits;
     if (!the_page.pieces.empty()) return;
+    if (timeout_ms < 0 && !the_page.later.empty()) {
+        the_page.pieces.push_back(the_page.later.front());
+        the_page.later.pop_front();
+        return;
+    }
     if (timeout_ms < 0) throw std::runtime_error("the page would wait for ever");
     the_page.clock += timeout_ms;
 }
@@ -54,6 +59,8 @@ long long now_ms() { return the_page.clock; }
 void offer_print_job(std::string_view text) { the_page.print_jobs.emplace_back(text); }
 
 void printer_echo(bool on) { the_page.printer_echo = on; }
+
+void paused(bool on) { the_page.paused = on; }
 
 void ended(int status) { the_page.ended = status; }
 

@@ -6,13 +6,19 @@ import { Terminal } from '@xterm/xterm';
 
 import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
-import { fitFont, guessFontSize } from './grid_fit.js';
+import { Band } from './band.js';
+import { ScreenFit, keepCursorInView } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
+import { OutputSettled } from './output_settled.js';
 import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
 import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
+import { Notices } from './notices.js';
 import { PrintJobs } from './print_jobs.js';
 import { readerSwitch } from './reader_switch.js';
+import { ReaderView } from './reader_view.js';
+import { registerWorker } from './site_updates.js';
+import { TextSize, browserZoom } from './text_size.js';
 import { vgaTheme } from './vga_theme.js';
 
 const encoder = new TextEncoder();
@@ -34,7 +40,11 @@ const terminal = new Terminal({
   letterSpacing: 0,
   theme: vgaTheme,
 });
-const announcer = new Announcer(terminal, document.getElementById('announcements'));
+const output = new OutputSettled(terminal);
+const readerView = new ReaderView(frame);
+const announcer = new Announcer(output.terminalView(), document.getElementById('announcements'), readerView);
+const notices = new Notices(announcer);
+const band = new Band(terminal, output, document.getElementById('band'));
 const dipcalc = { terminal, status: null, announcer };
 window.dipcalc = dipcalc;
 
@@ -83,6 +93,7 @@ function programFailed(what) {
   running = false;
   dipcalc.status = 134;
   showEcho(false);
+  notices.showPause(false);
   statusLine.textContent = `The program failed (${what}) and ended with exit status 134.`;
   againButton.hidden = false;
   announcer.runEnded(statusLine.textContent);
@@ -91,19 +102,22 @@ function programFailed(what) {
 // The page's side of the bridge (src/browser/page_bridge.cpp).
 function pageBridge(queue) {
   return {
-    write: (bytes) => terminal.write(bytes.slice()),
+    write: (bytes) => output.write(bytes.slice()),
     takeInput: (capacity) => queue.take(capacity),
     waitForInput: (timeoutMs) => {
       markFirstScreen();
       announcer.programWaits();
+      band.programWaits();
       return queue.wait(timeoutMs);
     },
     offerPrintJob: (bytes) => printJobs.offer(bytes),
     printerEcho: (on) => showEcho(on),
+    paused: (on) => notices.showPause(on),
     ended: (status) => {
       running = false;
       dipcalc.status = status;
       showEcho(false);
+      notices.showPause(false);
       showStatus(status);
     },
   };
@@ -118,9 +132,9 @@ let firstScreenMarked = false;
 function markFirstScreen() {
   if (firstScreenMarked) return;
   firstScreenMarked = true;
-  opened.then(() => terminal.write('', () => requestAnimationFrame(() => {
+  opened.then(() => output.after(() => requestAnimationFrame(() => {
     performance.mark('first-screen');
-    navigator.serviceWorker?.register('sw.js').catch(() => {}); // the page works without
+    registerWorker(notices);
   })));
 }
 
@@ -139,6 +153,7 @@ async function startRun() {
   showEcho(false);
   input = new InputQueue();
   announcer.reset();
+  band.reset();
   terminal.reset();
   terminal.focus();
   let module;
@@ -200,7 +215,7 @@ terminal.onData((data) => {
 terminal.onBell(() => ringBell(frame));
 
 // Buttons for the PC keys, for keyboards without them (and touch screens).
-for (const button of document.querySelectorAll('[data-code]')) {
+for (const button of document.querySelectorAll('[data-code]:not([data-hold])')) {
   const key = { code: button.dataset.code, key: button.dataset.code, ctrlKey: 'ctrl' in button.dataset };
   button.addEventListener('click', () => press(pcKeyReport(key)));
 }
@@ -209,7 +224,7 @@ for (const button of document.querySelectorAll('[data-byte]')) {
   button.addEventListener('click', () => press(String.fromCharCode(Number(button.dataset.byte))));
 }
 againButton.addEventListener('click', () => startRun());
-readerSwitch(document.getElementById('reader'), terminal, focusScreen);
+readerSwitch(document.getElementById('reader'), terminal, readerView, focusScreen);
 // The keys go back to the screen after a button, the switch or a print job's
 // link, and after a click beside the controls (unless it selected text).
 document.addEventListener('click', (event) => {
@@ -222,14 +237,25 @@ frame.addEventListener('mousedown', () => setTimeout(focusScreen));
 
 // The terminal measures its cells when it opens: the font must be there
 // first. The program starts meanwhile; what it writes waits in the terminal.
+// Its text is the size that fits the screen's frame, larger on a desktop as
+// the text-size control and the browser's zoom ask (the frame then scrolls);
+// a touch screen has the band instead.
 const opened = document.fonts.load('16px "dipcalc CP437"').finally(() => {
   const keypad = touchScreen() ? document.getElementById('keypad') : null;
   if (keypad) showKeypad(keypad, press); // before the font size is guessed for the room left
-  terminal.options.fontSize = guessFontSize(fontFamily, frame.clientWidth, frame.clientHeight);
+  if (keypad) band.show();
+  const textSize = new TextSize(document.getElementById('smaller-text'), document.getElementById('larger-text'), () => fit());
+  const scale = () => (keypad ? 1 : textSize.scale * browserZoom());
+  const screenFit = new ScreenFit(terminal);
+  const fit = () => {
+    screenFit.apply(frame.offsetWidth, frame.offsetHeight, scale());
+    keepCursorInView(terminal, frame);
+  };
+  screenFit.apply(frame.offsetWidth, frame.offsetHeight, scale()); // the size it opens at
   terminal.open(frame);
   if (keypad) askForNoKeyboard(terminal);
-  const fit = () => fitFont(terminal, frame.clientWidth, frame.clientHeight);
   new ResizeObserver(fit).observe(frame);
+  terminal.onCursorMove(() => screenFit.enlarged && keepCursorInView(terminal, frame));
   fit();
   terminal.focus();
 });

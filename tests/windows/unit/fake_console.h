@@ -19,6 +19,7 @@ inline HANDLE const console_output = reinterpret_cast<HANDLE>(0x14);
 inline HANDLE const pipe_input = reinterpret_cast<HANDLE>(0x20);
 inline HANDLE const disk_input = reinterpret_cast<HANDLE>(0x24);
 inline HANDLE const disk_output = reinterpret_cast<HANDLE>(0x28);
+inline HANDLE const error_output = reinterpret_cast<HANDLE>(0x2C);
 
 class FakeConsole : public ConsoleApi {
 public:
@@ -37,9 +38,10 @@ public:
     HANDLE standard_handle(DWORD which) override {
         if (which == STD_INPUT_HANDLE) return stdin_handle;
         if (which == STD_OUTPUT_HANDLE) return stdout_handle;
-        return console_output;
+        return stderr_handle;
     }
     DWORD file_type(HANDLE h) override {
+        if (h == nullptr) return FILE_TYPE_UNKNOWN;  // a standard handle that is not open
         if (h == pipe_input) return FILE_TYPE_PIPE;
         if (h == disk_input || h == disk_output) return FILE_TYPE_DISK;
         return FILE_TYPE_CHAR;
@@ -72,6 +74,14 @@ public:
         return true;
     }
     bool set_text_attribute(HANDLE, WORD a) override { attributes = a; return true; }
+    bool get_title(std::wstring& t) override {
+        t = title;
+        return true;
+    }
+    bool set_title(const std::wstring& t) override {
+        title = t;
+        return true;
+    }
     bool write_cells(HANDLE, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
         for (int r = region.Top; r <= region.Bottom; ++r) {
             for (int c = region.Left; c <= region.Right; ++c) {
@@ -123,6 +133,10 @@ public:
         std::string& bytes = h == pipe_input ? pipe_bytes : file_bytes;
         std::size_t& at = h == pipe_input ? pipe_at : file_at;
         if (read_fails) return false;
+        if (h == nullptr || read_error != 0) {
+            error = h == nullptr ? ERROR_INVALID_HANDLE : read_error;
+            return false;
+        }
         const std::size_t there = h == pipe_input ? pipe_arrived : bytes.size();
         read = static_cast<DWORD>(std::min<std::size_t>(size, there - at));
         bytes.copy(static_cast<char*>(into), read, at);
@@ -130,7 +144,11 @@ public:
         return true;
     }
     bool write_file(HANDLE h, const void* bytes, DWORD size, DWORD& written) override {
-        if (write_error != 0) {
+        if (h == stalled_reader) {
+            std::fputs("FakeConsole: the program waits for a reader that never reads\n", stderr);
+            std::abort();
+        }
+        if (write_error != 0 && (failing_handle == nullptr || h == failing_handle)) {
             error = write_error;
             return false;
         }
@@ -138,6 +156,13 @@ public:
         writes.push_back({h, std::string(static_cast<const char*>(bytes), size), modes.count(h) ? modes[h] : 0});
         written = size;
         return true;
+    }
+    bool write_file_within(HANDLE h, const void* bytes, DWORD size, DWORD& written, DWORD timeout_ms) override {
+        if (h != stalled_reader) return write_file(h, bytes, size, written);
+        now += timeout_ms;
+        written = 0;
+        error = ERROR_OPERATION_ABORTED;
+        return false;
     }
     bool seek_by(HANDLE h, long long distance) override {
         if (h != disk_input) return false;
@@ -170,6 +195,7 @@ public:
 
     HANDLE stdin_handle = console_input;
     HANDLE stdout_handle = console_output;
+    HANDLE stderr_handle = console_output;
     std::map<HANDLE, DWORD> modes;
     bool vt_available = true;
     bool newline_mode_available = true;
@@ -177,6 +203,7 @@ public:
     UINT output_cp = 850;
     CONSOLE_CURSOR_INFO cursor{25, TRUE};
     WORD attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+    std::wstring title = L"Windows PowerShell";
     int columns = 80;
     int rows = 25;
     bool interprets_vt = true;  // wine's console takes VT mode but shows the sequences as text
@@ -194,9 +221,12 @@ public:
     bool pipe_cannot_tell = false;  // PeekNamedPipe unsupported, as under wine
     DWORD error = 0;
     DWORD write_error = 0;  // every write fails with it
+    HANDLE failing_handle = nullptr;  // only the writes to this one, where set
+    HANDLE stalled_reader = nullptr;  // whose reader takes nothing
     std::string file_bytes;
     std::size_t file_at = 0;
     bool read_fails = false;
+    DWORD read_error = 0;  // every read fails with it
     int reads = 0;
     std::vector<DWORD> read_sizes;
     int waits = 0;
