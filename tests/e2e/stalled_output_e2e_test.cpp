@@ -333,6 +333,16 @@ TEST_P(StalledPipeTest, EndsInBoundedTime) {
 INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledPipeTest, ::testing::ValuesIn(pipe_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pipe that nobody reads, filled to the brim; its write end blocking or not.
+bool open_full_pipe(int fds[2], bool blocking) {
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    make_nonblocking(fds[1]);
+    const std::string filler(4096, 'f');
+    while (write(fds[1], filler.data(), filler.size()) > 0) {
+    }
+    return blocking ? fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) & ~O_NONBLOCK) == 0 : true;
+}
+
 // Keys typed on the terminal while the transcript waits for a pipe nobody
 // reads (dipcalc | sleep 100): the wait reads the keyboard, and a break typed
 // there ends the program by SIGINT, as it would anywhere else.
@@ -346,12 +356,7 @@ TEST(StalledPipeWithKeys, ABreakTypedWhileTheOutputWaitsEndsTheProgram) {
         termios at_start{};
         ASSERT_EQ(tcgetattr(slave, &at_start), 0);
         int output[2];
-        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
-        make_nonblocking(output[1]);
-        const std::string filler(4096, 'o');
-        while (write(output[1], filler.data(), filler.size()) > 0) {
-        }
-        if (blocking) fcntl(output[1], F_SETFL, fcntl(output[1], F_GETFL) & ~O_NONBLOCK);
+        ASSERT_TRUE(open_full_pipe(output, blocking));
 
         ChildSetup setup;
         setup.program = DIPCALC_BINARY;
@@ -383,12 +388,7 @@ TEST(StalledStandardError, TheReportIsGivenUpOnInBoundedTime) {
         int input[2];
         int errors[2];
         ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
-        ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
-        make_nonblocking(errors[1]);
-        const std::string filler(4096, 'e');
-        while (write(errors[1], filler.data(), filler.size()) > 0) {
-        }
-        if (blocking) fcntl(errors[1], F_SETFL, fcntl(errors[1], F_GETFL) & ~O_NONBLOCK);
+        ASSERT_TRUE(open_full_pipe(errors, blocking));
         const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
 
         ChildSetup setup;
