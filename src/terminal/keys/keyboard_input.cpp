@@ -73,6 +73,16 @@ std::optional<Request> KeyboardInput::take_request() {
     return r;
 }
 
+bool KeyboardInput::holds_request(Request r) const {
+    return std::find(requests_.begin(), requests_.end(), r) != requests_.end();
+}
+
+bool KeyboardInput::holds_break() const {
+    return holds_request(Request::break_key) || std::any_of(keys_.begin(), keys_.end(), [](const KeyEvent& key) {
+               return key_edit(key).action == EditAction::break_key;
+           });
+}
+
 std::optional<KeyEvent> KeyboardInput::take_key() {
     if (keys_.empty()) return std::nullopt;
     const KeyEvent k = keys_.front();
