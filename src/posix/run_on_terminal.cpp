@@ -178,7 +178,7 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
              return std::nullopt;
          },
          [&] { p.screen->set_listener(nullptr); }},
-        // The steps run after this function returns: the switch is copied.
+        // The switch by value: the steps run after this function has returned.
         {"the device",
          [&, full_wave_check]() -> std::optional<int> {
              p.device = make_device(found, p, sys);
