@@ -310,5 +310,24 @@ TEST(FullWaveCheckRow, IsPartOfTheTranscript) {
     }
 }
 
+// nec2c starts as lp does: every signal at its default action, none
+// blocked, whatever the calculator ignores or blocks itself. (glibc's
+// posix_spawn leaves its own two signals, 32 and 33, ignored in the child.)
+TEST(FullWaveCheckRow, EngineStartsWithDefaultSignals) {
+    const CheckFolder folder;
+    folder.stand_in("grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$TMPDIR/../signals\"; exit 3");
+    Launch launch = folder.piped({"--check"});
+    launch.input = Stream::pipe;
+    launch.input_script = "50\n10\n0.0641\n7.15\n4\n";
+    PtySession session(launch);
+    EXPECT_EQ(session.wait_exit(Millis{10000}), ExitStatus::exited(0));
+    std::ifstream in(folder.file("signals"));
+    std::string name, blocked, ignored;
+    ASSERT_TRUE(in >> name >> blocked >> name >> ignored);
+    constexpr unsigned long long glibc_own = (1ull << 31) | (1ull << 32);
+    EXPECT_EQ(std::stoull(blocked, nullptr, 16), 0u) << blocked;
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & ~glibc_own, 0u) << ignored;
+}
+
 }  // namespace
 }  // namespace dipcalc::e2e
