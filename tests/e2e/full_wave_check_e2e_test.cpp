@@ -136,6 +136,17 @@ TEST(FullWaveCheck, ReportAndPlot) {
     EXPECT_GE(text.size() - 7, text.rfind("</svg>\n"));
 }
 
+TEST(FullWaveCheck, PlotThatCannotBeWrittenFails) {
+    if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
+    const CheckFolder folder;
+    const std::string svg = folder.file("no-such-folder/plot.svg").string();
+    PtySession session(folder.piped({"check", "50", "10", "0.0641", "7.15", "--svg", svg}));
+    EXPECT_EQ(session.wait_exit(Millis{20000}), ExitStatus::exited(1));
+    EXPECT_NE(session.terminal_output().find("dipcalc: cannot write " + svg + ": No such file or directory"),
+              std::string::npos)
+        << session.terminal_output();
+}
+
 // Wrong arguments: the usage on standard error and status 2.
 TEST(FullWaveCheck, UsageErrors) {
     const CheckFolder folder;
