@@ -291,6 +291,34 @@ TEST(FullWaveCheckRow, CtrlCDuringTheCheckBreaks) {
     EXPECT_TRUE(folder.temporary_folder_empty());
 }
 
+// A PC key pressed while nec2c runs takes effect at the next step: Ctrl+PrtSc
+// (from a kitty-keyboard terminal) switches the printer echo on for the menu.
+TEST(FullWaveCheckRow, PcKeysDuringTheCheckTakeEffect) {
+    if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
+    const CheckFolder folder;
+    folder.stand_in("echo $$ > \"$TMPDIR/../started\"; sleep 0.05; exec /usr/bin/nec2c \"$@\"");
+    const fs::path lp = folder.bin() / "lp";
+    std::ofstream(lp) << "#!/bin/sh\ncat > \"$TMPDIR/../printed\"\n";
+    chmod(lp.c_str(), 0755);
+    Launch launch = folder.launch({"--check"});
+    launch.replies = Replies::kitty;
+    PtySession session(launch);
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, {"50\r", "10\r", "0.0641\r"});
+    session.type("7.15\r");
+    for (int i = 0; i < 100 && !fs::exists(folder.file("started")); ++i) session.wait_quiet(Millis{20}, Millis{20});
+    ASSERT_TRUE(fs::exists(folder.file("started")));
+    session.type("\x1b[57361;5u");  // Ctrl+PrtSc
+    ASSERT_TRUE(session.wait_for_text("NEC-2: 7.38 uHy", Millis{8000}));
+    type_keys(session, {"4\r"});
+    EXPECT_EQ(press_until_end(session), ExitStatus::exited(0));
+    std::ifstream in(folder.file("printed"));
+    std::stringstream printed;
+    printed << in.rdbuf();
+    EXPECT_NE(printed.str().find("ANOTHER CALCULATION"), std::string::npos) << printed.str();
+    EXPECT_EQ(printed.str().find("NEC-2:"), std::string::npos) << "the echo starts after the row";
+}
+
 // In transcript mode the row is a line of the transcript; the engine's
 // faults are a few words on it and the calculator goes on.
 TEST(FullWaveCheckRow, IsPartOfTheTranscript) {
