@@ -49,6 +49,13 @@ struct CoilLoad {
     static CoilLoad reactance(double ohm) { return {Kind::reactance_ohm, ohm}; }
     static CoilLoad inductance(double henries) { return {Kind::henries, henries}; }
     static CoilLoad capacitance(double farads) { return {Kind::farads, farads}; }
+    bool operator==(const CoilLoad&) const = default;
+};
+
+// One solve of the engine: the coils' load at one frequency (MHz).
+struct DeckRun {
+    CoilLoad coil;
+    double frequency_MHz = 0;
 };
 
 // Why a dipole cannot be modelled: one line for the user.
@@ -63,8 +70,11 @@ inline constexpr int target_segments = 321;
 // Lays the wire out, or says why the model cannot take these entries.
 std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model, int segments = target_segments);
 
-// The deck: the wire, the ground, the coils, the source, then one run at
-// each frequency (MHz) in order.
+// The deck: the wire, the ground, the coils, the source, then the runs in
+// order, each changing only the coils or the frequency it needs to (one
+// process, one geometry for all of them).
+std::string dipole_deck(const DipoleLayout& layout, std::span<const DeckRun> runs);
+// One coil at each frequency (MHz) in order.
 std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<const double> frequencies_MHz);
 
 }  // namespace dipcalc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "fullwave/bilinear.h"
 #include "fullwave/nec_output.h"
@@ -48,31 +49,6 @@ CheckFailure engine_failure(const NecReply& reply) {
     return {C::engine_failed, "nec2c failed"};
 }
 
-// The engine's runs on one laid-out dipole.
-class Runs {
-public:
-    Runs(const DipoleLayout& layout, NecEngine& engine) : layout_(layout), engine_(engine) {}
-
-    std::vector<Complex> at(CoilLoad coil, std::span<const double> frequencies_MHz) {
-        const NecReply reply = engine_.run(dipole_deck(layout_, coil, frequencies_MHz));
-        if (reply.status != NecReply::Status::ok) throw Stopped{engine_failure(reply)};
-        const auto read = read_nec_output(reply.text);
-        if (const auto* why = std::get_if<UnreadableOutput>(&read))
-            throw Stopped{{CheckFailure::Cause::engine_failed, why->why}};
-        const auto& runs = std::get<std::vector<InputImpedance>>(read);
-        if (runs.size() != frequencies_MHz.size())
-            throw Stopped{{CheckFailure::Cause::engine_failed, "nec2c answered fewer frequencies than asked"}};
-        std::vector<Complex> z;
-        for (const InputImpedance& run : runs) z.push_back(run.ohm);
-        return z;
-    }
-    Complex at(CoilLoad coil, double frequency_MHz) { return at(coil, std::span(&frequency_MHz, 1)).front(); }
-
-private:
-    const DipoleLayout& layout_;
-    NecEngine& engine_;
-};
-
 double omega(double MHz) { return 2 * std::numbers::pi * MHz * 1e6; }
 
 double reflection(Complex z) { return std::abs((z - swr_reference_ohm) / (z + swr_reference_ohm)); }
@@ -86,6 +62,74 @@ CoilLoad part_of_reactance(double x_ohm, double F_MHz) {
     return CoilLoad::inductance(x_ohm / omega(F_MHz));
 }
 
+// The reactance a coil load has at f.
+double reactance_at(CoilLoad coil, double f_MHz) {
+    switch (coil.kind) {
+        case CoilLoad::Kind::reactance_ohm: return coil.value;
+        case CoilLoad::Kind::henries: return omega(f_MHz) * coil.value;
+        case CoilLoad::Kind::farads: return -1 / (omega(f_MHz) * coil.value);
+    }
+    return 0;
+}
+
+// The engine's runs on one laid-out dipole: those asked together in one
+// deck (one process, one geometry; over ground one set-up of the ground per
+// frequency), none made twice.
+class Runs {
+public:
+    Runs(const DipoleLayout& layout, NecEngine& engine) : layout_(layout), engine_(engine) {}
+
+    std::vector<Complex> at(std::span<const DeckRun> asked) {
+        std::vector<DeckRun> missing;
+        for (const DeckRun& run : asked)
+            if (!made(run)) missing.push_back(run);
+        if (!missing.empty()) {
+            const std::vector<Complex> z = run_deck(missing);
+            for (std::size_t i = 0; i < missing.size(); ++i)
+                made_.push_back({reactance_at(missing[i].coil, missing[i].frequency_MHz), missing[i].frequency_MHz, z[i]});
+        }
+        std::vector<Complex> z;
+        for (const DeckRun& run : asked) z.push_back(*made(run));
+        return z;
+    }
+    Complex at(CoilLoad coil, double frequency_MHz) {
+        const DeckRun run{coil, frequency_MHz};
+        return at(std::span(&run, 1)).front();
+    }
+
+private:
+    struct Made {
+        double x_ohm, frequency_MHz;
+        Complex z;
+    };
+    // The same reactance at the same frequency is the same run, whichever
+    // part gave it (a coil at F and the fixed reactance it has there).
+    std::optional<Complex> made(const DeckRun& run) const {
+        const double x = reactance_at(run.coil, run.frequency_MHz);
+        for (const Made& m : made_)
+            if (m.frequency_MHz == run.frequency_MHz && std::abs(m.x_ohm - x) <= 1e-9 * std::max(1.0, std::abs(x)))
+                return m.z;
+        return std::nullopt;
+    }
+    std::vector<Complex> run_deck(std::span<const DeckRun> runs) {
+        const NecReply reply = engine_.run(dipole_deck(layout_, runs));
+        if (reply.status != NecReply::Status::ok) throw Stopped{engine_failure(reply)};
+        const auto read = read_nec_output(reply.text);
+        if (const auto* why = std::get_if<UnreadableOutput>(&read))
+            throw Stopped{{CheckFailure::Cause::engine_failed, why->why}};
+        const auto& answers = std::get<std::vector<InputImpedance>>(read);
+        if (answers.size() != runs.size())
+            throw Stopped{{CheckFailure::Cause::engine_failed, "nec2c answered fewer runs than asked"}};
+        std::vector<Complex> z;
+        for (const InputImpedance& answer : answers) z.push_back(answer.ohm);
+        return z;
+    }
+
+    const DipoleLayout& layout_;
+    NecEngine& engine_;
+    std::vector<Made> made_;
+};
+
 struct Resonance {
     double x_ohm;
     Complex z;
@@ -98,10 +142,12 @@ CheckFailure no_resonance() {
 // The coil reactance that makes the antenna resonant at F: the root of the
 // bilinear map with the low input resistance, verified by a run and the map
 // fitted again through the closest runs until one is resonant.
-Resonance resonant_reactance(Runs& runs, double F, double x_formula, Complex z_formula) {
+Resonance resonant_reactance(Runs& runs, double F, double x_formula) {
     const double spread = 0.2 * std::abs(x_formula) + 20;
     std::array<double, 3> x{x_formula - spread, x_formula, x_formula + spread};
-    std::array<Complex, 3> z{runs.at(CoilLoad::reactance(x[0]), F), z_formula, runs.at(CoilLoad::reactance(x[2]), F)};
+    const DeckRun first[] = {{CoilLoad::reactance(x[0]), F}, {CoilLoad::reactance(x[1]), F}, {CoilLoad::reactance(x[2]), F}};
+    const std::vector<Complex> answers = runs.at(first);
+    std::array<Complex, 3> z{answers[0], answers[1], answers[2]};
     for (int run = 0; run < verifying_runs; ++run) {
         const std::optional<Bilinear> map = fit_bilinear(x, z);
         if (!map) break;
@@ -211,13 +257,18 @@ std::vector<SwrPoint> swr_sweep(Runs& runs, const CheckFigures& c, CoilLoad form
     if (c.formula_resonance_MHz) away = std::abs(*c.formula_resonance_MHz - F);
     if (c.swr2_band_MHz) away = std::max({away, F - c.swr2_band_MHz->first, c.swr2_band_MHz->second - F});
     const double half_width = std::clamp(1.3 * away, 0.02 * F, 0.3 * F);
-    std::vector<double> frequencies;
-    for (int i = 0; i < sweep_points; ++i) frequencies.push_back(F - half_width + 2 * half_width * i / (sweep_points - 1));
-    const std::vector<Complex> formula = runs.at(formula_part, frequencies);
-    const std::vector<Complex> resonant = runs.at(resonant_part, frequencies);
+    // Both coils at each frequency, one after the other: over ground they
+    // share the ground's set-up there. F itself (the middle) is known.
+    std::vector<DeckRun> asked;
+    for (int i = 0; i < sweep_points; ++i) {
+        const double f = F + half_width * (2 * i - (sweep_points - 1)) / (sweep_points - 1);
+        asked.push_back({formula_part, f});
+        asked.push_back({resonant_part, f});
+    }
+    const std::vector<Complex> z = runs.at(asked);
     std::vector<SwrPoint> sweep;
-    for (std::size_t i = 0; i < frequencies.size(); ++i)
-        sweep.push_back({frequencies[i], swr(formula[i]), swr(resonant[i])});
+    for (std::size_t i = 0; i < asked.size(); i += 2)
+        sweep.push_back({asked[i].frequency_MHz, swr(z[i]), swr(z[i + 1])});
     return sweep;
 }
 
@@ -231,9 +282,9 @@ CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& e
     c.formula_uH = formula_uH;
 
     const double x_formula = omega(m.F_MHz) * formula_uH * 1e-6;
+    const Resonance resonance = resonant_reactance(runs, m.F_MHz, x_formula);
     const Complex z_formula = runs.at(CoilLoad::reactance(x_formula), m.F_MHz);
     c.swr_at_F_formula = swr(z_formula);
-    const Resonance resonance = resonant_reactance(runs, m.F_MHz, x_formula, z_formula);
     c.resonant_uH = resonance.x_ohm / omega(m.F_MHz) * 1e6;
     if (resonance.x_ohm < 0) c.resonant_pF = 1e12 / (omega(m.F_MHz) * -resonance.x_ohm);
     c.feed_ohm = resonance.z;

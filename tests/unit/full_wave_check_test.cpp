@@ -28,19 +28,20 @@ public:
         if (reply) return *reply;
         std::istringstream cards{std::string(deck)};
         int type = -1;
-        double r = 0, second = 0, third = 0;
+        double r = 0, second = 0, third = 0, f = 0;
         std::string text;
+        // Each XQ with the last coils (both cards of a pair alike) and the last frequency.
         for (std::string card; std::getline(cards, card);) {
             std::istringstream fields(card);
             std::string name;
             fields >> name;
-            if (name == "LD" && type < 0) {
+            if (name == "LD") {
                 int tag, first, last;
                 fields >> type >> tag >> first >> last >> r >> second >> third;
             } else if (name == "FR") {
                 int a, n, b, c;
-                double f;
                 fields >> a >> n >> b >> c >> f;
+            } else if (name == "XQ") {
                 const double x = type == 4 ? second : second != 0 ? omega(f) * second : -1 / (omega(f) * third);
                 text += answer(f, antenna_(x, f));
             }
