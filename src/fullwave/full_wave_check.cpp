@@ -170,18 +170,39 @@ Resonance resonant_reactance(Runs& runs, double F, double x_formula) {
     throw Stopped{{CheckFailure::Cause::model, "nec2c's answers do not settle on a resonant coil here"}};
 }
 
+// Where a search found g to cross zero, and g's slope there (per MHz, from
+// the last two runs), which tells a later search where to look.
+struct Crossing {
+    double f_MHz;
+    double slope;
+};
+
 // The frequency nearest F, in `direction` (-1 down, +1 up), where g crosses
-// zero: steps out from F, guided by the slope, until g changes sign, then
-// closes in by regula falsi (Illinois). nullopt: none within `reach` of F.
+// zero: steps out from F (first by first_step of F), guided by the slope,
+// until g changes sign, then closes in by regula falsi (Illinois). nullopt:
+// none within `reach` of F.
 template <class G>
-std::optional<double> crossing(double F, double g_at_F, int direction, double first_step, double reach, G g) {
+std::optional<Crossing> crossing(double F, double g_at_F, int direction, double first_step, double reach, G g) {
     double near_f = F, near_g = g_at_F;
     double distance = first_step * F;
     double far_f = 0, far_g = 0;
+    double last_f[2] = {F, F}, last_g[2] = {g_at_F, g_at_F};
+    const auto run = [&](double f) {
+        const double value = g(f);
+        last_f[0] = last_f[1];
+        last_g[0] = last_g[1];
+        last_f[1] = f;
+        last_g[1] = value;
+        return value;
+    };
+    const auto found = [&](double f) {
+        const double df = last_f[1] - last_f[0];
+        return Crossing{f, df != 0 ? (last_g[1] - last_g[0]) / df : 0.0};
+    };
     for (;;) {
         if (distance > reach * F) return std::nullopt;
         far_f = F + direction * distance;
-        far_g = g(far_f);
+        far_g = run(far_f);
         if ((far_g > 0) != (near_g > 0)) break;
         const double slope = (far_g - near_g) / (far_f - near_f);
         const double last = std::abs(far_f - F);
@@ -198,9 +219,12 @@ std::optional<double> crossing(double F, double g_at_F, int direction, double fi
     double previous = far_f;
     for (int i = 0; i < 40 && std::abs(far_f - near_f) > search_tolerance * F; ++i) {
         const double f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
-        const double value = g(f);
-        // The estimates settle long before the bracket closes on both sides.
-        if (value == 0 || std::abs(f - previous) < search_tolerance * F) return f;
+        // The estimates settle long before the bracket closes on both
+        // sides: one that moves less than the tolerance from the last run
+        // is the answer without a run of its own.
+        if (std::abs(f - previous) < search_tolerance * F) return found(f);
+        const double value = run(f);
+        if (value == 0) return found(f);
         previous = f;
         if ((value > 0) == (far_g > 0)) {
             far_f = f;
@@ -214,10 +238,10 @@ std::optional<double> crossing(double F, double g_at_F, int direction, double fi
             kept_side = 1;
         }
     }
-    return (near_f + far_f) / 2;
+    return found((near_f + far_f) / 2);
 }
 
-std::optional<double> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F) {
+std::optional<Crossing> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F) {
     const int direction = z_at_F.imag() > 0 ? -1 : 1;
     return crossing(m.F_MHz, z_at_F.imag(), direction, 0.01, 0.5,
                     [&](double f) { return runs.at(formula_part, f).imag(); });
@@ -233,9 +257,11 @@ double reactance_at_swr2(double r) {
 
 // The band's edges: where the reactance, nearly straight in frequency
 // near resonance, reaches the SWR 2 reactance of the resistance there
-// (negative below F, positive above), which few runs find.
+// (negative below F, positive above), which few runs find: the first a
+// little past where the reactance's slope (the formula coil's, nearly the
+// same) puts the edge, so that it brackets the edge at once.
 std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel& m, CoilLoad resonant_part,
-                                                   Complex z_at_F) {
+                                                   Complex z_at_F, double reactance_slope) {
     if (reflection(z_at_F) >= reflection_at_swr2) return std::nullopt;
     std::optional<double> edges[2];
     for (const int side : {-1, 1}) {
@@ -244,7 +270,10 @@ std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel
             return z.imag() - side * reactance_at_swr2(z.real());
         };
         const double at_F = z_at_F.imag() - side * reactance_at_swr2(z_at_F.real());
-        edges[side > 0] = crossing(m.F_MHz, at_F, side, 0.005, 0.5, g);
+        double first_step = 0.005;
+        if (reactance_slope > 0) first_step = std::clamp(1.1 * std::abs(at_F) / reactance_slope / m.F_MHz, 5e-4, 0.1);
+        const auto edge = crossing(m.F_MHz, at_F, side, first_step, 0.5, g);
+        if (edge) edges[side > 0] = edge->f_MHz;
     }
     if (!edges[0] || !edges[1]) return std::nullopt;
     return std::pair{*edges[0], *edges[1]};
@@ -291,8 +320,10 @@ CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& e
 
     const CoilLoad formula_part = part_of_reactance(x_formula, m.F_MHz);
     const CoilLoad resonant_part = part_of_reactance(resonance.x_ohm, m.F_MHz);
-    c.formula_resonance_MHz = formula_resonance(runs, m, formula_part, z_formula);
-    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance.z);
+    const std::optional<Crossing> formula_crossing = formula_resonance(runs, m, formula_part, z_formula);
+    if (formula_crossing) c.formula_resonance_MHz = formula_crossing->f_MHz;
+    const double slope = formula_crossing ? formula_crossing->slope : 0;
+    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance.z, slope);
     if (options.sweep) c.sweep = swr_sweep(runs, c, formula_part, resonant_part);
     return c;
 }
