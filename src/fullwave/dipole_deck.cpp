@@ -77,6 +77,12 @@ std::string load_card(int tag, CoilLoad coil, double times) {
 
 }  // namespace
 
+int segments_aimed_at(const DipoleModel& model) { return model.height_ft ? over_ground_segments : target_segments; }
+
+std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model) {
+    return lay_out_dipole(model, segments_aimed_at(model));
+}
+
 int DipoleLayout::total_segments() const {
     return coils_on_feed() ? 1 + 2 * outer_segments : 1 + 2 * (inner_segments + 1 + outer_segments);
 }

@@ -64,11 +64,18 @@ struct ModelRefusal {
 };
 
 // The segments over the whole wire the check aims at; fewer where the
-// conductor is too thick for them.
+// conductor is too thick for them. Over ground each solve costs nec2c
+// about three times as much (the Sommerfeld-Norton ground in every
+// interaction), so the check aims at half as many there: the resonant coil
+// moves by 0.34% from 161 to 1281 segments, 0.16% from 321 in free
+// space.
 inline constexpr int target_segments = 321;
+inline constexpr int over_ground_segments = 161;
+int segments_aimed_at(const DipoleModel& model);
 
 // Lays the wire out, or says why the model cannot take these entries.
-std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model, int segments = target_segments);
+std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model, int segments);
+std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model);
 
 // The deck: the wire, the ground, the coils, the source, then the runs in
 // order, each changing only the coils or the frequency it needs to (one

@@ -337,7 +337,7 @@ double swr_on_50_ohm(Complex z) {
 
 std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, double formula_uH, NecEngine& engine,
                                                       const CheckOptions& options) {
-    const auto layout = lay_out_dipole(model, options.segments);
+    const auto layout = lay_out_dipole(model, options.segments.value_or(segments_aimed_at(model)));
     if (const auto* refusal = std::get_if<ModelRefusal>(&layout))
         return CheckFailure{CheckFailure::Cause::model, refusal->why};
     try {

@@ -51,7 +51,7 @@ struct CheckFailure {
 };
 
 struct CheckOptions {
-    int segments = target_segments;
+    std::optional<int> segments;  // none: as the model aims at (fewer over ground)
     bool band = true;   // the 2:1 SWR band's search (a dozen runs)
     bool sweep = true;  // the SWR sweep for the plot (two runs of 9 frequencies)
 };
