@@ -71,6 +71,9 @@ public:
     // After them a LF is the control it is.
     void read_as_line_mode(std::size_t bytes) { line_mode_bytes_ = bytes; }
 
+    // The terminal answered the kitty flags query: its Esc [ P is F1, not st's Delete.
+    bool kitty_flags_replied() const { return kitty_protocol_; }
+
 private:
     // Decodes one item from the front of pending_. Returns the bytes used, or
     // 0 when the item is incomplete (never 0 when at_end).
