@@ -4,12 +4,19 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "console/key_event.h"
 
 namespace dipcalc {
 
 class TextScreen;
+
+// The dipole just designed, as the dipole screen holds it: its entries and
+// the inductance of each coil.
+struct DesignedDipole {
+    float A, B, D, F, L;
+};
 
 enum class Request : std::uint8_t { break_key, pause_toggle, printer_echo_toggle };
 
@@ -38,6 +45,13 @@ public:
     virtual void set_printer_echo(bool on) = 0;
 
     virtual void beep() = 0;
+
+    // The full-wave check of the dipole the screen shows: the screen is shown
+    // first, then the line for the row below the note comes back; nothing
+    // when the check is off. Keys typed meanwhile join the typed-ahead queue.
+    virtual std::optional<std::string> full_wave_check(const TextScreen& /*screen*/, const DesignedDipole& /*dipole*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace dipcalc

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
         case dipcalc::Command::help:
             return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses).c_str());
         case dipcalc::Command::version: return answer(dipcalc::version_text(DIPCALC_VERSION).c_str());
+        // The full-wave check waits for the console's engine.
+        case dipcalc::Command::run_with_check:
+        case dipcalc::Command::check:
         case dipcalc::Command::usage_error: break;
     }
     std::fputs(dipcalc::usage_text, stderr);

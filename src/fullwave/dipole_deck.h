@@ -1,0 +1,70 @@
+// The NEC-2 deck of a straight loaded dipole, from the dipole screen's
+// entries: a perfectly conducting wire of length A and diameter D, fed at
+// its centre, with one coil on each side whose centre is B from the feed;
+// in free space, or horizontal at a height over average ground.
+//
+// Seven collinear wires place the three segments that matter exactly: the
+// feed segment centred on 0 and the two coil segments centred on +-B; the
+// pieces between get round(length / d) segments for a target length d. The
+// thin-wire kernel wants segments of at least 8 radii; thicker conductors get
+// the extended kernel (at least 2 radii); thicker still cannot be modelled.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace dipcalc {
+
+// In the dipole screen's units: feet, feet, inches, MHz; the height in feet.
+struct DipoleModel {
+    double A_ft = 0;
+    double B_ft = 0;
+    double D_in = 0;
+    double F_MHz = 0;
+    std::optional<double> height_ft;  // none: free space
+};
+
+// Where the segments go. Lengths in metres along the wire, from its centre.
+struct DipoleLayout {
+    DipoleModel model;
+    double half_length_m = 0;
+    double radius_m = 0;
+    double coil_m = 0;          // from the centre to a coil segment's centre
+    double feed_segment_m = 0;  // the length of the feed and coil segments
+    int inner_segments = 0;     // between the feed and a coil segment, each side
+    int outer_segments = 0;     // between a coil segment and the tip, each side
+    bool extended_kernel = false;
+    bool coils_on_feed() const { return coil_m == 0; }
+    int total_segments() const;
+};
+
+// The load the coils are given in a deck: a fixed reactance (the same at
+// every frequency), an inductance or a capacitance (each coil).
+struct CoilLoad {
+    enum class Kind : std::uint8_t { reactance_ohm, henries, farads };
+    Kind kind = Kind::reactance_ohm;
+    double value = 0;
+    static CoilLoad reactance(double ohm) { return {Kind::reactance_ohm, ohm}; }
+    static CoilLoad inductance(double henries) { return {Kind::henries, henries}; }
+    static CoilLoad capacitance(double farads) { return {Kind::farads, farads}; }
+};
+
+// Why a dipole cannot be modelled: one line for the user.
+struct ModelRefusal {
+    std::string why;
+};
+
+// The segments over the whole wire the check aims at; fewer where the
+// conductor is too thick for them.
+inline constexpr int target_segments = 161;
+
+// Lays the wire out, or says why the model cannot take these entries.
+std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model, int segments = target_segments);
+
+// The deck: the wire, the ground, the coils, the source, then one run at
+// each frequency (MHz) in order.
+std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<const double> frequencies_MHz);
+
+}  // namespace dipcalc

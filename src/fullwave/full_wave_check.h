@@ -1,0 +1,60 @@
+// The full-wave check of a designed dipole: from the dipole screen's entries
+// and the formula's coil, nec2c's answers to
+// - the coil that makes the antenna resonant at F (three runs with fixed
+//   reactances: the input impedance is bilinear in the coil's reactance, so
+//   they give it exactly; then runs that verify the root),
+// - the frequency at which the formula's coil resonates,
+// - the feed-point impedance at F with the resonant coil and the 2:1 SWR
+//   band on 50 ohm around it,
+// - the SWR on 50 ohm against frequency for both coils, for the plot.
+// Every engine run goes through the host's NecEngine.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fullwave/dipole_deck.h"
+#include "fullwave/nec_engine.h"
+
+namespace dipcalc {
+
+struct SwrPoint {
+    double frequency_MHz = 0;
+    double formula_coil = 0;    // SWR on 50 ohm with the formula's coil
+    double resonant_coil = 0;   // and with the resonant one
+};
+
+struct CheckFigures {
+    DipoleModel model;
+    int segments = 0;
+    bool extended_kernel = false;
+    double formula_uH = 0;    // as the dipole screen shows it
+    double resonant_uH = 0;   // negative: a capacitor
+    std::optional<double> resonant_pF;  // each side, when resonant_uH < 0
+    std::optional<double> formula_resonance_MHz;  // none: no resonance near F
+    std::complex<double> feed_ohm;  // at F with the resonant coil
+    double swr_at_F_formula = 0;    // on 50 ohm at F with the formula's coil
+    std::optional<std::pair<double, double>> swr2_band_MHz;  // none: SWR above 2 at F
+    std::vector<SwrPoint> sweep;    // around F, for the plot
+};
+
+// Why the check gave no figures: one line for the user, and whether the
+// engine (rather than the model) is the reason.
+struct CheckFailure {
+    enum class Cause : std::uint8_t { model, engine_missing, engine_failed, timed_out, interrupted };
+    Cause cause = Cause::model;
+    std::string why;
+};
+
+struct CheckOptions {
+    int segments = target_segments;
+    bool sweep = true;  // the SWR sweep for the plot (a dozen more runs)
+};
+
+std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, double formula_uH, NecEngine& engine,
+                                                      const CheckOptions& options = {});
+
+}  // namespace dipcalc
