@@ -58,6 +58,13 @@ void ConsoleKeysDevice::wait_for_input(const TextScreen& screen, bool cursor_vis
     while (!input_.arrived_since(mark)) pump(INFINITE);
 }
 
+DWORD ConsoleKeysDevice::wait_beside_child(HANDLE process, DWORD timeout_ms) {
+    const HANDLE handles[3] = {process, input_handle_, control_.wake()};
+    const DWORD seen = api_.wait_any(handles, control_.wake() ? 3 : 2, timeout_ms);
+    if (seen != WAIT_OBJECT_0 && seen != WAIT_FAILED) collect_input();
+    return seen;
+}
+
 KeyboardInput::KeyWaitEnd ConsoleKeysDevice::wait_for_key_press() {
     return input_.wait_for_key_press([this] { pump(INFINITE); });
 }

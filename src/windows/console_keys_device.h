@@ -22,6 +22,11 @@ public:
     bool groups_typed_ahead() const override { return true; }
     KeyboardInput::KeyWaitEnd wait_for_key_press() override;
 
+protected:
+    // The child, the console's input and the control events: keys typed
+    // while nec2c runs join the typed-ahead queue.
+    DWORD wait_beside_child(HANDLE process, DWORD timeout_ms) override;
+
 private:
     // Waits at most timeout_ms (INFINITE: until something comes) for the
     // console's input or a control event, and takes what came. True when

@@ -5,12 +5,16 @@
 // bytes of a redirected standard input.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "console/endings.h"
 #include "terminal/host_device.h"
 #include "terminal/output/display.h"
 #include "terminal/output/printer_echo.h"
 #include "windows/console_api.h"
 #include "windows/control_events.h"
+#include "windows/nec_child_process.h"
 
 namespace dipcalc {
 
@@ -23,7 +27,7 @@ struct WindowsDeviceParts {
     const ErrorSite& step_site;  // where a device failure is reported
 };
 
-class WindowsDevice : public HostDevice {
+class WindowsDevice : public HostDevice, public ChildWatch {
 public:
     explicit WindowsDevice(const WindowsDeviceParts& parts)
         : HostDevice(parts.display, parts.printer, parts.step_site),
@@ -34,6 +38,12 @@ public:
     // At the very end: input read ahead and not used goes back.
     virtual void give_back_unread_input() {}
 
+    // The dipole screen's full-wave check (--check), through nec2c.exe at `engine`.
+    void check_with(std::wstring engine) { check_engine_.emplace(std::move(engine), *this); }
+    std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) override;
+    // The child's run ends early at a break; control events count meanwhile.
+    End wait_for_child(HANDLE process, DWORD timeout_ms) override;
+
 protected:
     // Ctrl+Break from the control event is the key (a second one of one
     // press is dropped); an outside Ctrl+C is a break request.
@@ -41,12 +51,17 @@ protected:
     // A VK_CANCEL key event that the control event brought already is dropped.
     bool fresh_break_key() { return presses_.key(api_.now_ms()); }
 
+    // Waits for the child, and for input meanwhile, which it takes
+    // (WAIT_OBJECT_0: the child ended). Here: control events only.
+    virtual DWORD wait_beside_child(HANDLE process, DWORD timeout_ms);
+
     ConsoleApi& api_;
     HANDLE input_handle_;
     ControlEvents& control_;
 
 private:
     BreakPresses presses_;
+    std::optional<NecChildProcess> check_engine_;
 };
 
 }  // namespace dipcalc

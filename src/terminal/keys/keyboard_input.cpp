@@ -66,6 +66,10 @@ void KeyboardInput::end_paste() {
     pasting_ = false;
 }
 
+bool KeyboardInput::break_requested() const {
+    return std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end();
+}
+
 std::optional<Request> KeyboardInput::take_request() {
     if (requests_.empty()) return std::nullopt;
     const Request r = requests_.front();
@@ -88,8 +92,7 @@ void KeyboardInput::discard_typed_ahead() {
 
 std::optional<KeyboardInput::KeyWaitEnd> KeyboardInput::key_wait_end(int without_glyph_before) const {
     if (!keys_.empty()) return KeyWaitEnd::key_press;
-    if (std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end())
-        return KeyWaitEnd::break_request;
+    if (break_requested()) return KeyWaitEnd::break_request;
     if (without_glyph_ != without_glyph_before) return KeyWaitEnd::character_without_glyph;
     return std::nullopt;
 }

@@ -47,6 +47,8 @@ public:
 
     // What the program takes (the ConsoleDevice calls of the same names).
     std::optional<Request> take_request();
+    // A break waits among the requests (a child's run ends at it).
+    bool break_requested() const;
     const KeyEvent* peek_key() const { return keys_.empty() ? nullptr : &keys_.front(); }
     std::optional<KeyEvent> take_key();
     // The keys typed ahead are dropped, and a paste being gathered with
