@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dipcalc::page {
@@ -33,5 +35,23 @@ void offer_print_job(std::string_view text);
 void printer_echo(bool on);
 // The program has ended with this exit status.
 void ended(int status);
+
+// The full-wave check (web/src/check_panel.js): its switch, the NEC-2
+// engine's runs in the page's worker, and the panel under the screen.
+bool check_on();
+// Starts a run of the engine on a deck; the page ends it after timeout_ms.
+void start_nec_run(std::string_view deck, int timeout_ms);
+// Returns when the run has ended, input is waiting, or after timeout_ms.
+void wait_for_nec_run(int timeout_ms);
+struct NecRunResult {
+    enum class State : std::uint8_t { running, done, failed, unavailable, timed_out };
+    State state = State::running;
+    std::string text;  // done: the output file; failed, unavailable: why
+};
+NecRunResult nec_run_result();
+// Ends the run under way.
+void cancel_nec_run();
+// The check's report, its SVG plot and the plot as text, in the panel.
+void show_check(std::string_view report, std::string_view svg, std::string_view plot_text);
 
 }  // namespace dipcalc::page

@@ -1,8 +1,20 @@
 #include "browser/page_device.h"
 
+#include "browser/check_panel.h"
 #include "browser/page_bridge.h"
+#include "browser/page_nec_engine.h"
+#include "terminal/full_wave_row.h"
 
 namespace dipcalc {
+
+namespace {
+
+// The row's bound, every run of the engine included; the panel's whole
+// check (the band and the plot's sweep too) has a bound of its own.
+constexpr int check_row_bound_ms = 2000;
+constexpr int check_panel_bound_ms = 8000;
+
+}  // namespace
 
 bool PageDevice::pump(int timeout_ms) {
     const int timeout = bytes_.wait_limit(timeout_ms, page::now_ms());
@@ -26,6 +38,22 @@ void PageDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     // ends a paste whose marker never comes.
     const std::uint64_t mark = input_.arrivals();
     while (!input_.arrived_since(mark)) pump(-1);
+}
+
+std::optional<std::string> PageDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
+    if (!page::check_on()) return std::nullopt;
+    display_.show(screen, false);  // the inductance, while the check runs
+    const auto keep_going = [this] {
+        collect_input();
+        return !input_.break_requested();
+    };
+    PageNecEngine row_engine(check_row_bound_ms, keep_going);
+    std::string row = full_wave_row(dipole, row_engine);
+    if (!input_.break_requested()) {
+        PageNecEngine panel_engine(check_panel_bound_ms, keep_going);
+        show_check_panel(dipole, panel_engine);
+    }
+    return row;
 }
 
 void PageDevice::set_printer_echo(bool on) {

@@ -9,6 +9,9 @@
 // browser its event loop back until input arrives.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "browser/page_display.h"
 #include "browser/print_job.h"
 #include "terminal/keys/byte_keyboard.h"
@@ -30,6 +33,10 @@ public:
     KeyboardInput::KeyWaitEnd wait_for_key_press() override;
     // The page's screen is never drawn after the ending's own output.
     void begin_ending() override {}
+
+    // With the page's switch on: the dipole screen's row, and the panel
+    // under the screen. Keys typed meanwhile are kept; a break ends it.
+    std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) override;
 
 private:
     // Waits at most timeout_ms (-1: until input arrives; 0: not at all),

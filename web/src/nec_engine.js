@@ -31,6 +31,16 @@ export class NecEngine {
     });
   }
 
+  // Starts the worker (and so the engine's download and compile) ahead of the first run.
+  warm() {
+    this.#start();
+  }
+
+  // Ends the run under way, as when it takes too long.
+  stop() {
+    this.#fail('the engine was stopped');
+  }
+
   #start() {
     if (this.#worker) return this.#worker;
     const worker = new Worker(this.#workerUrl);

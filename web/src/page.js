@@ -6,6 +6,7 @@ import { Terminal } from '@xterm/xterm';
 
 import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
+import { FullWaveCheck } from './check_panel.js';
 import { fitFont, guessFontSize } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
 import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
@@ -21,6 +22,13 @@ const statusLine = document.getElementById('status');
 const againButton = document.getElementById('again');
 const echoButtons = document.querySelectorAll('[data-echo]');
 const printJobs = new PrintJobs(document.getElementById('print-jobs'));
+const fullWaveCheck = new FullWaveCheck({
+  checkbox: document.getElementById('check'),
+  panel: document.getElementById('check-panel'),
+  report: document.getElementById('check-report'),
+  plot: document.getElementById('check-plot'),
+  plotText: document.getElementById('check-plot-text'),
+});
 
 const fontFamily = '"dipcalc CP437", "DejaVu Sans Mono", monospace';
 const terminal = new Terminal({
@@ -106,6 +114,8 @@ function pageBridge(queue) {
       showEcho(false);
       showStatus(status);
     },
+    input: queue,
+    check: fullWaveCheck,
   };
 }
 
@@ -121,6 +131,7 @@ function markFirstScreen() {
   opened.then(() => terminal.write('', () => requestAnimationFrame(() => {
     performance.mark('first-screen');
     navigator.serviceWorker?.register('sw.js').catch(() => {}); // the page works without
+    fullWaveCheck.firstScreenShown();
   })));
 }
 
@@ -138,6 +149,7 @@ async function startRun() {
   againButton.hidden = true;
   showEcho(false);
   input = new InputQueue();
+  fullWaveCheck.clear();
   announcer.reset();
   terminal.reset();
   terminal.focus();

@@ -1,0 +1,47 @@
+#include "browser/check_panel.h"
+
+#include <cmath>
+#include <variant>
+
+#include "browser/page_bridge.h"
+#include "fullwave/check_report.h"
+#include "fullwave/number_text.h"
+#include "terminal/full_wave_row.h"
+
+namespace dipcalc {
+
+namespace {
+
+// A ratio beyond any the plot shows is "over 99".
+std::string swr_text(double swr) { return std::isfinite(swr) && swr < 99.5 ? fixed_text(swr, 2) : "over 99"; }
+
+}  // namespace
+
+std::string swr_plot_text(const CheckFigures& figures) {
+    std::string text = "SWR on 50 ohm, with the formula's coil and with the resonant coil:\n";
+    for (const SwrPoint& point : figures.sweep) {
+        text += fixed_text(point.frequency_MHz, 3) + " MHz: " + swr_text(point.formula_coil) + " and " +
+                swr_text(point.resonant_coil) + "\n";
+    }
+    if (figures.swr2_band_MHz) {
+        text += "With the resonant coil the SWR is 2 or less from " + fixed_text(figures.swr2_band_MHz->first, 3) +
+                " to " + fixed_text(figures.swr2_band_MHz->second, 3) + " MHz.\n";
+    } else {
+        text += "With the resonant coil the SWR is above 2 at every frequency: no 2:1 band.\n";
+    }
+    return text;
+}
+
+void show_check_panel(const DesignedDipole& dipole, NecEngine& engine) {
+    const DipoleModel model{dipole.A, dipole.B, dipole.D, dipole.F, std::nullopt};
+    auto checked = check_dipole(model, dipole.L, engine);
+    if (const auto* failure = std::get_if<CheckFailure>(&checked)) {
+        page::show_check(failure->why + "\n", {}, {});
+        return;
+    }
+    CheckFigures& figures = std::get<CheckFigures>(checked);
+    figures.formula_shown = shown_inductance(dipole.L);
+    page::show_check(check_report_text(figures), swr_plot_svg(figures), swr_plot_text(figures));
+}
+
+}  // namespace dipcalc
