@@ -58,7 +58,7 @@ struct ModelRefusal {
 
 // The segments over the whole wire the check aims at; fewer where the
 // conductor is too thick for them.
-inline constexpr int target_segments = 161;
+inline constexpr int target_segments = 321;
 
 // Lays the wire out, or says why the model cannot take these entries.
 std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model, int segments = target_segments);

@@ -1,9 +1,243 @@
 #include "fullwave/full_wave_check.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "fullwave/bilinear.h"
+#include "fullwave/nec_output.h"
+
 namespace dipcalc {
 
-std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel&, double, NecEngine&, const CheckOptions&) {
-    return CheckFailure{CheckFailure::Cause::model, "not yet"};
+namespace {
+
+using Complex = std::complex<double>;
+
+// A run whose verification leaves less than this reactance is resonant.
+constexpr double resonant_within_ohm = 1e-3;
+constexpr int verifying_runs = 6;
+constexpr double swr_reference_ohm = 50;
+constexpr double reflection_at_swr2 = 1.0 / 3;  // SWR 2
+constexpr int sweep_points = 21;
+
+// Stops the check: caught once, at its top, and handed back as a value.
+struct Stopped {
+    CheckFailure failure;
+};
+
+CheckFailure engine_failure(const NecReply& reply) {
+    using S = NecReply::Status;
+    using C = CheckFailure::Cause;
+    switch (reply.status) {
+        case S::missing: return {C::engine_missing, reply.text};
+        case S::timed_out: return {C::timed_out, "nec2c took too long"};
+        case S::interrupted: return {C::interrupted, "interrupted"};
+        case S::failed:
+        case S::ok: break;
+    }
+    if (reply.text.empty()) return {C::engine_failed, "nec2c failed"};
+    const auto read = read_nec_output(reply.text);
+    if (const auto* why = std::get_if<UnreadableOutput>(&read)) return {C::engine_failed, why->why};
+    return {C::engine_failed, "nec2c failed"};
+}
+
+// The engine's runs on one laid-out dipole.
+class Runs {
+public:
+    Runs(const DipoleLayout& layout, NecEngine& engine) : layout_(layout), engine_(engine) {}
+
+    std::vector<Complex> at(CoilLoad coil, std::span<const double> frequencies_MHz) {
+        const NecReply reply = engine_.run(dipole_deck(layout_, coil, frequencies_MHz));
+        if (reply.status != NecReply::Status::ok) throw Stopped{engine_failure(reply)};
+        const auto read = read_nec_output(reply.text);
+        if (const auto* why = std::get_if<UnreadableOutput>(&read))
+            throw Stopped{{CheckFailure::Cause::engine_failed, why->why}};
+        const auto& runs = std::get<std::vector<InputImpedance>>(read);
+        if (runs.size() != frequencies_MHz.size())
+            throw Stopped{{CheckFailure::Cause::engine_failed, "nec2c answered fewer frequencies than asked"}};
+        std::vector<Complex> z;
+        for (const InputImpedance& run : runs) z.push_back(run.ohm);
+        return z;
+    }
+    Complex at(CoilLoad coil, double frequency_MHz) { return at(coil, std::span(&frequency_MHz, 1)).front(); }
+
+private:
+    const DipoleLayout& layout_;
+    NecEngine& engine_;
+};
+
+double omega(double MHz) { return 2 * std::numbers::pi * MHz * 1e6; }
+
+double reflection(Complex z) { return std::abs((z - swr_reference_ohm) / (z + swr_reference_ohm)); }
+
+double swr(Complex z) { return swr_on_50_ohm(z); }
+
+// The part that has reactance X at F: a coil, or a capacitor where X < 0
+// (the frequency searches need its reactance at every frequency).
+CoilLoad part_of_reactance(double x_ohm, double F_MHz) {
+    if (x_ohm < 0) return CoilLoad::capacitance(1 / (omega(F_MHz) * -x_ohm));
+    return CoilLoad::inductance(x_ohm / omega(F_MHz));
+}
+
+struct Resonance {
+    double x_ohm;
+    Complex z;
+};
+
+CheckFailure no_resonance() {
+    return {CheckFailure::Cause::model, "no series resonance near F: the wire is too long or too short for coils"};
+}
+
+// The coil reactance that makes the antenna resonant at F: the root of the
+// bilinear map with the low input resistance, verified by a run and the map
+// fitted again through the closest runs until one is resonant.
+Resonance resonant_reactance(Runs& runs, double F, double x_formula, Complex z_formula) {
+    const double spread = 0.2 * std::abs(x_formula) + 20;
+    std::array<double, 3> x{x_formula - spread, x_formula, x_formula + spread};
+    std::array<Complex, 3> z{runs.at(CoilLoad::reactance(x[0]), F), z_formula, runs.at(CoilLoad::reactance(x[2]), F)};
+    for (int run = 0; run < verifying_runs; ++run) {
+        const std::optional<Bilinear> map = fit_bilinear(x, z);
+        if (!map) break;
+        std::optional<double> best;
+        for (const double root : resonant_reactances(*map)) {
+            const double r = map->at(root).real();
+            if (r > 0 && (!best || r < map->at(*best).real())) best = root;
+        }
+        if (!best) throw Stopped{no_resonance()};
+        const Complex verified = runs.at(CoilLoad::reactance(*best), F);
+        if (std::abs(verified.imag()) < resonant_within_ohm) return {*best, verified};
+        // The run farthest from the root makes way for the new one.
+        std::size_t farthest = 0;
+        for (std::size_t i = 1; i < 3; ++i)
+            if (std::abs(x[i] - *best) > std::abs(x[farthest] - *best)) farthest = i;
+        if (x[farthest] == *best) break;
+        x[farthest] = *best;
+        z[farthest] = verified;
+    }
+    throw Stopped{{CheckFailure::Cause::model, "nec2c's answers do not settle on a resonant coil here"}};
+}
+
+// The frequency nearest F, in `direction` (-1 down, +1 up), where g crosses
+// zero: steps out from F, guided by the slope, until g changes sign, then
+// closes in by regula falsi (Illinois). nullopt: none within `reach` of F.
+template <class G>
+std::optional<double> crossing(double F, double g_at_F, int direction, double first_step, double reach, G g) {
+    constexpr double tolerance = 1e-6;  // of F
+    double near_f = F, near_g = g_at_F;
+    double distance = first_step * F;
+    double far_f = 0, far_g = 0;
+    for (;;) {
+        if (distance > reach * F) return std::nullopt;
+        far_f = F + direction * distance;
+        far_g = g(far_f);
+        if ((far_g > 0) != (near_g > 0)) break;
+        const double slope = (far_g - near_g) / (far_f - near_f);
+        const double last = std::abs(far_f - F);
+        double next = 2 * last;
+        if (slope != 0) {
+            const double ahead = (F + direction * last - far_g / slope - F) * direction;
+            if (ahead > last) next = std::clamp(1.2 * ahead, 1.5 * last, 4 * last);
+        }
+        near_f = far_f;
+        near_g = far_g;
+        distance = next;
+    }
+    int kept_side = 0;
+    for (int i = 0; i < 40 && std::abs(far_f - near_f) > tolerance * F; ++i) {
+        const double f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
+        const double value = g(f);
+        if (value == 0) return f;
+        if ((value > 0) == (far_g > 0)) {
+            far_f = f;
+            far_g = value;
+            if (kept_side == -1) near_g /= 2;
+            kept_side = -1;
+        } else {
+            near_f = f;
+            near_g = value;
+            if (kept_side == 1) far_g /= 2;
+            kept_side = 1;
+        }
+    }
+    return (near_f + far_f) / 2;
+}
+
+std::optional<double> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F) {
+    const int direction = z_at_F.imag() > 0 ? -1 : 1;
+    return crossing(m.F_MHz, z_at_F.imag(), direction, 0.01, 0.5,
+                    [&](double f) { return runs.at(formula_part, f).imag(); });
+}
+
+std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel& m, CoilLoad resonant_part,
+                                                   Complex z_at_F) {
+    const double at_F = reflection(z_at_F) - reflection_at_swr2;
+    if (at_F >= 0) return std::nullopt;
+    const auto g = [&](double f) { return reflection(runs.at(resonant_part, f)) - reflection_at_swr2; };
+    const auto low = crossing(m.F_MHz, at_F, -1, 0.005, 0.5, g);
+    const auto high = crossing(m.F_MHz, at_F, 1, 0.005, 0.5, g);
+    if (!low || !high) return std::nullopt;
+    return std::pair{*low, *high};
+}
+
+// 21 frequencies around F wide enough to show both resonances and the band.
+std::vector<SwrPoint> swr_sweep(Runs& runs, const CheckFigures& c, CoilLoad formula_part, CoilLoad resonant_part) {
+    const double F = c.model.F_MHz;
+    double away = 0;
+    if (c.formula_resonance_MHz) away = std::abs(*c.formula_resonance_MHz - F);
+    if (c.swr2_band_MHz) away = std::max({away, F - c.swr2_band_MHz->first, c.swr2_band_MHz->second - F});
+    const double half_width = std::clamp(1.3 * away, 0.02 * F, 0.3 * F);
+    std::vector<double> frequencies;
+    for (int i = 0; i < sweep_points; ++i) frequencies.push_back(F - half_width + 2 * half_width * i / (sweep_points - 1));
+    const std::vector<Complex> formula = runs.at(formula_part, frequencies);
+    const std::vector<Complex> resonant = runs.at(resonant_part, frequencies);
+    std::vector<SwrPoint> sweep;
+    for (std::size_t i = 0; i < frequencies.size(); ++i)
+        sweep.push_back({frequencies[i], swr(formula[i]), swr(resonant[i])});
+    return sweep;
+}
+
+CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& engine, const CheckOptions& options) {
+    const DipoleModel& m = layout.model;
+    Runs runs(layout, engine);
+    CheckFigures c;
+    c.model = m;
+    c.segments = layout.total_segments();
+    c.extended_kernel = layout.extended_kernel;
+    c.formula_uH = formula_uH;
+
+    const double x_formula = omega(m.F_MHz) * formula_uH * 1e-6;
+    const Complex z_formula = runs.at(CoilLoad::reactance(x_formula), m.F_MHz);
+    c.swr_at_F_formula = swr(z_formula);
+    const Resonance resonance = resonant_reactance(runs, m.F_MHz, x_formula, z_formula);
+    c.resonant_uH = resonance.x_ohm / omega(m.F_MHz) * 1e6;
+    if (resonance.x_ohm < 0) c.resonant_pF = 1e12 / (omega(m.F_MHz) * -resonance.x_ohm);
+    c.feed_ohm = resonance.z;
+
+    const CoilLoad formula_part = part_of_reactance(x_formula, m.F_MHz);
+    const CoilLoad resonant_part = part_of_reactance(resonance.x_ohm, m.F_MHz);
+    c.formula_resonance_MHz = formula_resonance(runs, m, formula_part, z_formula);
+    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance.z);
+    if (options.sweep) c.sweep = swr_sweep(runs, c, formula_part, resonant_part);
+    return c;
+}
+
+}  // namespace
+
+double swr_on_50_ohm(Complex z) {
+    const double g = reflection(z);
+    return g < 1 ? (1 + g) / (1 - g) : INFINITY;
+}
+
+std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, double formula_uH, NecEngine& engine,
+                                                      const CheckOptions& options) {
+    const auto layout = lay_out_dipole(model, options.segments);
+    if (const auto* refusal = std::get_if<ModelRefusal>(&layout))
+        return CheckFailure{CheckFailure::Cause::model, refusal->why};
+    try {
+        return checked(std::get<DipoleLayout>(layout), formula_uH, engine, options);
+    } catch (const Stopped& stopped) {
+        return stopped.failure;
+    }
 }
 
 }  // namespace dipcalc

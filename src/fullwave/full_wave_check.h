@@ -31,13 +31,14 @@ struct CheckFigures {
     DipoleModel model;
     int segments = 0;
     bool extended_kernel = false;
-    double formula_uH = 0;    // as the dipole screen shows it
+    double formula_uH = 0;
+    std::string formula_shown;  // its digits as the dipole screen shows them; empty: two decimals
     double resonant_uH = 0;   // negative: a capacitor
     std::optional<double> resonant_pF;  // each side, when resonant_uH < 0
     std::optional<double> formula_resonance_MHz;  // none: no resonance near F
     std::complex<double> feed_ohm;  // at F with the resonant coil
     double swr_at_F_formula = 0;    // on 50 ohm at F with the formula's coil
-    std::optional<std::pair<double, double>> swr2_band_MHz;  // none: SWR above 2 at F
+    std::optional<std::pair<double, double>> swr2_band_MHz;  // none: SWR above 2 at F (or not searched)
     std::vector<SwrPoint> sweep;    // around F, for the plot
 };
 
@@ -51,8 +52,13 @@ struct CheckFailure {
 
 struct CheckOptions {
     int segments = target_segments;
-    bool sweep = true;  // the SWR sweep for the plot (a dozen more runs)
+    bool band = true;   // the 2:1 SWR band's search (a dozen runs)
+    bool sweep = true;  // the SWR sweep for the plot (two runs of 21 frequencies)
 };
+
+// The standing-wave ratio of an impedance on a 50 ohm line (infinite for a
+// load that reflects everything).
+double swr_on_50_ohm(std::complex<double> z);
 
 std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, double formula_uH, NecEngine& engine,
                                                       const CheckOptions& options = {});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calculator/program_flow.h"
+#include "posix/check_on_posix.h"
 #include "posix/standard_descriptors.h"
 #include "posix/run_on_terminal.h"
 #include "posix/signals.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
             return dipcalc::end_as_signalled(dipcalc::run_on_terminal(dipcalc::run_program_flow));
         case dipcalc::Command::help: return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses));
         case dipcalc::Command::version: return answer(dipcalc::version_text(DIPCALC_VERSION));
-        case dipcalc::Command::check:
+        case dipcalc::Command::check: return dipcalc::check_on_posix(argc, argv);
         case dipcalc::Command::usage_error: break;
     }
     std::fputs(dipcalc::usage_text, stderr);

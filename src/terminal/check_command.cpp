@@ -1,7 +1,33 @@
 #include "terminal/check_command.h"
 
+#include "calculator/loading_coil_inductance.h"
+#include "console/endings.h"
+#include "fullwave/check_report.h"
+#include "fullwave/full_wave_check.h"
+#include "terminal/full_wave_row.h"
+
 namespace dipcalc {
 
-CheckCommandResult run_check_command(const CheckArguments&, NecEngine&) { return {1, {}, "not yet\n", {}}; }
+CheckCommandResult run_check_command(const CheckArguments& args, NecEngine& engine) {
+    const DipoleEntries entries{static_cast<float>(args.A), static_cast<float>(args.B), static_cast<float>(args.D),
+                                static_cast<float>(args.F)};
+    float L = 0;
+    try {
+        L = loading_coil_inductance(entries, [] {}).L();
+    } catch (const ProgramEnding& ending) {
+        return {1, {}, std::string("dipcalc: the formula fails for these entries: ") + error_message(ending.number) + "\n", {}};
+    }
+    const DipoleModel model{args.A, args.B, args.D, args.F, args.height_ft};
+    CheckOptions options;
+    options.sweep = args.svg_file.has_value();
+    auto checked = check_dipole(model, L, engine, options);
+    if (const auto* failure = std::get_if<CheckFailure>(&checked)) return {1, {}, "dipcalc: " + failure->why + "\n", {}};
+    CheckFigures& figures = std::get<CheckFigures>(checked);
+    figures.formula_shown = shown_inductance(L);
+    CheckCommandResult result;
+    result.out = args.json ? check_report_json(figures) : check_report_text(figures);
+    if (args.svg_file) result.svg = swr_plot_svg(figures);
+    return result;
+}
 
 }  // namespace dipcalc

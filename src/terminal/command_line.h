@@ -39,5 +39,8 @@ std::string version_text(std::string_view version);
 inline constexpr char usage_text[] =
     "usage: dipcalc [--check | --help | --version]\n"
     "       dipcalc check A B D F [--json] [--svg FILE] [--height FT]\n";
+inline constexpr char check_usage_text[] =
+    "usage: dipcalc check A B D F [--json] [--svg FILE] [--height FT]\n"
+    "  A length (ft), B coil from the centre (ft), D wire diameter (in), F frequency (MHz)\n";
 
 }  // namespace dipcalc

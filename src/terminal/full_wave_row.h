@@ -12,4 +12,7 @@ namespace dipcalc {
 
 std::string full_wave_row(const DesignedDipole& dipole, NecEngine& engine);
 
+// The coil's digits as the dipole screen's result line shows them.
+std::string shown_inductance(float L);
+
 }  // namespace dipcalc

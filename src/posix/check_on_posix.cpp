@@ -1,0 +1,92 @@
+#include "posix/check_on_posix.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "posix/nec2c_engine.h"
+#include "terminal/check_command.h"
+
+namespace dipcalc {
+
+namespace {
+
+// A check of any entry takes about a second over ground; this bounds a
+// stalled engine.
+constexpr int check_budget_ms = 60000;
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+volatile std::sig_atomic_t ending_signal = 0;
+
+extern "C" void record_ending_signal(int signal) { ending_signal = signal; }
+
+// Records the signals that end a check, and ends as the first of them once
+// the engine's child and folder are gone. One ignored at start stays ignored.
+class EndingSignals {
+public:
+    EndingSignals() {
+        for (const int signal : ending_signals) {
+            struct sigaction action {};
+            action.sa_handler = record_ending_signal;
+            sigemptyset(&action.sa_mask);
+            struct sigaction before {};
+            sigaction(signal, nullptr, &before);
+            if (before.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+        }
+    }
+    static void end_if_signalled() {
+        const int signal = ending_signal;
+        if (signal == 0) return;
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+};
+
+bool write_out(int fd, const std::string& text) {
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool write_svg(const std::string& path, const std::string& svg) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = write_out(fd, svg);
+    return ::close(fd) == 0 && written;
+}
+
+}  // namespace
+
+int check_on_posix(int argc, const char* const* argv) {
+    const std::optional<CheckArguments> args = read_check_arguments(argc, argv);
+    if (!args) {
+        write_out(STDERR_FILENO, check_usage_text);
+        return 2;
+    }
+    const EndingSignals signals;
+    Nec2cEngine engine(check_budget_ms, [] { return ending_signal == 0; });
+    CheckCommandResult result = run_check_command(*args, engine);
+    EndingSignals::end_if_signalled();
+    if (result.svg && !write_svg(*args->svg_file, *result.svg)) {
+        result.err += "dipcalc: cannot write " + *args->svg_file + ": " + std::strerror(errno) + "\n";
+        result.status = 1;
+    }
+    if (!result.out.empty() && !write_out(STDOUT_FILENO, result.out)) {
+        result.err += std::string("dipcalc: write error: ") + std::strerror(errno) + "\n";
+        result.status = 1;
+    }
+    write_out(STDERR_FILENO, result.err);
+    return result.status;
+}
+
+}  // namespace dipcalc
