@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <optional>
+#if !defined(__cpp_lib_to_chars)
+#include <locale>
+#include <sstream>
+#endif
 
 namespace dipcalc {
 
@@ -32,9 +36,19 @@ std::optional<double> number_at(std::string_view& text) {
     if (start == std::string_view::npos) return std::nullopt;
     text.remove_prefix(start);
     double value = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{}) return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+#else
+    // The page's libc++ (13) has no floating-point from_chars: a stream in
+    // the classic locale reads the same numbers.
+    const std::string_view field = text.substr(0, text.find(' '));
+    std::istringstream in{std::string(field)};
+    in.imbue(std::locale::classic());
+    if (!(in >> value)) return std::nullopt;
+    text.remove_prefix(in.eof() ? field.size() : static_cast<std::size_t>(in.tellg()));
+#endif
     return value;
 }
 

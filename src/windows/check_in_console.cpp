@@ -15,6 +15,8 @@ namespace dipcalc {
 namespace {
 
 constexpr int status_break = 130;
+// The whole check, over ground too, takes about a second: this bounds a stalled engine.
+constexpr DWORD check_bound_ms = 60000;
 
 HANDLE break_event = nullptr;
 std::atomic<bool> broke{false};
@@ -53,13 +55,14 @@ bool write_svg(const std::string& path, const std::string& svg) {
 int check_in_console(int argc, const char* const* argv) {
     const std::optional<CheckArguments> args = read_check_arguments(argc, argv);
     if (!args) {
-        std::fputs(usage_text, stderr);
+        std::fputs(check_usage_text, stderr);
         return 2;
     }
     break_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(on_control, TRUE);
     BreakWatch watch;
     NecChildProcess engine(engine_beside_program(), watch);
+    engine.limit_runs_to(check_bound_ms);
     const CheckCommandResult result = run_check_command(*args, engine);
     SetConsoleCtrlHandler(on_control, FALSE);
     if (broke) {
