@@ -22,6 +22,25 @@ struct DipolePass {
 
 using S = Step<DipolePass>;
 
+// The full-wave check's colour: the row below the note is otherwise blank.
+constexpr int check_foreground = 14;
+constexpr int check_background = 0;
+
+// The blank row below the note, or the full-wave check's line on it when
+// the host checks the design.
+StepResult full_wave_check_row(DipolePass& p) {
+    TextScreen& screen = p.console.screen;
+    const auto row = p.console.device.full_wave_check(screen, DesignedDipole{p.A, p.B, p.D, p.F, p.L});
+    if (!row) {
+        screen.print_line("");
+        return std::nullopt;
+    }
+    screen.set_color(check_foreground, check_background);
+    screen.print_line(*row);
+    screen.set_color(15, 0);
+    return std::nullopt;
+}
+
 // A zero's second chance is prompted so that it ends in column 64 as the
 // first prompt did.
 constexpr std::array dipole_script{
@@ -60,7 +79,7 @@ constexpr std::array dipole_script{
     /* 45 */ S::color(15, 1),
     /* 46 */ S::line("                     (NEGATIVE VALUES OF L INDICATE THE VALUE OF A IS TOO LONG)"),
     /* 47 */ S::color(15, 0),
-    /* 48 */ S::line(""),
+    /* 48 */ S::act(full_wave_check_row),
     /* 49 */ S::line("          CHOOSE:  1.) ANOTHER CALCULATION"),
     /* 50 */ S::line("                   2.) DESIGN A CLOSE WOUND LOADING COIL"),
     /* 51 */ S::line("                   3.) AWG COPPER-WIRE SIZE TABLE (#1-32)"),

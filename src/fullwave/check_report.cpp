@@ -130,6 +130,10 @@ std::string check_row(const CheckFigures& c) {
     return fitted(row);
 }
 
-std::string check_row(const CheckFailure& failure) { return fitted("NEC-2: " + upper(failure.why)); }
+std::string check_row(const CheckFailure& failure) {
+    if (failure.cause == CheckFailure::Cause::engine_missing) return "NEC-2: THE ENGINE (NEC2C) IS MISSING";
+    if (failure.cause == CheckFailure::Cause::timed_out) return "NEC-2: NO ANSWER WITHIN 2 SECONDS";
+    return fitted("NEC-2: " + upper(failure.why));
+}
 
 }  // namespace dipcalc

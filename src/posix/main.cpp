@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
     if (!dipcalc::occupy_closed_standard_descriptors()) return 1;
     switch (dipcalc::read_command_line(argc, argv)) {
         case dipcalc::Command::run:
-        case dipcalc::Command::run_with_check:
             return dipcalc::end_as_signalled(dipcalc::run_on_terminal(dipcalc::run_program_flow));
+        case dipcalc::Command::run_with_check:
+            return dipcalc::end_as_signalled(dipcalc::run_on_terminal(dipcalc::run_program_flow, true));
         case dipcalc::Command::help: return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses));
         case dipcalc::Command::version: return answer(dipcalc::version_text(DIPCALC_VERSION));
         case dipcalc::Command::check: return dipcalc::check_on_posix(argc, argv);

@@ -89,8 +89,9 @@ std::unique_ptr<Display> make_display(const FoundAtStart& found, ConsoleParts& p
     return std::make_unique<TranscriptDisplay>(*p.out, *p.transcript);
 }
 
-std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
-    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site};
+std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys,
+                                             bool full_wave_check) {
+    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site, full_wave_check};
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
     device->read_characters_in(found.characters);
@@ -98,7 +99,7 @@ std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleP
 }
 
 // The start, step by step; each later step may point at what an earlier one made.
-std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
+std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys, bool full_wave_check) {
     return {
         {"the signal watch",
          [&]() -> std::optional<int> {
@@ -168,7 +169,7 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
          [&] { p.screen->set_listener(nullptr); }},
         {"the device",
          [&]() -> std::optional<int> {
-             p.device = make_device(found, p, sys);
+             p.device = make_device(found, p, sys, full_wave_check);
              p.console.emplace(*p.screen, *p.device, p.step_site);
              return std::nullopt;
          },
@@ -201,7 +202,7 @@ ProgramEnding run_flow(void (*flow)(Console&), ConsoleParts& p, bool draws) {
 
 }  // namespace
 
-int run_on_terminal(void (*flow)(Console&)) {
+int run_on_terminal(void (*flow)(Console&), bool full_wave_check) {
     SystemCalls& sys = os_calls();
     // Gone before the start (with SIGHUP ignored): the ending of a terminal
     // that goes away later, not a redirected stream that cannot be written.
@@ -210,7 +211,7 @@ int run_on_terminal(void (*flow)(Console&)) {
     const FoundAtStart found = find_at_start(sys);
     ConsoleParts parts;
     StartSteps start;
-    if (const std::optional<int> failed = start.run(start_steps(found, parts, sys))) return *failed;
+    if (const std::optional<int> failed = start.run(start_steps(found, parts, sys, full_wave_check))) return *failed;
 
     ProgramEnding ending = run_flow(flow, parts, found.draws());
     DisplayWithPrinter with_printer(*parts.display, *parts.printer);

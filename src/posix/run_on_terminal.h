@@ -7,7 +7,8 @@ namespace dipcalc {
 
 class Console;
 
-// Returns the exit status of the ending.
-int run_on_terminal(void (*flow)(Console&));
+// Returns the exit status of the ending. With `full_wave_check` the dipole
+// screen's design is checked by nec2c.
+int run_on_terminal(void (*flow)(Console&), bool full_wave_check = false);
 
 }  // namespace dipcalc
