@@ -17,10 +17,13 @@ web/node_modules/.package-lock.json: web/package-lock.json web/package.json
 serve-web: web
 	node web/serve.mjs $(WEB_SITE) $(PORT)
 
-# The browser test compares the numeric self-check in the page with the host's.
+# The browser test compares the numeric self-check in the page with the
+# host's, and the page's full-wave check with the native dipcalc check.
 web-test: web deps-nec2c-native
 	@cmake --preset selfcheck-host >/dev/null
 	@cmake --build --preset selfcheck-host -j $(JOBS) >/dev/null
+	@cmake --preset run >/dev/null
+	@cmake --build --preset run -j $(JOBS) >/dev/null
 	node --test tests/web/*_test.mjs
 
 web-bench: web

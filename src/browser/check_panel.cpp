@@ -1,6 +1,8 @@
 #include "browser/check_panel.h"
 
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <variant>
 
 #include "browser/page_bridge.h"
@@ -14,6 +16,18 @@ namespace {
 
 // A ratio beyond any the plot shows is "over 99".
 std::string swr_text(double swr) { return std::isfinite(swr) && swr < 99.5 ? fixed_text(swr, 2) : "over 99"; }
+
+// An entry as the user typed it: the fewest digits that give the same
+// single, so the report names 0.0641 in, as `dipcalc check` does.
+double as_typed(float entry) {
+    for (int digits = 1; digits < 9; ++digits) {
+        std::istringstream text(general_text(entry, digits));
+        text.imbue(std::locale::classic());
+        double value = 0;
+        if (text >> value && static_cast<float>(value) == entry) return value;
+    }
+    return entry;
+}
 
 }  // namespace
 
@@ -33,7 +47,8 @@ std::string swr_plot_text(const CheckFigures& figures) {
 }
 
 void show_check_panel(const DesignedDipole& dipole, NecEngine& engine) {
-    const DipoleModel model{dipole.A, dipole.B, dipole.D, dipole.F, std::nullopt};
+    const DipoleModel model{as_typed(dipole.A), as_typed(dipole.B), as_typed(dipole.D), as_typed(dipole.F),
+                            std::nullopt};
     auto checked = check_dipole(model, dipole.L, engine);
     if (const auto* failure = std::get_if<CheckFailure>(&checked)) {
         page::show_check(failure->why + "\n", {}, {});

@@ -37,23 +37,33 @@ void PageDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     // A paste is handed over whole: at its end marker, or when the decoder
     // ends a paste whose marker never comes.
     const std::uint64_t mark = input_.arrivals();
+    check_for_panel();
     while (!input_.arrived_since(mark)) pump(-1);
+}
+
+bool PageDevice::keep_checking() {
+    collect_input();
+    return !input_.break_waiting();
 }
 
 std::optional<std::string> PageDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
     if (!page::check_on()) return std::nullopt;
     display_.show(screen, false);  // the inductance, while the check runs
-    const auto keep_going = [this] {
-        collect_input();
-        return !input_.break_requested();
-    };
-    PageNecEngine row_engine(check_row_bound_ms, keep_going);
-    std::string row = full_wave_row(dipole, row_engine);
-    if (!input_.break_requested()) {
-        PageNecEngine panel_engine(check_panel_bound_ms, keep_going);
-        show_check_panel(dipole, panel_engine);
-    }
+    PageNecEngine engine(check_row_bound_ms, [this] { return keep_checking(); });
+    std::string row = full_wave_row(dipole, engine);
+    if (!input_.break_waiting()) panel_to_check_ = dipole;
     return row;
+}
+
+// The panel's check, once the row's screen shows: keys typed meanwhile
+// are kept, and end the wait for input that follows at once.
+void PageDevice::check_for_panel() {
+    if (!panel_to_check_) return;
+    const DesignedDipole dipole = *panel_to_check_;
+    panel_to_check_.reset();
+    page::show_check("The check of the whole band runs...\n", {}, {});
+    PageNecEngine engine(check_panel_bound_ms, [this] { return keep_checking(); });
+    show_check_panel(dipole, engine);
 }
 
 void PageDevice::set_printer_echo(bool on) {

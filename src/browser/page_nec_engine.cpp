@@ -9,6 +9,7 @@ PageNecEngine::PageNecEngine(int budget_ms, KeepGoing keep_going)
 
 NecReply PageNecEngine::run(std::string_view deck) {
     using State = page::NecRunResult::State;
+    if (!keep_going_()) return {NecReply::Status::interrupted, {}};  // a break that came before the run
     long long left = deadline_ms_ - page::now_ms();
     if (left <= 0) return {NecReply::Status::timed_out, {}};
     page::start_nec_run(deck, static_cast<int>(left));

@@ -22,12 +22,12 @@ std::optional<std::string> WindowsDevice::full_wave_check(const TextScreen& scre
 ChildWatch::End WindowsDevice::wait_for_child(HANDLE process, DWORD timeout_ms) {
     const unsigned long long until = api_.now_ms() + timeout_ms;
     for (unsigned long long now = api_.now_ms(); now < until; now = api_.now_ms()) {
+        if (input_.break_waiting()) return End::interrupted;  // also one that came before the run
         const DWORD seen = wait_beside_child(process, static_cast<DWORD>(until - now));
         if (seen == WAIT_OBJECT_0) return End::exited;
         if (seen == WAIT_FAILED) break;  // killed as if past its time
-        if (input_.break_requested()) return End::interrupted;
     }
-    return End::timed_out;
+    return input_.break_waiting() ? End::interrupted : End::timed_out;
 }
 
 DWORD WindowsDevice::wait_beside_child(HANDLE process, DWORD timeout_ms) {

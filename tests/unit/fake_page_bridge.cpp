@@ -57,4 +57,16 @@ void printer_echo(bool on) { the_page.printer_echo = on; }
 
 void ended(int status) { the_page.ended = status; }
 
+bool check_on() { return the_page.check_on; }
+
+void start_nec_run(std::string_view, int) { ++the_page.nec_runs; }
+
+void wait_for_nec_run(int) {}
+
+NecRunResult nec_run_result() { return {NecRunResult::State::failed, "no engine in the fake page"}; }
+
+void cancel_nec_run() {}
+
+void show_check(std::string_view, std::string_view, std::string_view) {}
+
 }  // namespace dipcalc::page

@@ -116,3 +116,12 @@ test('a new build replaces the cache of the old one', () =>
     }, cache);
     assert.deepEqual(kept, [`dipcalc-${version}0`]);
   }));
+
+test('with the server gone the full-wave check runs its engine from the cache', () =>
+  afterFirstVisit(async ({ page, origin, stop }) => {
+    await stop();
+    await page.goto(`${origin}/?check=1`);
+    const calc = await waitForEntry(page);
+    await calc.answer('50', '10', '0.0641', '7.15');
+    await calc.waitForText('NEC-2: 7.');
+  }));

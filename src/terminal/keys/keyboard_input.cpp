@@ -70,6 +70,12 @@ bool KeyboardInput::break_requested() const {
     return std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end();
 }
 
+bool KeyboardInput::break_waiting() const {
+    return break_requested() || std::any_of(keys_.begin(), keys_.end(), [](const KeyEvent& key) {
+               return key_edit(key).action == EditAction::break_key;
+           });
+}
+
 std::optional<Request> KeyboardInput::take_request() {
     if (requests_.empty()) return std::nullopt;
     const Request r = requests_.front();

@@ -47,8 +47,11 @@ public:
 
     // What the program takes (the ConsoleDevice calls of the same names).
     std::optional<Request> take_request();
-    // A break waits among the requests (a child's run ends at it).
+    // A break waits among the requests.
     bool break_requested() const;
+    // A break waits: among the requests, or as the line editor's Ctrl+C
+    // typed ahead (what ends a run of the full-wave check's engine).
+    bool break_waiting() const;
     const KeyEvent* peek_key() const { return keys_.empty() ? nullptr : &keys_.front(); }
     std::optional<KeyEvent> take_key();
     // The keys typed ahead are dropped, and a paste being gathered with
