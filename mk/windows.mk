@@ -21,11 +21,13 @@ windows: deps-windows $(NEC2C_WINDOWS)/nec2c.exe
 
 # The unit tests under wine, the transcripts against the Linux build's
 # fixtures, the self-check digests against this machine's, the program
-# in its console under wine in tmux, and the engine nec2c.exe against the
-# native one.
+# in its console under wine in tmux, and the full-wave check with nec2c.exe
+# against the native engine and program.
 windows-test: deps-windows-test deps-nec2c-native $(NEC2C_WINDOWS)/nec2c.exe
 	cmake --preset windows-test >/dev/null
 	cmake --build --preset windows-test -j $(JOBS)
+	@cmake --preset run >/dev/null
+	@cmake --build --preset run -j $(JOBS) >/dev/null
 	ctest --preset windows-test -j $(JOBS)
 	NEC2C_EXE=$(NEC2C_WINDOWS)/nec2c.exe node --test tests/windows/nec2c_exe_test.mjs
 	@cmake --preset selfcheck-host >/dev/null
