@@ -1,9 +1,9 @@
 // Writes the static site: node web/build-site.mjs <wasm build dir> <site dir> <engine dir>
 // index.html, the page script and style bundled by esbuild (xterm.js
 // included, with source maps), the program's ES module and WebAssembly as
-// emscripten wrote them, the full-wave check's NEC-2 engine (nec2c's own
-// WebAssembly module, tools/nec2c/build, with its README and licence) and
-// the worker that runs it, the screen's font (DejaVu Sans Mono cut to the code
+// emscripten wrote them, the full-wave check's module and NEC-2 engine
+// (nec2c's own WebAssembly module, tools/nec2c/build, with its README and
+// licence) and the worker that runs them, the screen's font (DejaVu Sans Mono cut to the code
 // page 437 glyphs, so every glyph shows the same on every machine), the app's
 // manifest, icons and service worker, and a .gz and .br beside every file
 // that compresses, for servers that send those.
@@ -60,7 +60,9 @@ await build({
 });
 copyFileSync(join(here, 'index.html'), join(siteDir, 'index.html'));
 cutFont();
-for (const file of ['dipcalc.js', 'dipcalc.wasm']) copyFileSync(join(wasmDir, file), join(siteDir, file));
+for (const file of ['dipcalc.js', 'dipcalc.wasm', 'dipcalc-check.js', 'dipcalc-check.wasm']) {
+  copyFileSync(join(wasmDir, file), join(siteDir, file));
+}
 for (const file of ['nec2c.js', 'nec2c.wasm', 'nec2c-README.txt', 'nec2c-COPYING.txt']) {
   copyFileSync(join(engineDir, file), join(siteDir, file));
 }

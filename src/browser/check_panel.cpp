@@ -5,7 +5,6 @@
 #include <sstream>
 #include <variant>
 
-#include "browser/page_bridge.h"
 #include "fullwave/check_report.h"
 #include "fullwave/number_text.h"
 #include "terminal/full_wave_row.h"
@@ -46,17 +45,14 @@ std::string swr_plot_text(const CheckFigures& figures) {
     return text;
 }
 
-void show_check_panel(const DesignedDipole& dipole, NecEngine& engine) {
+CheckPanel check_panel(const DesignedDipole& dipole, NecEngine& engine) {
     const DipoleModel model{as_typed(dipole.A), as_typed(dipole.B), as_typed(dipole.D), as_typed(dipole.F),
                             std::nullopt};
     auto checked = check_dipole(model, dipole.L, engine);
-    if (const auto* failure = std::get_if<CheckFailure>(&checked)) {
-        page::show_check(failure->why + "\n", {}, {});
-        return;
-    }
+    if (const auto* failure = std::get_if<CheckFailure>(&checked)) return {failure->why + "\n", {}, {}};
     CheckFigures& figures = std::get<CheckFigures>(checked);
     figures.formula_shown = shown_inductance(dipole.L);
-    page::show_check(check_report_text(figures), swr_plot_svg(figures), swr_plot_text(figures));
+    return {check_report_text(figures), swr_plot_svg(figures), swr_plot_text(figures)};
 }
 
 }  // namespace dipcalc

@@ -12,9 +12,14 @@
 
 namespace dipcalc {
 
-// Runs the whole check (band and sweep) and hands the panel to the page;
-// when the check cannot be made, the panel says why.
-void show_check_panel(const DesignedDipole& dipole, NecEngine& engine);
+struct CheckPanel {
+    std::string report;     // or, when the check cannot be made, why
+    std::string svg;        // empty then
+    std::string plot_text;  // empty then
+};
+
+// Runs the whole check (band and sweep).
+CheckPanel check_panel(const DesignedDipole& dipole, NecEngine& engine);
 
 // The sweep's points, one line each, and the 2:1 band.
 std::string swr_plot_text(const CheckFigures& figures);

@@ -42,38 +42,31 @@ EM_JS(int, js_check_on, (), {
     return Module.page.check.on ? 1 : 0;
 });
 
-EM_JS(void, js_start_nec_run, (const char* deck, int size, int timeout_ms), {
-    Module.page.check.startRun(UTF8ToString(deck, size), timeout_ms);
+EM_JS(void, js_start_check_row, (float A, float B, float D, float F, float L, int timeout_ms), {
+    Module.page.check.startRow({A, B, D, F, L}, timeout_ms);
 });
 
-EM_ASYNC_JS(void, js_wait_for_nec_run, (int timeout_ms), {
-    await Module.page.check.waitForRun(Module.page.input, timeout_ms);
+EM_ASYNC_JS(void, js_wait_for_check_row, (int timeout_ms), {
+    await Module.page.check.waitForRow(Module.page.input, timeout_ms);
 });
 
-// The result's state, as NecRunResult::State numbers it (0 while it
-// runs), and the length of its text in UTF-8, which js_take_nec_text then
-// copies.
-EM_JS(int, js_nec_run_result, (int* text_size), {
-    const result = Module.page.check.runResult();
+// The row's state, as CheckRow::State numbers it (0 while it runs), and
+// the length of its text in UTF-8, which js_take_check_text then copies.
+EM_JS(int, js_check_row, (int* text_size), {
+    const result = Module.page.check.rowResult();
     if (!result) return 0;
-    Module.necText = new TextEncoder().encode(result.text);
-    HEAP32[text_size >> 2] = Module.necText.length;
-    return ['running', 'done', 'failed', 'unavailable', 'timed_out'].indexOf(result.state);
+    Module.checkText = new TextEncoder().encode(result.text);
+    HEAP32[text_size >> 2] = Module.checkText.length;
+    return ['running', 'done', 'unavailable', 'timed_out'].indexOf(result.state);
 });
 
-EM_JS(void, js_take_nec_text, (char* into), {
-    HEAPU8.set(Module.necText, into);
-    Module.necText = null;
+EM_JS(void, js_take_check_text, (char* into), {
+    HEAPU8.set(Module.checkText, into);
+    Module.checkText = null;
 });
 
-EM_JS(void, js_cancel_nec_run, (), {
-    Module.page.check.cancelRun();
-});
-
-EM_JS(void, js_show_check, (const char* report, int report_size, const char* svg, int svg_size,
-                            const char* plot_text, int plot_text_size), {
-    Module.page.check.show(UTF8ToString(report, report_size), UTF8ToString(svg, svg_size),
-                           UTF8ToString(plot_text, plot_text_size));
+EM_JS(void, js_cancel_check, (), {
+    Module.page.check.cancel();
 });
 
 }  // namespace
@@ -104,28 +97,23 @@ void ended(int status) { js_ended(status); }
 
 bool check_on() { return js_check_on() != 0; }
 
-void start_nec_run(std::string_view deck, int timeout_ms) {
-    js_start_nec_run(deck.data(), static_cast<int>(deck.size()), timeout_ms);
+void start_check_row(float A, float B, float D, float F, float L, int timeout_ms) {
+    js_start_check_row(A, B, D, F, L, timeout_ms);
 }
 
-void wait_for_nec_run(int timeout_ms) { js_wait_for_nec_run(timeout_ms); }
+void wait_for_check_row(int timeout_ms) { js_wait_for_check_row(timeout_ms); }
 
-NecRunResult nec_run_result() {
+CheckRow check_row() {
     int size = 0;
-    const int state = js_nec_run_result(&size);
+    const int state = js_check_row(&size);
     if (state <= 0) return {};
-    NecRunResult result;
-    result.state = static_cast<NecRunResult::State>(state);
-    result.text.resize(static_cast<std::size_t>(size));
-    js_take_nec_text(result.text.data());
-    return result;
+    CheckRow row;
+    row.state = static_cast<CheckRow::State>(state);
+    row.text.resize(static_cast<std::size_t>(size));
+    js_take_check_text(row.text.data());
+    return row;
 }
 
-void cancel_nec_run() { js_cancel_nec_run(); }
-
-void show_check(std::string_view report, std::string_view svg, std::string_view plot_text) {
-    js_show_check(report.data(), static_cast<int>(report.size()), svg.data(), static_cast<int>(svg.size()),
-                  plot_text.data(), static_cast<int>(plot_text.size()));
-}
+void cancel_check() { js_cancel_check(); }
 
 }  // namespace dipcalc::page

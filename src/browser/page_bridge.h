@@ -36,22 +36,21 @@ void printer_echo(bool on);
 // The program has ended with this exit status.
 void ended(int status);
 
-// The full-wave check (web/src/check_panel.js): its switch, the NEC-2
-// engine's runs in the page's worker, and the panel under the screen.
+// The full-wave check (web/src/check_panel.js): its switch, and the row of
+// the dipole screen from the check's own module in the page's worker,
+// which then fills the panel under the screen by itself.
 bool check_on();
-// Starts a run of the engine on a deck; the page ends it after timeout_ms.
-void start_nec_run(std::string_view deck, int timeout_ms);
-// Returns when the run has ended, input is waiting, or after timeout_ms.
-void wait_for_nec_run(int timeout_ms);
-struct NecRunResult {
-    enum class State : std::uint8_t { running, done, failed, unavailable, timed_out };
+// Starts the row's check of the dipole designed; the page ends it after timeout_ms.
+void start_check_row(float A, float B, float D, float F, float L, int timeout_ms);
+// Returns when the row has come, input is waiting, or after timeout_ms.
+void wait_for_check_row(int timeout_ms);
+struct CheckRow {
+    enum class State : std::uint8_t { running, done, unavailable, timed_out };
     State state = State::running;
-    std::string text;  // done: the output file; failed, unavailable: why
+    std::string text;  // done: the row; unavailable: why
 };
-NecRunResult nec_run_result();
-// Ends the run under way.
-void cancel_nec_run();
-// The check's report, its SVG plot and the plot as text, in the panel.
-void show_check(std::string_view report, std::string_view svg, std::string_view plot_text);
+CheckRow check_row();
+// Ends the check under way (a break).
+void cancel_check();
 
 }  // namespace dipcalc::page

@@ -1,18 +1,20 @@
 #include "browser/page_device.h"
 
-#include "browser/check_panel.h"
 #include "browser/page_bridge.h"
-#include "browser/page_nec_engine.h"
-#include "terminal/full_wave_row.h"
 
 namespace dipcalc {
 
 namespace {
 
-// The row's bound, every run of the engine included; the panel's whole
-// check (the band and the plot's sweep too) has a bound of its own.
+// The row's bound, every run of the engine included; the worker's module
+// keeps to it, and the page ends a worker that has not answered after the
+// grace beyond it.
 constexpr int check_row_bound_ms = 2000;
-constexpr int check_panel_bound_ms = 8000;
+constexpr int check_row_grace_ms = 1000;
+
+// The rows of the page's own failures (the room has its own for the rest).
+constexpr char engine_not_loaded[] = "NEC-2: THE ENGINE COULD NOT BE LOADED (OFFLINE BEFORE IT WAS CACHED?)";
+constexpr char engine_silent[] = "NEC-2: NO ANSWER FROM THE ENGINE";
 
 }  // namespace
 
@@ -37,33 +39,32 @@ void PageDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     // A paste is handed over whole: at its end marker, or when the decoder
     // ends a paste whose marker never comes.
     const std::uint64_t mark = input_.arrivals();
-    check_for_panel();
     while (!input_.arrived_since(mark)) pump(-1);
-}
-
-bool PageDevice::keep_checking() {
-    collect_input();
-    return !input_.break_waiting();
 }
 
 std::optional<std::string> PageDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
     if (!page::check_on()) return std::nullopt;
     display_.show(screen, false);  // the inductance, while the check runs
-    PageNecEngine engine(check_row_bound_ms, [this] { return keep_checking(); });
-    std::string row = full_wave_row(dipole, engine);
-    if (!input_.break_waiting()) panel_to_check_ = dipole;
-    return row;
-}
-
-// The panel's check, once the row's screen shows: keys typed meanwhile
-// are kept, and end the wait for input that follows at once.
-void PageDevice::check_for_panel() {
-    if (!panel_to_check_) return;
-    const DesignedDipole dipole = *panel_to_check_;
-    panel_to_check_.reset();
-    page::show_check("The check of the whole band runs...\n", {}, {});
-    PageNecEngine engine(check_panel_bound_ms, [this] { return keep_checking(); });
-    show_check_panel(dipole, engine);
+    collect_input();
+    if (input_.break_waiting()) return std::nullopt;  // typed ahead: no check to start
+    const long long until = page::now_ms() + check_row_bound_ms + check_row_grace_ms;
+    page::start_check_row(dipole.A, dipole.B, dipole.D, dipole.F, dipole.L, check_row_bound_ms);
+    for (long long left = until - page::now_ms(); left > 0; left = until - page::now_ms()) {
+        page::wait_for_check_row(static_cast<int>(left));
+        page::CheckRow row = page::check_row();
+        if (row.state == page::CheckRow::State::done) return std::move(row.text);
+        if (row.state == page::CheckRow::State::unavailable) return engine_not_loaded;
+        if (row.state == page::CheckRow::State::timed_out) break;
+        // Keys typed meanwhile join the queue; a break ends the check, the
+        // row left blank, as the break ends the program next.
+        collect_input();
+        if (input_.break_waiting()) {
+            page::cancel_check();
+            return std::nullopt;
+        }
+    }
+    page::cancel_check();
+    return engine_silent;
 }
 
 void PageDevice::set_printer_echo(bool on) {

@@ -34,8 +34,8 @@ public:
     // The page's screen is never drawn after the ending's own output.
     void begin_ending() override {}
 
-    // With the page's switch on: the dipole screen's row, and at the wait
-    // for input that follows, the panel under the screen. Keys typed
+    // With the page's switch on: the dipole screen's row (the page's worker
+    // then fills the panel under the screen by itself). Keys typed
     // meanwhile are kept; a break ends it.
     std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) override;
 
@@ -44,13 +44,8 @@ private:
     // then decodes what came. True when bytes were taken.
     bool pump(int timeout_ms);
 
-    // Collects the input that came while the engine runs: false at a break.
-    bool keep_checking();
-    void check_for_panel();
-
     PrintJob& printer_;
     ByteKeyboard bytes_{input_};
-    std::optional<DesignedDipole> panel_to_check_;
 };
 
 }  // namespace dipcalc

@@ -59,14 +59,12 @@ void ended(int status) { the_page.ended = status; }
 
 bool check_on() { return the_page.check_on; }
 
-void start_nec_run(std::string_view, int) { ++the_page.nec_runs; }
+void start_check_row(float, float, float, float, float, int) {}
 
-void wait_for_nec_run(int) {}
+void wait_for_check_row(int) {}
 
-NecRunResult nec_run_result() { return {NecRunResult::State::failed, "no engine in the fake page"}; }
+CheckRow check_row() { return {CheckRow::State::unavailable, "no worker in the fake page"}; }
 
-void cancel_nec_run() {}
-
-void show_check(std::string_view, std::string_view, std::string_view) {}
+void cancel_check() {}
 
 }  // namespace dipcalc::page

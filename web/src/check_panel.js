@@ -8,6 +8,10 @@
 import { NecEngine } from './nec_engine.js';
 
 const storageKey = 'dipcalc.check';
+// The panel's whole check (the band and the plot's sweep) on a slow phone,
+// and the time a worker may take beyond a bound before it is ended.
+const panelBudgetMs = 20000;
+const graceMs = 1000;
 
 function remembered() {
   try {
@@ -29,7 +33,8 @@ export class FullWaveCheck {
   #checkbox;
   #panel;
   #engine = new NecEngine();
-  #run = null; // {promise, result}
+  #run = null; // the row's: {promise, result}
+  #panelUnderWay = false;
   #firstScreenShown = false;
 
   // `elements`: the switch's checkbox and the panel, with its report,
@@ -60,36 +65,50 @@ export class FullWaveCheck {
     if (this.#firstScreenShown) this.#engine.warm();
   }
 
-  // The program's side (src/browser/page_bridge.cpp).
-  startRun(deck, timeoutMs) {
+  // The program's side (src/browser/page_bridge.cpp): the row's check of
+  // the dipole designed, {A, B, D, F, L}, whose module keeps to budgetMs;
+  // the worker is ended past the grace beyond it. Once the row has come,
+  // the panel's check runs in the worker by itself.
+  startRow(dipole, budgetMs) {
+    if (this.#panelUnderWay) this.#engine.stop(); // a new design: the old panel is of no use
     const run = { result: null };
-    run.promise = this.#engine.run(deck, timeoutMs).then((result) => {
-      run.result = result;
+    run.promise = this.#engine.ask({ row: dipole, budgetMs }, budgetMs + graceMs).then((answer) => {
+      run.result = answer;
+      if (answer.row !== undefined && this.#run === run) this.#checkPanel(dipole);
     });
     this.#run = run;
   }
 
-  // Resolves when the run has ended, input has come, or after timeoutMs.
-  waitForRun(queue, timeoutMs) {
+  // Resolves when the row has come, input has come, or after timeoutMs.
+  waitForRow(queue, timeoutMs) {
     if (!this.#run || this.#run.result) return Promise.resolve();
     return Promise.race([this.#run.promise, queue.wait(timeoutMs)]);
   }
 
-  // null while it runs; else {state, text}: 'done' with the output file's
-  // text, or 'failed', 'unavailable' (the engine could not be loaded) or
-  // 'timed_out' with a few words why.
-  runResult() {
-    const result = this.#run?.result;
-    if (!result) return null;
-    if (result.timedOut) return { state: 'timed_out', text: result.messages };
-    if (result.status === null) return { state: 'unavailable', text: result.messages };
-    if (result.status !== 0) return { state: 'failed', text: `nec2c ended with status ${result.status}` };
-    return { state: 'done', text: result.output };
+  // null while it runs; else {state, text}: 'done' with the row,
+  // 'unavailable' (the engine could not be loaded) or 'timed_out'.
+  rowResult() {
+    const answer = this.#run?.result;
+    if (!answer) return null;
+    if (answer.timedOut) return { state: 'timed_out', text: answer.error };
+    if (answer.row === undefined) return { state: 'unavailable', text: answer.error ?? '' };
+    return { state: 'done', text: answer.row };
   }
 
-  cancelRun() {
+  // A break: the check under way ends, and no panel follows.
+  cancel() {
     this.#engine.stop();
     this.#run = null;
+  }
+
+  #checkPanel(dipole) {
+    this.show('The check of the whole band runs...\n', '', '');
+    this.#panelUnderWay = true;
+    this.#engine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs + graceMs).then((answer) => {
+      this.#panelUnderWay = false;
+      if (answer.report !== undefined) this.show(answer.report, answer.svg, answer.plotText);
+      else if (!answer.error?.includes('stopped')) this.show(`No check of the whole band: ${answer.error}.\n`, '', '');
+    });
   }
 
   // The panel: the report, the plot (the program's SVG) and its text form.

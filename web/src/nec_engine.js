@@ -1,7 +1,8 @@
-// The page's side of the NEC-2 engine: decks run in a worker
-// (nec_worker.js), one after another, each within a time limit. Started at
-// the first run, so that a page without the check never loads the engine.
-// A run past its time ends the worker, and the next run starts a fresh one.
+// The page's side of the full-wave check's worker (nec_worker.js): messages
+// answered one after another, each within a time limit. Started at the
+// first message, or by warm(), so that a page without the check never
+// loads the engine. A message past its time ends the worker, and the next
+// starts a fresh one.
 export class NecEngine {
   #workerUrl;
   #worker = null;
@@ -12,31 +13,31 @@ export class NecEngine {
     this.#workerUrl = workerUrl;
   }
 
-  // {status, output, messages}: status is the engine's exit status, null when
-  // it failed to run; {timedOut: true} past timeoutMs.
-  run(deck, timeoutMs) {
+  // The worker's answer; {timedOut: true} past timeoutMs, {error} when the
+  // worker failed or was stopped.
+  ask(message, timeoutMs) {
     const worker = this.#start();
     const id = this.#nextId++;
     return new Promise((resolve) => {
       const timer = setTimeout(() => {
         this.#pending.delete(id);
         this.#fail('the engine was stopped: a run before took too long');
-        resolve({ status: null, output: '', messages: 'the engine took too long', timedOut: true });
+        resolve({ timedOut: true, error: 'the engine took too long' });
       }, timeoutMs);
-      this.#pending.set(id, (result) => {
+      this.#pending.set(id, (answer) => {
         clearTimeout(timer);
-        resolve(result);
+        resolve(answer);
       });
-      worker.postMessage({ id, deck });
+      worker.postMessage({ ...message, id });
     });
   }
 
-  // Starts the worker (and so the engine's download and compile) ahead of the first run.
+  // Starts the worker (and so the engine's download and compile) ahead of the first message.
   warm() {
     this.#start();
   }
 
-  // Ends the run under way, as when it takes too long.
+  // Ends what runs, as when it takes too long.
   stop() {
     this.#fail('the engine was stopped');
   }
@@ -49,7 +50,7 @@ export class NecEngine {
       this.#pending.delete(data.id);
       done?.(data);
     };
-    // The engine could not be loaded (offline before it was cached, a broken file).
+    // The worker's script could not be loaded (offline before it was cached, a broken file).
     worker.onerror = (event) => {
       event.preventDefault();
       this.#fail(`the engine could not be loaded${event.message ? ` (${event.message})` : ''}`);
@@ -58,15 +59,11 @@ export class NecEngine {
     return worker;
   }
 
-  #fail(messages) {
+  #fail(error) {
     const pending = [...this.#pending.values()];
-    this.#stop();
-    for (const done of pending) done({ status: null, output: '', messages });
-  }
-
-  #stop() {
     this.#worker?.terminate();
     this.#worker = null;
     this.#pending.clear();
+    for (const done of pending) done({ error });
   }
 }
