@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { browserForTheseTests, openCalculator, siteDir } from './page_harness.mjs';
+import { browserForTheseTests, Calculator, openCalculator, siteDir } from './page_harness.mjs';
 
 const session = browserForTheseTests();
 const typicalPass = ['50', '10', '0.0641', '7.15'];
@@ -99,4 +99,18 @@ test('the switch is remembered, and the address overrides it', async () => {
   assert.equal(await calc.page.isChecked('#check'), true, 'still remembered');
   await calc.page.uncheck('#check');
   await calc.page.close();
+});
+
+test('an engine that cannot be loaded is said on the row, and the calculator goes on', async () => {
+  const page = await session.browser.newPage();
+  await page.route(/nec2c\.wasm$/, (route) => route.abort());
+  await page.goto(`${session.origin}/?check=1`);
+  const calc = new Calculator(page, []);
+  for (let i = 0; i < 500 && !(await calc.atPrompt()); i++) await page.waitForTimeout(20);
+  await calc.answer(...typicalPass);
+  await calc.waitForText('NEC-2: THE ENGINE COULD NOT BE LOADED');
+  await calc.page.keyboard.type('4');
+  await calc.page.keyboard.press('Enter');
+  assert.equal(await calc.waitForStatus(), 0);
+  await page.close();
 });

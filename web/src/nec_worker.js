@@ -59,7 +59,12 @@ async function theCheck() {
 
 async function answer(message) {
   if (message.deck !== undefined) return runNec2c(self.createNec2c, await engineModule, message.deck);
-  const c = await theCheck();
+  let c;
+  try {
+    c = await theCheck();
+  } catch (error) {
+    return { error: `the engine could not be loaded (${error?.message ?? error})` };
+  }
   const d = message.row ?? message.panel;
   if (message.row) return { row: c.UTF8ToString(c._dipcalc_check_row(d.A, d.B, d.D, d.F, d.L, message.budgetMs)) };
   c._dipcalc_check_panel(d.A, d.B, d.D, d.F, d.L, message.budgetMs);
@@ -72,7 +77,7 @@ self.onmessage = async ({ data }) => {
   try {
     reply = await answer(data);
   } catch (error) {
-    reply = { error: `the engine could not be loaded (${error?.message ?? error})` };
+    reply = { error: `the check failed (${error?.message ?? error})` };
   }
   self.postMessage({ id: data.id, ...reply });
 };
