@@ -28,6 +28,9 @@ web-test: web deps-nec2c-native
 
 web-bench: web
 	node bench/web/page_figures.mjs $(WEB_SITE)
+	@cmake --preset run >/dev/null
+	@cmake --build --preset run -j $(JOBS) >/dev/null
+	node bench/web/check_figures.mjs $(WEB_SITE)
 
 # The machine may have its own node and npm (Debian's npm conflicts with them).
 deps-web:
