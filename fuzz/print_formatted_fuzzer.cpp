@@ -23,14 +23,23 @@ bool all_digits(std::string_view s) { return s.find_first_not_of("0123456789") =
 struct Field {
     int integer_positions;
     int decimals;
+    bool point;  // false: "###", no decimals
 };
+
+// The digits of a number shown with the field's point and decimals, or without a point at all.
+bool digits_and_point(std::string_view number, Field f, std::size_t& point) {
+    point = f.point ? number.find('.') : number.size();
+    if (point == std::string_view::npos || !all_digits(number.substr(0, point))) return false;
+    if (!f.point) return number.find('.') == std::string_view::npos;
+    return all_digits(number.substr(point + 1)) && number.size() - point - 1 == static_cast<std::size_t>(f.decimals);
+}
 
 std::string describe(float v, Field f, const std::string& text) {
     char buffer[96];
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    std::snprintf(buffer, sizeof buffer, "value %.9g (0x%08X) in %d.%d gives ", static_cast<double>(v), bits,
-                  f.integer_positions, f.decimals);
+    std::snprintf(buffer, sizeof buffer, "value %.9g (0x%08X) in %d%s%d gives ", static_cast<double>(v), bits,
+                  f.integer_positions, f.point ? "." : " without a point ", f.decimals);
     return buffer + fuzz::escaped(text);
 }
 
@@ -48,7 +57,8 @@ void check_number(const std::string& text, float value, Field f) {
     const int p = f.integer_positions;
     const int q = f.decimals;
     const bool negative = value < 0;
-    const int width = p + 1 + q;
+    const int point_width = f.point ? 1 : 0;
+    const int width = p + point_width + q;
     const long double last_place = std::pow(10.0L, -q);
     // Where the "%" forms begin: the rounded value has more integer digits
     // than the field holds, past the sign.
@@ -62,11 +72,8 @@ void check_number(const std::string& text, float value, Field f) {
         std::string_view number = std::string_view(text).substr(first);
         require((number[0] == '-') == negative, "the sign is shown exactly for negative values", what);
         if (negative) number.remove_prefix(1);
-        const std::size_t point = number.find('.');
-        require(point != std::string_view::npos && all_digits(number.substr(0, point)) &&
-                    all_digits(number.substr(point + 1)) &&
-                    number.size() - point - 1 == static_cast<std::size_t>(q),
-                "digits, the point and exactly the decimals", what);
+        std::size_t point = 0;
+        require(digits_and_point(number, f, point), "digits, the point and exactly the decimals", what);
         require(point <= 1 || number[0] != '0', "no leading zeros", what);
         require(point > 0 || first == 0, "a zero before the point while a position is free", what);
         require(rounded_from(parsed(number), value, last_place), "the value rounded to the field", what);
@@ -77,24 +84,21 @@ void check_number(const std::string& text, float value, Field f) {
     if (body.find('E') == std::string_view::npos) {
         require((body[0] == '-') == negative, "the full form shows the sign of negative values", what);
         if (negative) body.remove_prefix(1);
-        const std::size_t point = body.find('.');
-        require(point != std::string_view::npos && point > 0 && body[0] != '0' &&
-                    all_digits(body.substr(0, point)) && all_digits(body.substr(point + 1)) &&
-                    body.size() - point - 1 == static_cast<std::size_t>(q),
+        std::size_t point = 0;
+        require(digits_and_point(body, f, point) && point > 0 && body[0] != '0',
                 "the full form: %, sign, integer digits, point, the decimals", what);
         const int over = static_cast<int>(point) + (negative ? 1 : 0) - p;
         require(over >= 1 && over <= 4, "the full form is for numbers 1 to 4 positions too wide", what);
         require(rounded_from(parsed(body), value, last_place), "the full form is the value rounded", what);
         return;
     }
-    require(static_cast<int>(text.size()) == 1 + p + 1 + q + 4, "the exponential form has its fixed width",
-            what);
+    require(static_cast<int>(text.size()) == 1 + p + point_width + q + 4,
+            "the exponential form has its fixed width", what);
     require(body[0] == (negative ? '-' : ' '), "the exponential form starts with the sign or a space", what);
-    const std::string_view mantissa = body.substr(1, static_cast<std::size_t>(p - 1 + 1 + q));
+    const std::string_view mantissa = body.substr(1, static_cast<std::size_t>(p - 1 + point_width + q));
     const std::string_view exponent = body.substr(1 + mantissa.size());
-    require(mantissa[static_cast<std::size_t>(p - 1)] == '.' &&
-                all_digits(mantissa.substr(0, static_cast<std::size_t>(p - 1))) &&
-                all_digits(mantissa.substr(static_cast<std::size_t>(p))),
+    std::size_t point = 0;
+    require(digits_and_point(mantissa, {p - 1, q, f.point}, point) && point == static_cast<std::size_t>(p - 1),
             "the exponential form: p - 1 digits, the point, the decimals", what);
     require(p == 1 || mantissa[0] != '0', "the exponential form starts with a significant digit", what);
     require(
@@ -129,26 +133,29 @@ std::string literal(std::string_view bytes) {
 }  // namespace
 
 // The input: four bytes of the single, its field (integer positions - 1,
-// then decimals), the length of the text before the field, then the text before
-// and after it.
+// then decimals, the last of which, 7, is a field without a point), the
+// length of the text before the field, then the text before and after it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 7) return 0;
     float value;
     std::memcpy(&value, data, sizeof value);
     if (!std::isfinite(value)) return 0;
-    const Field f{1 + data[4] % 12, data[5] % 7};
+    const bool point = data[5] % 8 != 7;
+    const Field f{1 + data[4] % 12, point ? data[5] % 8 : 0, point};
     // One position and no decimals: the exponential form would show no digit at all.
     if (f.integer_positions == 1 && f.decimals == 0) return 0;
     const std::string_view rest = fuzz::as_text(data + 7, size - 7);
     const std::size_t before_length = std::min<std::size_t>(data[6], rest.size());
     const std::string before = literal(rest.substr(0, before_length));
-    const std::string after = literal(rest.substr(before_length));
+    std::string after = literal(rest.substr(before_length));
+    if (!f.point && !after.empty() && after[0] == '.') after[0] = ',';  // a point there would be the field's
 
-    const std::string number = format_number(f.integer_positions, f.decimals, value);
+    const std::string number = format_number(f.integer_positions, f.decimals, value, f.point);
     check_number(number, value, f);
 
     const std::string template_text = before +
-                                      std::string(static_cast<std::size_t>(f.integer_positions), '#') + "." +
+                                      std::string(static_cast<std::size_t>(f.integer_positions), '#') +
+                                      (f.point ? "." : "") +
                                       std::string(static_cast<std::size_t>(f.decimals), '#') + after;
     if (template_text.size() > 600) return 0;  // keep it on the 24 rows
     TextScreen screen;

@@ -5,6 +5,9 @@
 //   only starts xterm.js from the same files and writes one line (goal 2x);
 // - key echo: key event to the character in the terminal's buffer, median,
 //   against xterm.js echoing by itself (goal 16 ms);
+// - key to frame: key event to the frame that first draws the character
+//   (xterm.js's render of its row), median, against xterm.js echoing by
+//   itself (goal at most 1.5x);
 // - CPU while waiting for a key over 5 s (Chromium's TaskDuration), against
 //   the xterm.js page doing nothing;
 // - second visit offline: the first screen from the service worker's cache
@@ -107,8 +110,9 @@ async function firstScreens() {
   return { page: median(times.page), limit: median(times.limit) };
 }
 
-// Key event to the character in the buffer, for digits typed at the first entry.
-async function keyEcho(path) {
+// Digits typed at the first entry, each timed from its key event by
+// `watch` (a function run in the page that pushes to window.keyTimes).
+async function timeKeys(path, watch) {
   const page = await open(path);
   if (path === '') {
     await page.waitForFunction(() => {
@@ -116,31 +120,54 @@ async function keyEcho(path) {
       return b.getLine(b.cursorY).translateToString().slice(0, b.cursorX).endsWith('? ');
     });
   }
-  await page.evaluate(() => {
-    const { terminal } = window.dipcalc;
-    window.echoTimes = [];
-    let pending = null;
-    document.addEventListener('keydown', (e) => { if (/^[0-9]$/.test(e.key)) pending = { key: e.key, at: e.timeStamp }; }, true);
-    terminal.onWriteParsed(() => {
-      if (!pending) return;
-      const b = terminal.buffer.active;
-      const cell = b.getLine(b.cursorY).getCell(b.cursorX - 1);
-      if (cell && cell.getChars() === pending.key) {
-        window.echoTimes.push(performance.now() - pending.at);
-        pending = null;
-      }
-    });
-  });
+  await page.evaluate(`window.keyTimes = []; (${watch})()`);
   for (let i = 0; i < keys; i++) {
     await page.keyboard.press(String(i % 10));
-    await page.waitForFunction((n) => window.echoTimes.length >= n, i + 1, { timeout: 5000 });
+    await page.waitForFunction((n) => window.keyTimes.length >= n, i + 1, { timeout: 5000 });
     await page.keyboard.press('Backspace');
     await page.waitForTimeout(5);
   }
-  const times = await page.evaluate(() => window.echoTimes);
+  const times = await page.evaluate(() => window.keyTimes);
   await page.context().close();
   return median(times);
 }
+
+// Key event to the character in the buffer.
+function watchEcho() {
+  const { terminal } = window.dipcalc;
+  let pending = null;
+  document.addEventListener('keydown', (e) => { if (/^[0-9]$/.test(e.key)) pending = { key: e.key, at: e.timeStamp }; }, true);
+  terminal.onWriteParsed(() => {
+    if (!pending) return;
+    const b = terminal.buffer.active;
+    const cell = b.getLine(b.cursorY).getCell(b.cursorX - 1);
+    if (cell && cell.getChars() === pending.key) {
+      window.keyTimes.push(performance.now() - pending.at);
+      pending = null;
+    }
+  });
+}
+
+// Key event to the first render of the rows after the character is in the buffer.
+function watchFrame() {
+  const { terminal } = window.dipcalc;
+  let pending = null;
+  document.addEventListener('keydown', (e) => { if (/^[0-9]$/.test(e.key)) pending = { key: e.key, at: e.timeStamp, parsed: false }; }, true);
+  terminal.onWriteParsed(() => {
+    const b = terminal.buffer.active;
+    const cell = b.getLine(b.cursorY).getCell(b.cursorX - 1);
+    if (pending && cell && cell.getChars() === pending.key) pending.parsed = true;
+  });
+  terminal.onRender(({ start, end }) => {
+    const row = terminal.buffer.active.cursorY;
+    if (!pending?.parsed || row < start || row > end) return;
+    window.keyTimes.push(performance.now() - pending.at);
+    pending = null;
+  });
+}
+
+const keyEcho = (path) => timeKeys(path, watchEcho);
+const keyToFrame = (path) => timeKeys(path, watchFrame);
 
 // The second visit: the calculator offline from its service worker's cache,
 // the xterm.js page with the network on and its files in the browser's cache.
@@ -193,6 +220,7 @@ try {
   const ms = (v) => `${v.toFixed(1)} ms`;
   const first = await firstScreens();
   const echo = { page: await keyEcho(''), limit: await keyEcho('limit.html') };
+  const frame = { page: await keyToFrame(''), limit: await keyToFrame('limit.html') };
   const cpu = { page: await idleCpu(''), limit: await idleCpu('limit.html') };
   const second = await secondVisits();
   const onPhone = await phoneFirstScreens();
@@ -203,6 +231,7 @@ try {
   console.log(`transfer, gzip -9:          ${(total / 1024).toFixed(1)} KB            (goal at most 300 KB); served by make serve-web (brotli): ${(served / 1024).toFixed(1)} KB`);
   console.log(`first screen, ${runs} loads:     ${ms(first.page)} against ${ms(first.limit)} for xterm.js alone: ${(first.page / first.limit).toFixed(2)}x (goal at most 2x)`);
   console.log(`key echo, ${keys} keys:         ${ms(echo.page)} against ${ms(echo.limit)} for xterm.js echoing itself (goal at most 16 ms)`);
+  console.log(`key to frame, ${keys} keys:     ${ms(frame.page)} against ${ms(frame.limit)} for xterm.js echoing itself: ${(frame.page / frame.limit).toFixed(2)}x (goal at most 1.5x)`);
   console.log(`second visit, offline, ${profileRuns} loads: ${ms(second.page)} from the service worker against ${ms(second.limit)} for xterm.js alone served warm: ${(second.page / second.limit).toFixed(2)}x (goal at most 1.5x)`);
   console.log(`phone 390x844, CPU 4x slower, ${profileRuns} loads: ${ms(onPhone.page)} against ${ms(onPhone.limit)} for xterm.js alone: ${(onPhone.page / onPhone.limit).toFixed(2)}x (goal at most 2x)`);
   console.log(`CPU waiting for a key, 5 s: ${cpu.page.toFixed(3)} s against ${cpu.limit.toFixed(3)} s for xterm.js idle (goal none measurable)`);

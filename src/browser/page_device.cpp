@@ -28,20 +28,6 @@ bool PageDevice::pump(int timeout_ms) {
     return input.count > 0;
 }
 
-void PageDevice::collect_input() {
-    // Bounded: a flood of input must not keep the program from its next step.
-    for (int i = 0; i < 64 && pump(0); ++i) {
-    }
-}
-
-void PageDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
-    display_.show(screen, cursor_visible);
-    // A paste is handed over whole: at its end marker, or when the decoder
-    // ends a paste whose marker never comes.
-    const std::uint64_t mark = input_.arrivals();
-    while (!input_.arrived_since(mark)) pump(-1);
-}
-
 std::optional<std::string> PageDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
     if (!page::check_on()) return std::nullopt;
     display_.show(screen, false);  // the inductance, while the check runs
@@ -65,15 +51,6 @@ std::optional<std::string> PageDevice::full_wave_check(const TextScreen& screen,
     }
     page::cancel_check();
     return engine_silent;
-}
-
-void PageDevice::set_printer_echo(bool on) {
-    if (on) printer_.start();
-    else printer_.stop();
-}
-
-KeyboardInput::KeyWaitEnd PageDevice::wait_for_key_press() {
-    return input_.wait_for_key_press([this] { pump(-1); });
 }
 
 }  // namespace dipcalc

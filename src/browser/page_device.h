@@ -12,27 +12,15 @@
 #include <optional>
 #include <string>
 
-#include "browser/page_display.h"
-#include "browser/print_job.h"
+#include "terminal/host_device.h"
 #include "terminal/keys/byte_keyboard.h"
-#include "terminal/keys/keyboard_device.h"
 
 namespace dipcalc {
 
-class PageDevice final : public KeyboardDevice {
+class PageDevice final : public HostDevice {
 public:
-    PageDevice(PageDisplay& display, PrintJob& printer) : KeyboardDevice(display), printer_(printer) {}
-
-    void collect_input() override;
-    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
-    bool groups_typed_ahead() const override { return true; }
-    void set_printer_echo(bool on) override;
-
-    // The key wait of an ending: one key press (a bare modifier or lock key
-    // does not count), not shown; says what ended it.
-    KeyboardInput::KeyWaitEnd wait_for_key_press() override;
-    // The page's screen is never drawn after the ending's own output.
-    void begin_ending() override {}
+    PageDevice(Display& display, PrinterEcho& printer, const ErrorSite& step_site)
+        : HostDevice(display, printer, step_site) {}
 
     // With the page's switch on: the dipole screen's row (the page's worker
     // then fills the panel under the screen by itself). Keys typed
@@ -42,9 +30,8 @@ public:
 private:
     // Waits at most timeout_ms (-1: until input arrives; 0: not at all),
     // then decodes what came. True when bytes were taken.
-    bool pump(int timeout_ms);
+    bool pump(int timeout_ms) override;
 
-    PrintJob& printer_;
     ByteKeyboard bytes_{input_};
 };
 

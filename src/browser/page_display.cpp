@@ -21,7 +21,6 @@ void PageDisplay::begin_plain(const TextScreen& screen) {
 }
 
 void PageDisplay::write_plain(std::string_view text) {
-    printer_.write_plain(text);
     pending_ += text;
     flush();
 }

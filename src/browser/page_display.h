@@ -1,13 +1,11 @@
 // The text screen drawn on the page's terminal: the renderer's own bytes, so
 // the page shows what a terminal shows. The grid is always 80x25 (a resize of
 // the window changes the size of the characters only), and the VGA colours
-// are sent as 24-bit colour. The endings' plain output also goes to the print
-// job while the printer echo is on.
+// are sent as 24-bit colour.
 #pragma once
 
 #include <string>
 
-#include "browser/print_job.h"
 #include "terminal/output/display.h"
 #include "terminal/output/renderer.h"
 
@@ -15,8 +13,6 @@ namespace dipcalc {
 
 class PageDisplay final : public Display {
 public:
-    explicit PageDisplay(PrintJob& printer) : printer_(printer) {}
-
     void show(const TextScreen& screen, bool cursor_visible) override;
     void refresh_size() override { renderer_.invalidate(); }
     void begin_plain(const TextScreen& screen) override;
@@ -30,7 +26,6 @@ public:
 private:
     void flush();
 
-    PrintJob& printer_;
     Renderer renderer_{ColorMode::truecolor, {TextScreen::rows, TextScreen::columns}};
     std::string pending_;
 };

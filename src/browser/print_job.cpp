@@ -11,6 +11,7 @@ bool PagePrinterPort::open_job() {
 }
 
 std::optional<ErrorNumber> PagePrinterPort::write(std::string_view bytes) noexcept {
+    if (bytes.size() > job_capacity - text_.size()) return ErrorNumber::device_fault;
     text_ += bytes;
     return std::nullopt;
 }

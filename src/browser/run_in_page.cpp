@@ -1,13 +1,15 @@
 #include "browser/run_in_page.h"
 
+#include <optional>
+
 #include "browser/page_bridge.h"
 #include "browser/page_device.h"
 #include "browser/page_display.h"
 #include "browser/print_job.h"
 #include "console/console.h"
-#include "console/endings.h"
-#include "terminal/ending.h"
 #include "terminal/keys/kitty_keys.h"
+#include "terminal/run_and_end.h"
+#include "terminal/start_steps.h"
 
 namespace dipcalc {
 
@@ -23,35 +25,74 @@ public:
     void sleep_ms(int ms) override { page::sleep(ms); }
 };
 
-ProgramEnding run_flow(void (*flow)(Console&), Console& console) {
-    try {
-        flow(console);
-    } catch (const ProgramEnding& ending) {
-        return ending;
-    }
-    return ProgramEnding{};
+// The page has no standard error: a report stands on its screen.
+class PageRunHooks final : public RunHooks {
+public:
+    void write_standard_error(std::string_view) override {}
+};
+
+// Everything the start makes, each made by one step and given back by its
+// undoing, as in the other hosts.
+struct PageParts {
+    ErrorSite step_site;
+    std::optional<PrintJob> printer;
+    TextScreen screen;
+    std::optional<PageDisplay> display;
+    std::optional<PageDevice> device;
+    std::optional<Console> console;
+};
+
+std::vector<StartStep> start_steps(PageParts& p) {
+    return {
+        {"the printer echo",
+         [&]() -> std::optional<int> {
+             p.printer.emplace();
+             return std::nullopt;
+         },
+         // A job still open is offered to the user.
+         [&] { p.printer->stop_quietly(); }},
+        {"the screen and its display",
+         [&]() -> std::optional<int> {
+             p.display.emplace();
+             p.screen.set_listener(&*p.printer);
+             return std::nullopt;
+         },
+         [&] { p.screen.set_listener(nullptr); }},
+        {"bracketed paste",
+         [&]() -> std::optional<int> {
+             p.display->send(bracketed_paste_on);
+             return std::nullopt;
+         },
+         [&] {
+             p.display->send(bracketed_paste_off);
+             p.display->send(modes_given_back);
+         }},
+        {"the device",
+         [&]() -> std::optional<int> {
+             p.device.emplace(*p.display, *p.printer, p.step_site);
+             p.console.emplace(p.screen, *p.device, p.step_site);
+             return std::nullopt;
+         },
+         {}},
+    };
 }
 
 }  // namespace
 
 int run_in_page(void (*flow)(Console&)) {
-    PrintJob printer;
-    PageDisplay display(printer);
-    TextScreen screen;
-    screen.set_listener(&printer);
-    PageDevice device(display, printer);
-    ErrorSite step_site;
-    Console console(screen, device, step_site);
+    PageParts parts;
+    StartSteps start;
     PagePause pause;
-
-    display.send(bracketed_paste_on);
-    ProgramEnding ending = run_flow(flow, console);
-    // The page is always a console with keys to press.
-    ending = carry_out_ending(ending, {screen, display, device, pause, true});
-    printer.stop();
-    display.send(bracketed_paste_off);
-    display.send(modes_given_back);
-    const int status = exit_status(ending);
+    PageRunHooks hooks;
+    int status = 1;
+    if (const std::optional<int> failed = start.run(start_steps(parts))) {
+        status = *failed;
+    } else {
+        // The page is always a console with keys to press.
+        status = run_and_end(
+            flow, {*parts.console, parts.screen, *parts.display, *parts.printer, *parts.device, pause, start, nullptr, true},
+            hooks);
+    }
     page::ended(status);
     return status;
 }

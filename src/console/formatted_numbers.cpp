@@ -46,8 +46,8 @@ FixedPoint round_to_decimals(const DecimalDigits& number, int decimals) {
     return fixed;
 }
 
-std::string exponential_form(const DecimalDigits& number, bool negative, int integer_positions,
-                             int decimals) {
+std::string exponential_form(const DecimalDigits& number, bool negative, int integer_positions, int decimals,
+                             bool point) {
     const int shown_integer = integer_positions - 1;  // one position stays for the sign
     const DecimalDigits rounded = round_digits(number, shown_integer + decimals);
     std::string digits = rounded.digits;
@@ -56,7 +56,7 @@ std::string exponential_form(const DecimalDigits& number, bool negative, int int
     std::string text = "%";
     text += negative ? '-' : ' ';
     text += digits.substr(0, static_cast<std::size_t>(shown_integer));
-    text += '.';
+    if (point) text += '.';
     text += digits.substr(static_cast<std::size_t>(shown_integer));
     text += 'E';
     text += shown_exponent < 0 ? '-' : '+';
@@ -68,7 +68,7 @@ std::string exponential_form(const DecimalDigits& number, bool negative, int int
 
 }  // namespace
 
-std::string format_number(int integer_positions, int decimals, float value) {
+std::string format_number(int integer_positions, int decimals, float value, bool point) {
     const bool negative = value < 0.0f;
     const DecimalDigits number = significant_digits(value);
     const FixedPoint fixed = round_to_decimals(number, decimals);
@@ -88,9 +88,9 @@ std::string format_number(int integer_positions, int decimals, float value) {
         if (negative) text += '-';
         text += fixed.integer;
     } else {
-        return exponential_form(number, negative, integer_positions, decimals);
+        return exponential_form(number, negative, integer_positions, decimals, point);
     }
-    text += '.';
+    if (point) text += '.';
     text += fixed.fraction;
     return text;
 }
@@ -106,7 +106,8 @@ void print_formatted(TextScreen& screen, std::string_view template_text, float v
     const int integer_positions = static_cast<int>(
         (end == std::string_view::npos ? template_text.size() : end) - start);
     int decimals = 0;
-    if (end != std::string_view::npos && template_text[end] == '.') {
+    const bool point = end != std::string_view::npos && template_text[end] == '.';
+    if (point) {
         const std::size_t fraction_end = template_text.find_first_not_of('#', end + 1);
         const std::size_t stop = fraction_end == std::string_view::npos ? template_text.size()
                                                                          : fraction_end;
@@ -114,7 +115,7 @@ void print_formatted(TextScreen& screen, std::string_view template_text, float v
         end = stop;
     }
     std::string line(template_text.substr(0, start));
-    line += format_number(integer_positions, decimals, value);
+    line += format_number(integer_positions, decimals, value, point);
     if (end != std::string_view::npos) line += template_text.substr(end);
     for (const char ch : line) screen.put_char(static_cast<std::uint8_t>(ch));
     screen.end_line();

@@ -12,8 +12,9 @@ namespace dipcalc {
 
 // The text of `value` for a field of `integer_positions` "#" before the point
 // and `decimals` after it: exactly the field's width when it fits, otherwise a
-// "%" form that is wider.
-std::string format_number(int integer_positions, int decimals, float value);
+// "%" form that is wider. A field without a point ("###", `point` false, no
+// decimals) shows none, in every form.
+std::string format_number(int integer_positions, int decimals, float value, bool point = true);
 
 // Prints the template from the cursor with its field filled, each byte by
 // put_char, then end_line. No fit check: an overflowing number pushes the rest

@@ -56,16 +56,17 @@ void PipedDevice::hand_over(char byte) {
 }
 
 void PipedDevice::reach_end() {
-    at_end_ = true;
+    input_ended();
     ready_ = 0;
     if (const auto key = lines_.end()) input_.press(*key);
 }
 
-void PipedDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
-    wait_for_redirected_key(screen, cursor_visible, at_end_, [this](std::uint64_t mark) {
-        take_signals();  // reads the signal pipe only after a signal came; a break request ends the wait
-        if (!input_.arrived_since(mark) && byte_at_hand()) read_byte();
-    });
+bool PipedDevice::pump(int timeout_ms) {
+    const std::uint64_t before = input_.arrivals();
+    take_signals();  // reads the signal pipe only after a signal came; a break request ends the wait
+    if (timeout_ms == 0 || input_.arrived_since(before) || !byte_at_hand()) return false;
+    read_byte();
+    return true;
 }
 
 void PipedDevice::give_back_unread_input() {

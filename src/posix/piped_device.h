@@ -22,23 +22,16 @@ namespace dipcalc {
 class PipedDevice final : public SignalledDevice {
 public:
     PipedDevice(const DeviceParts& parts, int input_fd)
-        : SignalledDevice(parts), input_fd_(input_fd), from_file_(parts.sys.is_regular_file(input_fd)) {}
+        : SignalledDevice(parts), input_fd_(input_fd), from_file_(parts.sys.is_regular_file(input_fd)) {
+        read_redirected(lines_);
+    }
 
-    void collect_input() override {
-        check_printer();
-        take_signals();
-    }
-    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
-    bool groups_typed_ahead() const override { return false; }
-    void set_pause_mode(bool) override {}
     void give_back_unread_input() override;
-    // Bytes come one at a time, so a line far too long is refused byte by
-    // byte: the beeps of one line are one.
-    void beep() override {
-        if (lines_.first_beep_of_line()) display_.beep();
-    }
 
 private:
+    // Acts on the signals; then, waiting (-1), reads one byte, unless a
+    // signal brought a request. True when a byte was read.
+    bool pump(int timeout_ms) override;
     // True when a byte can be read without blocking; otherwise waits for the
     // input or a signal and returns false, to be asked again.
     bool byte_at_hand();
@@ -55,7 +48,6 @@ private:
     std::size_t block_size_ = 0;
     long ready_ = 0;  // bytes of a pipe known to be there
     RedirectedLines lines_;
-    bool at_end_ = false;
 };
 
 }  // namespace dipcalc

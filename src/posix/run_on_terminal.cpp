@@ -18,10 +18,10 @@
 #include "posix/system_calls.h"
 #include "posix/terminal_device.h"
 #include "posix/terminal_session.h"
-#include "terminal/ending.h"
 #include "terminal/output/displays.h"
 #include "terminal/output/dumb_terminal_display.h"
 #include "terminal/output/transcript_writer.h"
+#include "terminal/run_and_end.h"
 #include "terminal/start_steps.h"
 
 namespace dipcalc {
@@ -65,6 +65,13 @@ void switch_output_modes(TerminalSession& session, const FoundAtStart& found) {
         session.switch_on("", found.capabilities.exit_line_drawing);
 }
 
+// The keys then arrive as the terminal's entry names them.
+void switch_keypad_transmit(TerminalSession& session, const FoundAtStart& found) {
+    const TerminalCapabilities& caps = found.capabilities;
+    if (!caps.keypad_transmit_on.empty() || !caps.keypad_transmit_off.empty())
+        session.switch_on(caps.keypad_transmit_on, caps.keypad_transmit_off);
+}
+
 // Where the screen goes: drawn on the terminal, written as plain text on a
 // terminal that cannot address the cursor, or written as a transcript. The
 // transcript writer (behind the dumb terminal display) listens to the screen
@@ -95,6 +102,7 @@ std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleP
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
     device->read_characters_in(found.characters);
+    device->read_as_line_mode(p.session->typed_in_line_mode());
     return device;
 }
 
@@ -134,6 +142,7 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
                  return cannot_run(sys, "cannot set up the terminal", errno);
              }
              if (found.draws()) switch_output_modes(*p.session, found);
+             if (found.draws() && found.input_is_terminal) switch_keypad_transmit(*p.session, found);
              return std::nullopt;
          },
          // What the output holds goes out before the terminal is given back.
@@ -177,28 +186,26 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
     };
 }
 
-// A reader that does not take the ending's few hundred bytes in this time
-// has stalled: the ending gives up on it.
-constexpr int ending_wait_ms = 1000;
+// The run's hooks on a POSIX system. The keyboard negotiation waits for
+// the terminal, so it runs inside the flow's try; bracketed paste and the
+// kitty query are escape sequences, only for a terminal that draws.
+class TerminalRunHooks final : public RunHooks {
+public:
+    TerminalRunHooks(SystemCalls& sys, ConsoleParts& parts, bool draws) : sys_(sys), parts_(parts), draws_(draws) {}
 
-// A report that standard output could not carry (the transcript's file is
-// full, or standard output is closed) is said where it can be read.
-void report_on_standard_error(SystemCalls& sys, const ProgramEnding& ending) {
-    write_all(sys, standard_error, error_report_line(ending.number, ending.site) + "\n");
-}
-
-// The keyboard negotiation waits for the terminal, so it runs inside the
-// flow's try. Bracketed paste and the kitty query are escape sequences: only
-// for a terminal that draws.
-ProgramEnding run_flow(void (*flow)(Console&), ConsoleParts& p, bool draws) {
-    try {
-        if (draws) p.device->negotiate_keyboard(*p.out);
-        flow(*p.console);
-    } catch (const ProgramEnding& ending) {
-        return ending;
+    void before_flow() override {
+        if (draws_) parts_.device->negotiate_keyboard(*parts_.out);
     }
-    return ProgramEnding{};
-}
+    void give_back_now() noexcept override { parts_.session->restore(); }
+    void write_standard_error(std::string_view line) override {
+        write_all(sys_, standard_error, std::string(line) + "\n");
+    }
+
+private:
+    SystemCalls& sys_;
+    ConsoleParts& parts_;
+    bool draws_;
+};
 
 }  // namespace
 
@@ -213,21 +220,12 @@ int run_on_terminal(void (*flow)(Console&), bool full_wave_check) {
     StartSteps start;
     if (const std::optional<int> failed = start.run(start_steps(found, parts, sys, full_wave_check))) return *failed;
 
-    ProgramEnding ending = run_flow(flow, parts, found.draws());
-    DisplayWithPrinter with_printer(*parts.display, *parts.printer);
+    TerminalRunHooks hooks(sys, parts, found.draws());
     const bool key_wait = found.input_is_terminal && found.output_is_terminal;
-    parts.out->limit_waits(ending_wait_ms);
-    // The ending came while a write waited for a reader that stalled: the
-    // room it may still make goes to giving the terminal back, before any
-    // frame, and the ending draws nothing after it.
-    if (parts.out->stalled() && parts.session) {
-        parts.out->stop_drawing();
-        parts.session->restore();
-    }
-    ending = carry_out_ending(ending, {*parts.screen, with_printer, *parts.device, sys, key_wait, &*parts.out});
-    start.undo_all();
-    if (ending.kind == EndingKind::run_time_error && parts.out->broken()) report_on_standard_error(sys, ending);
-    return exit_status(ending);
+    return run_and_end(flow,
+                       {*parts.console, *parts.screen, *parts.display, *parts.printer, *parts.device, sys, start,
+                        &*parts.out, key_wait},
+                       hooks);
 }
 
 }  // namespace dipcalc

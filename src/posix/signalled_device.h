@@ -48,8 +48,6 @@ public:
     // the keyboard's protocols agreed with the terminal. Only a terminal has
     // a keyboard to agree on.
     virtual void negotiate_keyboard(OutputChannel&) {}
-    // Only a terminal has keys to press: elsewhere the key wait ends at once.
-    KeyboardInput::KeyWaitEnd wait_for_key_press() override { return KeyboardInput::KeyWaitEnd::key_press; }
     // At the very end: input read ahead and not used goes back to where the
     // next reader of the input starts.
     virtual void give_back_unread_input() {}

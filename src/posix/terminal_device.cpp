@@ -39,7 +39,8 @@ bool TerminalDevice::pump(int timeout_ms) {
         read = std::string_view(buffer, r.count);
     }
     bytes_.feed(read, sys_.now_ms());
-    if (seen.signal) take_signals();
+    // Also when the wait ended early for a signal (EINTR): its byte is in the pipe.
+    take_signals();
     return seen.input;
 }
 
@@ -66,28 +67,6 @@ void TerminalDevice::negotiate_keyboard(OutputChannel& out) {
     }
     if (asks_colours)
         display_.use_palette({bytes_.palette_entry(ansi_brown_entry), bytes_.palette_entry(cube_brown_entry)});
-}
-
-void TerminalDevice::collect_input() {
-    // Bounded: a flood of input must not keep the program from its next step.
-    for (int i = 0; i < 64 && pump(0); ++i) {
-    }
-    if (bytes_.decoder().deadline()) pump(0);
-    check_printer();
-    take_signals();
-}
-
-void TerminalDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
-    remember(screen, cursor_visible);
-    display_.show(screen, cursor_visible);
-    // A paste is handed over whole: at its end marker, or when the decoder
-    // ends a paste whose marker never comes.
-    const std::uint64_t mark = input_.arrivals();
-    while (!input_.arrived_since(mark)) pump(-1);
-}
-
-KeyboardInput::KeyWaitEnd TerminalDevice::wait_for_key_press() {
-    return input_.wait_for_key_press([this] { pump(-1); });
 }
 
 }  // namespace dipcalc

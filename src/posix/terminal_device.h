@@ -24,20 +24,17 @@ public:
     // answers about its palette.
     void negotiate_keyboard(OutputChannel& out) override;
 
-    void collect_input() override;
-    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
-    bool groups_typed_ahead() const override { return true; }
-    void set_pause_mode(bool on) override { input_.set_pause_mode(on); }
-    KeyboardInput::KeyWaitEnd wait_for_key_press() override;
-
     bool kitty_keyboard() const { return kitty_; }
     // The character set the terminal's bytes are in (the locale's); UTF-8 unless told.
     void read_characters_in(const CharacterSet& set) { bytes_.decoder().read_characters_in(set); }
+    // The first bytes read were typed in the terminal's line mode (see KeyDecoder).
+    void read_as_line_mode(std::size_t bytes) { bytes_.decoder().read_as_line_mode(bytes); }
 
 private:
     // Waits at most timeout_ms (-1: until something happens) for the terminal
-    // or a signal, reads and decodes what came. True when bytes were read.
-    bool pump(int timeout_ms);
+    // or a signal, reads and decodes what came, acts on the signals. True
+    // when bytes were read.
+    bool pump(int timeout_ms) override;
     [[noreturn]] void terminal_gone();
 
     int input_fd_;

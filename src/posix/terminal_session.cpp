@@ -100,7 +100,13 @@ bool TerminalSession::enter_raw_mode() {
     if (sys_.get_attributes(input_fd_, &saved_) != 0) return false;
     raw_ = true;
     publish_emergency_data();
-    if (apply_raw()) return true;
+    if (apply_raw()) {
+        // Counted once raw: a key typed after the change is a raw byte, and
+        // counting it as cooked at worst makes a Ctrl+J an Enter.
+        const long waiting = (saved_.c_lflag & ICANON) != 0 ? sys_.bytes_ready(input_fd_) : 0;
+        typed_in_line_mode_ = waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
+        return true;
+    }
     const int error = errno;
     sys_.set_attributes(input_fd_, &saved_);  // a failed set may have made some of the changes
     raw_ = false;

@@ -44,6 +44,10 @@ public:
     // the settings cannot be read or set (errno says why); nothing is then
     // changed, and the program cannot run on this terminal.
     bool enter_raw_mode();
+    // The bytes that were waiting when raw mode began, if the terminal was
+    // in its line mode: they were typed before the program took the
+    // terminal, and read as that mode read them.
+    std::size_t typed_in_line_mode() const { return typed_in_line_mode_; }
     // Sends `on` to the output terminal and remembers `off` for the restore.
     // A send that fails is the writer's to report: it ends the program at
     // the writer's next flush, as any failed write does.
@@ -84,6 +88,7 @@ private:
     TerminalWriter* output_;
     termios saved_{};
     bool raw_ = false;
+    std::size_t typed_in_line_mode_ = 0;
     bool live_ = true;  // the changes are in force on the terminal
     bool ended_ = false;
     std::vector<Switch> switches_;

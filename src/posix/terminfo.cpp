@@ -51,7 +51,7 @@ TerminalCapabilities read_terminfo(const char* term) {
     // printing a message and ending the program.
     if (setupterm(term, -1, &error) != 0) {  // ERR
         // 1: the entry is a hard-copy terminal; 0: no entry; -1: no database.
-        if (error == 1) caps = TerminalCapabilities{true, false, false, false, 0, false, {}, {}, {}, {}};
+        if (error == 1) caps = TerminalCapabilities{true, false, false, false, 0, false, {}, {}, {}, {}, {}, {}};
         return caps;
     }
     caps.described = true;
@@ -65,6 +65,8 @@ TerminalCapabilities read_terminfo(const char* term) {
     caps.enter_line_drawing = string_capability("smacs");
     caps.exit_line_drawing = string_capability("rmacs");
     caps.enable_line_drawing = string_capability("enacs");
+    caps.keypad_transmit_on = string_capability("smkx");
+    caps.keypad_transmit_off = string_capability("rmkx");
     del_curterm(cur_term);
     return caps;
 }

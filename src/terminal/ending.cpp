@@ -14,6 +14,7 @@ bool waits_for_a_key(EndingKind kind) {
 
 ProgramEnding carry_out_ending(const ProgramEnding& ending, const EndingStage& stage) {
     stage.device.begin_ending();
+    stage.device.leave_pause();
     try {
         stage.display.begin_plain(stage.screen);
         if (ending.kind == EndingKind::run_time_error) {

@@ -21,6 +21,9 @@ public:
     // From here on the screen is not drawn again: the ending's plain output
     // stands after it, and a resize must not wipe it.
     virtual void begin_ending() = 0;
+    // Out of the pause the ending may have come in (a printer that failed
+    // while paused): a key ends the key wait, not the pause.
+    virtual void leave_pause() = 0;
     // The keys typed ahead, and those on their way, are dropped.
     virtual void discard_typed_ahead() = 0;
     // Blocks until one key is pressed (a bare modifier does not count), and

@@ -2,9 +2,46 @@
 
 namespace dipcalc {
 
+namespace {
+
+// Enough to take a paste of a few kilobytes at one step boundary.
+constexpr int collect_bound = 64;
+
+}  // namespace
+
+void HostDevice::collect_input() {
+    for (int i = 0; i < collect_bound && pump(0); ++i) {
+    }
+    check_printer();
+}
+
+void HostDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
+    screen_ = &screen;
+    cursor_visible_ = cursor_visible;
+    if (shown_.is_new(screen, cursor_visible)) display_.show(screen, cursor_visible);
+    // Only new input ends the wait: keys queued before do not.
+    const std::uint64_t mark = input_.arrivals();
+    while (!input_.arrived_since(mark)) {
+        if (input_ended_) {
+            input_.press(KeyEvent::end_of_input());
+            return;
+        }
+        pump(-1);
+    }
+}
+
+KeyboardInput::KeyWaitEnd HostDevice::wait_for_key_press() {
+    if (redirected_ != nullptr) return KeyboardInput::KeyWaitEnd::key_press;
+    return input_.wait_for_key_press([this] { pump(-1); });
+}
+
 void HostDevice::set_printer_echo(bool on) {
     const bool ok = on ? printer_.start() : printer_.stop();
     if (!ok) raise_error(ErrorNumber::device_fault, site());
+}
+
+void HostDevice::beep() {
+    if (redirected_ == nullptr || redirected_->first_beep_of_line()) display_.beep();
 }
 
 void HostDevice::check_printer() {

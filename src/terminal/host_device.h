@@ -1,13 +1,22 @@
-// What the POSIX and the Windows console devices share beyond the keyboard
-// input: the printer echo they switch, whose failure ends the program at the
-// running step, the screen they last showed, drawn again when the window
-// changes until the ending begins, and the wait of a redirected input.
+// The console device of every host, less one hook: the host's `pump`, which
+// waits a bounded time for its input (and for what else reaches the program
+// there: signals, console control events), and hands what came to the
+// keyboard input. The loops around it are written here once: the bounded
+// collect while the program draws, the wait for input, the endings' key
+// wait. Besides, the printer echo it switches, whose failure ends the
+// program at the running step, and the screen last shown, drawn again when
+// the window changes until the ending begins.
+//
+// The keys are typed (a terminal, a console, the page: keys typed while
+// others wait form one group) or the bytes of a redirected standard input,
+// handed over one at a time, whose end is KeyEvent::end_of_input.
 #pragma once
 
 #include <cstdint>
 
 #include "console/endings.h"
 #include "terminal/keys/keyboard_device.h"
+#include "terminal/keys/redirected_lines.h"
 #include "terminal/output/printer_echo.h"
 #include "terminal/output/shown_screen.h"
 
@@ -22,50 +31,50 @@ public:
     HostDevice(Display& display, PrinterEcho& printer, const ErrorSite& step_site)
         : KeyboardDevice(display), printer_(printer), step_site_(step_site) {}
 
-    void set_printer_echo(bool on) override;
-    void begin_ending() override { ending_ = true; }
+    // Takes what has come, without waiting; bounded, so that a flood of
+    // input does not keep the program from its next step.
+    void collect_input() final;
+    // The screen is shown only when it changed, then the wait lasts until a
+    // key or request arrives (a paste is handed over whole).
+    void wait_for_input(const TextScreen& screen, bool cursor_visible) final;
+    bool groups_typed_ahead() const final { return redirected_ == nullptr; }
+    // Only typed keys have keys to press: redirected, the wait ends at once.
+    KeyboardInput::KeyWaitEnd wait_for_key_press() final;
+    void set_printer_echo(bool on) final;
+    void begin_ending() final { ending_ = true; }
+    // Bytes come one at a time, so a line far too long is refused byte by
+    // byte: the beeps of one redirected line are one.
+    void beep() final;
 
 protected:
+    // The host's hook: waits at most `timeout_ms` (0: not at all; -1: until
+    // something comes) for its input, or for what else reaches the program,
+    // and hands what came to `input_`. True when input was read. A
+    // redirected input hands over at most one key a call.
+    virtual bool pump(int timeout_ms) = 0;
+
     // A printer echo that failed ends the program here, at a step boundary or a wait.
     void check_printer();
-    void remember(const TextScreen& screen, bool cursor_visible) {
-        screen_ = &screen;
-        cursor_visible_ = cursor_visible;
-    }
     // The remembered screen, at the display's size as it is now.
     void redraw();
+    // The keys are the `lines` of a standard input that is not the keyboard.
+    void read_redirected(RedirectedLines& lines) { redirected_ = &lines; }
+    // The redirected input has ended: every wait from here on ends with KeyEvent::end_of_input.
+    void input_ended() { input_ended_ = true; }
     // Set at the ending: the ending's plain output stands after the screen.
     bool ending() const { return ending_; }
     const TextScreen* remembered_screen() const { return screen_; }
     ErrorSite site() const { return step_site_; }
 
-    // The wait of a standard input that is not the keyboard, handed over a
-    // key at a time: the screen shown only when it changed, then
-    // `read_on(mark)` until a key or request arrives after `mark`; once
-    // `input_ended`, the wait ends with KeyEvent::end_of_input.
-    template <class ReadOn>
-    void wait_for_redirected_key(const TextScreen& screen, bool cursor_visible, const bool& input_ended,
-                                 ReadOn read_on) {
-        remember(screen, cursor_visible);
-        if (shown_.is_new(screen, cursor_visible)) display_.show(screen, cursor_visible);
-        // Only new input ends the wait: keys queued before do not.
-        const std::uint64_t mark = input_.arrivals();
-        while (!input_.arrived_since(mark)) {
-            if (input_ended) {
-                input_.press(KeyEvent::end_of_input());
-                return;
-            }
-            read_on(mark);
-        }
-    }
-
 private:
     PrinterEcho& printer_;
     const ErrorSite& step_site_;
+    RedirectedLines* redirected_ = nullptr;
     const TextScreen* screen_ = nullptr;
     bool cursor_visible_ = false;
     bool ending_ = false;
-    ShownScreen shown_;  // what the last wait of a redirected input showed
+    bool input_ended_ = false;
+    ShownScreen shown_;  // what the last wait showed
 };
 
 }  // namespace dipcalc

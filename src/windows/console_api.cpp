@@ -4,6 +4,46 @@ namespace dipcalc {
 
 namespace {
 
+// Cancels the calling thread's synchronous I/O once `timeout_ms` has passed,
+// and again every little while after (the I/O may not have begun at the
+// first cancel), until it goes out of scope.
+class IoDeadline {
+public:
+    explicit IoDeadline(DWORD timeout_ms) : timeout_ms_(timeout_ms) {
+        const HANDLE self = GetCurrentProcess();
+        if (!DuplicateHandle(self, GetCurrentThread(), self, &thread_, 0, FALSE, DUPLICATE_SAME_ACCESS)) return;
+        done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (done_ != nullptr) watcher_ = CreateThread(nullptr, 0, &IoDeadline::watch, this, 0, nullptr);
+    }
+    ~IoDeadline() {
+        if (watcher_ != nullptr) {
+            SetEvent(done_);
+            WaitForSingleObject(watcher_, INFINITE);
+            CloseHandle(watcher_);
+        }
+        if (done_ != nullptr) CloseHandle(done_);
+        if (thread_ != nullptr) CloseHandle(thread_);
+    }
+    IoDeadline(const IoDeadline&) = delete;
+    IoDeadline& operator=(const IoDeadline&) = delete;
+
+    bool armed() const { return watcher_ != nullptr; }
+
+private:
+    static DWORD WINAPI watch(void* deadline) {
+        constexpr DWORD again_ms = 20;
+        const auto& d = *static_cast<const IoDeadline*>(deadline);
+        for (DWORD wait = d.timeout_ms_; WaitForSingleObject(d.done_, wait) == WAIT_TIMEOUT; wait = again_ms)
+            CancelSynchronousIo(d.thread_);
+        return 0;
+    }
+
+    DWORD timeout_ms_;
+    HANDLE thread_ = nullptr;
+    HANDLE done_ = nullptr;
+    HANDLE watcher_ = nullptr;
+};
+
 class WindowsCalls final : public ConsoleApi {
 public:
     HANDLE standard_handle(DWORD which) override { return GetStdHandle(which); }
@@ -43,6 +83,14 @@ public:
         return ReadFile(handle, into, size, &read, nullptr);
     }
     bool write_file(HANDLE handle, const void* bytes, DWORD size, DWORD& written) override {
+        return WriteFile(handle, bytes, size, &written, nullptr);
+    }
+    bool write_file_within(HANDLE handle, const void* bytes, DWORD size, DWORD& written, DWORD timeout_ms) override {
+        const IoDeadline deadline(timeout_ms);
+        if (!deadline.armed()) {  // no thread to watch the write: given up rather than waited for unbounded
+            SetLastError(ERROR_OPERATION_ABORTED);
+            return false;
+        }
         return WriteFile(handle, bytes, size, &written, nullptr);
     }
     bool seek_by(HANDLE handle, long long distance) override {

@@ -39,6 +39,11 @@ public:
 
     virtual bool read_file(HANDLE handle, void* into, DWORD size, DWORD& read) = 0;
     virtual bool write_file(HANDLE handle, const void* bytes, DWORD size, DWORD& written) = 0;
+    // The same, cancelled when it has not finished within timeout_ms (a
+    // pipe's reader that stopped reading): false, ERROR_OPERATION_ABORTED.
+    // Anonymous pipes have no write with a time limit of their own.
+    virtual bool write_file_within(HANDLE handle, const void* bytes, DWORD size, DWORD& written,
+                                   DWORD timeout_ms) = 0;
     virtual bool seek_by(HANDLE handle, long long distance) = 0;
     // PeekNamedPipe: the bytes a pipe holds now; false when its writer is
     // gone and nothing is left (or it is no pipe).

@@ -25,9 +25,10 @@ void ConsoleKeysDevice::take(const INPUT_RECORD& record, bool& resized) {
     }
 }
 
-bool ConsoleKeysDevice::pump(DWORD timeout_ms) {
+bool ConsoleKeysDevice::pump(int timeout_ms) {
     const HANDLE handles[2] = {input_handle_, control_.wake()};
-    const DWORD seen = api_.wait_any(handles, control_.wake() ? 2 : 1, timeout_ms);
+    const DWORD timeout = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
+    const DWORD seen = api_.wait_any(handles, control_.wake() ? 2 : 1, timeout);
     if (seen == WAIT_FAILED) console_gone();
     bool read = false;
     bool resized = false;
@@ -44,29 +45,11 @@ bool ConsoleKeysDevice::pump(DWORD timeout_ms) {
     return read;
 }
 
-void ConsoleKeysDevice::collect_input() {
-    // Bounded: a flood of input must not keep the program from its next step.
-    for (int i = 0; i < 64 && pump(0); ++i) {
-    }
-    check_printer();
-}
-
-void ConsoleKeysDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
-    remember(screen, cursor_visible);
-    display_.show(screen, cursor_visible);
-    const std::uint64_t mark = input_.arrivals();
-    while (!input_.arrived_since(mark)) pump(INFINITE);
-}
-
 DWORD ConsoleKeysDevice::wait_beside_child(HANDLE process, DWORD timeout_ms) {
     const HANDLE handles[3] = {process, input_handle_, control_.wake()};
     const DWORD seen = api_.wait_any(handles, control_.wake() ? 3 : 2, timeout_ms);
     if (seen != WAIT_OBJECT_0 && seen != WAIT_FAILED) collect_input();
     return seen;
-}
-
-KeyboardInput::KeyWaitEnd ConsoleKeysDevice::wait_for_key_press() {
-    return input_.wait_for_key_press([this] { pump(INFINITE); });
 }
 
 }  // namespace dipcalc

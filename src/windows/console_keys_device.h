@@ -17,21 +17,16 @@ class ConsoleKeysDevice final : public WindowsDevice {
 public:
     explicit ConsoleKeysDevice(const WindowsDeviceParts& parts) : WindowsDevice(parts) {}
 
-    void collect_input() override;
-    void wait_for_input(const TextScreen& screen, bool cursor_visible) override;
-    bool groups_typed_ahead() const override { return true; }
-    KeyboardInput::KeyWaitEnd wait_for_key_press() override;
-
 protected:
     // The child, the console's input and the control events: keys typed
     // while nec2c runs join the typed-ahead queue.
     DWORD wait_beside_child(HANDLE process, DWORD timeout_ms) override;
 
 private:
-    // Waits at most timeout_ms (INFINITE: until something comes) for the
+    // Waits at most timeout_ms (-1: until something comes) for the
     // console's input or a control event, and takes what came. True when
     // records were read.
-    bool pump(DWORD timeout_ms);
+    bool pump(int timeout_ms) override;
     void take(const INPUT_RECORD& record, bool& resized);
     [[noreturn]] void console_gone();
 

@@ -4,13 +4,21 @@
 
 namespace dipcalc {
 
-WriteOutcome HandlePort::write(std::string_view bytes, int) noexcept {
+WriteOutcome HandlePort::write(std::string_view bytes, int wait_limit_ms) noexcept {
+    // A write with a limit is the ending's: only its deadline cuts it short.
+    const unsigned long long deadline = api_.now_ms() + static_cast<unsigned long long>(std::max(wait_limit_ms, 0));
     while (!bytes.empty()) {
         // A console takes a frame at once; a pipe in pieces of its buffer.
         const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
         DWORD written = 0;
-        if (!api_.write_file(handle_, bytes.data(), size, written)) {
+        const unsigned long long now = api_.now_ms();
+        const bool ok = wait_limit_ms < 0
+                            ? api_.write_file(handle_, bytes.data(), size, written)
+                            : api_.write_file_within(handle_, bytes.data(), size, written,
+                                                     static_cast<DWORD>(deadline > now ? deadline - now : 0));
+        if (!ok) {
             const DWORD error = api_.last_error();
+            if (error == ERROR_OPERATION_ABORTED) return WriteOutcome::timed_out;
             return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? WriteOutcome::reader_gone
                                                                          : WriteOutcome::failed;
         }

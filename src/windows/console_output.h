@@ -2,8 +2,8 @@
 // through, the console (in VT mode), a pipe or a file. A failure ends the
 // program as on a POSIX system: a console that is gone as a hang-up, a pipe
 // without a reader as a broken pipe, anything else with "Device I/O error"
-// at the running step. A write to a pipe whose reader stalls waits for it:
-// Windows' anonymous pipes have no wait with a time limit.
+// at the running step. A write with a wait limit (the ending's) is cancelled
+// when the reader has not taken it in that time: a timeout.
 #pragma once
 
 #include <windows.h>

@@ -11,7 +11,11 @@ std::atomic<ConsoleSession*> crash_session{nullptr};
 
 BOOL WINAPI on_control_event(DWORD control_type) {
     ControlEvents* events = installed.load();
-    return events != nullptr && events->handle(control_type);
+    if (events == nullptr || !events->handle(control_type)) return FALSE;
+    // The program's thread ends the program; returning would end the
+    // process at once, with another status.
+    if (action_for(control_type) == ControlAction::end_now) Sleep(INFINITE);
+    return TRUE;
 }
 
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS*) {
@@ -20,6 +24,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS*) {
 }
 
 std::terminate_handler previous_terminate = nullptr;
+LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 
 void on_terminate() {
     if (ConsoleSession* session = crash_session.load()) session->restore_in_emergency();
@@ -38,8 +43,7 @@ ControlAction action_for(DWORD control_type) {
     }
 }
 
-bool ControlEvents::install(ConsoleSession& session) {
-    session_ = &session;
+bool ControlEvents::install() {
     if (wake_ == nullptr) wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (wake_ == nullptr) return false;
     installed.store(this);
@@ -56,16 +60,14 @@ void ControlEvents::remove() {
 }
 
 ControlEvents::Taken ControlEvents::take() {
-    return {breaks_.exchange(0), interrupts_.exchange(0)};
+    return {breaks_.exchange(0), interrupts_.exchange(0), closed_.load()};
 }
 
 bool ControlEvents::handle(DWORD control_type) {
     switch (action_for(control_type)) {
         case ControlAction::break_key: ++breaks_; break;
         case ControlAction::interrupt: ++interrupts_; break;
-        case ControlAction::end_now:
-            if (session_ != nullptr) session_->restore();
-            ExitProcess(exit_status_closed);
+        case ControlAction::end_now: closed_ = true; break;
         case ControlAction::pass_on: return false;
     }
     if (wake_ != nullptr) SetEvent(wake_);
@@ -84,8 +86,16 @@ bool BreakPresses::fresh(std::optional<unsigned long long>& mine, std::optional<
 
 void give_back_console_on_crash(ConsoleSession& session) {
     crash_session.store(&session);
-    SetUnhandledExceptionFilter(on_unhandled_exception);
+    previous_filter = SetUnhandledExceptionFilter(on_unhandled_exception);
     previous_terminate = std::set_terminate(on_terminate);
+}
+
+void stop_giving_back_console_on_crash() {
+    std::set_terminate(previous_terminate);
+    SetUnhandledExceptionFilter(previous_filter);
+    previous_terminate = nullptr;
+    previous_filter = nullptr;
+    crash_session.store(nullptr);
 }
 
 }  // namespace dipcalc

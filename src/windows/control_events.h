@@ -2,9 +2,11 @@
 // own (SetConsoleCtrlHandler). Ctrl+Break (CTRL_BREAK_EVENT) and a Ctrl+C
 // from outside (CTRL_C_EVENT: with processed input off, the keyboard's
 // Ctrl+C is a key) are counted for the device and wake its wait. The window
-// closed, logoff and shutdown give the console back at once and end the
-// program as a hang-up ends it on a terminal (status 129): Windows allows a
-// few seconds before it ends the process itself.
+// closed, logoff and shutdown wake it too, and the device ends the program
+// as a hang-up ends it on a terminal (status 129), through the ending on the
+// program's own thread, print job and all; the handler's thread meanwhile
+// holds on, for Windows ends the process when a handler returns (and after a
+// few seconds in any case).
 #pragma once
 
 #include <windows.h>
@@ -19,12 +21,11 @@ namespace dipcalc {
 enum class ControlAction : std::uint8_t { break_key, interrupt, end_now, pass_on };
 ControlAction action_for(DWORD control_type);
 
-inline constexpr int exit_status_closed = 128 + 1;
 
 class ControlEvents {
 public:
     // Installs the handler (one at a time); false when Windows refuses it.
-    bool install(ConsoleSession& session);
+    bool install();
     void remove();
     ~ControlEvents() { remove(); }
 
@@ -34,6 +35,7 @@ public:
     struct Taken {
         int breaks = 0;       // Ctrl+Break presses
         int interrupts = 0;   // Ctrl+C from outside
+        bool closed = false;  // the window closed, logoff or shutdown
     };
     // What came since the last take.
     Taken take();
@@ -43,9 +45,9 @@ public:
 
 private:
     HANDLE wake_ = nullptr;
-    ConsoleSession* session_ = nullptr;
     std::atomic<int> breaks_{0};
     std::atomic<int> interrupts_{0};
+    std::atomic<bool> closed_{false};
 };
 
 // One Ctrl+Break press may reach the program twice: as the key event
@@ -68,7 +70,8 @@ private:
 
 // After an unhandled exception (an access violation, an unhandled C++
 // exception) the console is given back before the process ends with the
-// exception's status.
+// exception's status. A start step: its undo puts back the handlers found.
 void give_back_console_on_crash(ConsoleSession& session);
+void stop_giving_back_console_on_crash();
 
 }  // namespace dipcalc

@@ -6,10 +6,10 @@
 
 #include "console/console.h"
 #include "console/endings.h"
-#include "terminal/ending.h"
 #include "terminal/output/displays.h"
 #include "terminal/output/transcript_writer.h"
 #include "terminal/pause.h"
+#include "terminal/run_and_end.h"
 #include "terminal/start_steps.h"
 #include "windows/cell_display.h"
 #include "windows/console_api.h"
@@ -56,12 +56,19 @@ private:
     ConsoleApi& api_;
 };
 
+// Bounded as the ending's other writes: standard error may be the same
+// stalled pipe as standard output.
+void write_error_line(ConsoleApi& api, std::string_view line) {
+    const std::string with_end = std::string(line) + "\r\n";
+    DWORD written = 0;
+    api.write_file_within(api.standard_handle(STD_ERROR_HANDLE), with_end.data(), static_cast<DWORD>(with_end.size()),
+                          written, ending_wait_ms);
+}
+
 // The program cannot run at all: says why on standard error, before any
 // screen, and ends with status 1.
 int cannot_run(ConsoleApi& api, const std::string& why) {
-    const std::string line = "dipcalc: " + why + "\r\n";
-    DWORD written = 0;
-    api.write_file(api.standard_handle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), written);
+    write_error_line(api, "dipcalc: " + why);
     return 1;
 }
 
@@ -98,10 +105,13 @@ std::vector<StartStep> start_steps(ConsoleParts& p, ConsoleApi& api, PrintSpoole
              give_back_console_on_crash(*p.session);
              return std::nullopt;
          },
-         [&] { p.session->restore(); }},
+         [&] {
+             stop_giving_back_console_on_crash();
+             p.session->restore();
+         }},
         {"the control events",
          [&]() -> std::optional<int> {
-             if (!p.control.install(*p.session)) return cannot_run(api, "cannot watch for Ctrl+Break");
+             if (!p.control.install()) return cannot_run(api, "cannot watch for Ctrl+Break");
              return std::nullopt;
          },
          [&] { p.control.remove(); }},
@@ -156,18 +166,19 @@ std::vector<StartStep> start_steps(ConsoleParts& p, ConsoleApi& api, PrintSpoole
     };
 }
 
-// A reader that does not take the ending's few hundred bytes in this time
-// has stalled: the ending gives up on it.
-constexpr int ending_wait_ms = 1000;
+// The run's hooks in the console: a report on standard error ends its
+// line as Windows text does.
+class ConsoleRunHooks final : public RunHooks {
+public:
+    ConsoleRunHooks(ConsoleApi& api, ConsoleParts& parts) : api_(api), parts_(parts) {}
 
-ProgramEnding run_flow(void (*flow)(Console&), ConsoleParts& p) {
-    try {
-        flow(*p.console);
-    } catch (const ProgramEnding& ending) {
-        return ending;
-    }
-    return ProgramEnding{};
-}
+    void give_back_now() noexcept override { parts_.session->restore(); }
+    void write_standard_error(std::string_view line) override { write_error_line(api_, line); }
+
+private:
+    ConsoleApi& api_;
+    ConsoleParts& parts_;
+};
 
 }  // namespace
 
@@ -183,18 +194,13 @@ int run_in_console(void (*flow)(Console&), ConsoleApi& api, PrintSpooler& spoole
     StartSteps start;
     if (const std::optional<int> failed = start.run(start_steps(parts, api, spooler))) return *failed;
 
-    ProgramEnding ending = run_flow(flow, parts);
-    DisplayWithPrinter with_printer(*parts.display, *parts.printer);
     const FoundConsole& found = parts.session->found();
     const bool key_wait = found.input_is_console && found.output_is_console;
     SleepingPause pause(api);
-    parts.out->limit_waits(ending_wait_ms);
-    ending = carry_out_ending(ending, {parts.screen, with_printer, *parts.device, pause, key_wait, &*parts.out});
-    start.undo_all();
-    if (ending.kind == EndingKind::run_time_error && parts.out->broken()) {
-        cannot_run(api, error_report_line(ending.number, ending.site));
-    }
-    return exit_status(ending);
+    ConsoleRunHooks hooks(api, parts);
+    return run_and_end(
+        flow, {*parts.console, parts.screen, *parts.display, *parts.printer, *parts.device, pause, start, &*parts.out, key_wait},
+        hooks);
 }
 
 }  // namespace dipcalc

@@ -1,6 +1,7 @@
 #include "windows/windows_device.h"
 
 #include "terminal/full_wave_row.h"
+#include "windows/console_output.h"
 
 namespace dipcalc {
 
@@ -13,7 +14,6 @@ constexpr DWORD check_row_bound_ms = 2000;
 
 std::optional<std::string> WindowsDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
     if (!check_engine_) return std::nullopt;
-    remember(screen, false);
     display_.show(screen, false);  // the inductance, while the check runs
     check_engine_->limit_runs_to(check_row_bound_ms);
     return full_wave_row(dipole, *check_engine_);
@@ -43,6 +43,7 @@ void WindowsDevice::take_control_events() {
         if (presses_.event(api_.now_ms())) input_.press(KeyEvent::of_key(NamedKey::break_key, mod_ctrl));
     }
     if (taken.interrupts > 0) input_.request(Request::break_key);
+    if (taken.closed) end_by_signal(hang_up_signal);
 }
 
 }  // namespace dipcalc

@@ -46,7 +46,8 @@ public:
 
 protected:
     // Ctrl+Break from the control event is the key (a second one of one
-    // press is dropped); an outside Ctrl+C is a break request.
+    // press is dropped); an outside Ctrl+C is a break request; the window
+    // closed ends the program as a hang-up.
     void take_control_events();
     // A VK_CANCEL key event that the control event brought already is dropped.
     bool fresh_break_key() { return presses_.key(api_.now_ms()); }

@@ -16,6 +16,7 @@ struct WholeScreen {
     const char* name;
     Keys keys;  // typed one after the other, each once the program has answered
     const char* fixture;
+    bool last_key_on_row_25 = false;  // the last key changes row 25 only: a window of 24 rows shows nothing
 };
 
 DIPCALC_E2E_PRINTS_NAME(WholeScreen)
@@ -29,7 +30,7 @@ const WholeScreen whole_screens[] = {
     {"RefusedDipoleEntry", {"abc\r"}, "redo_dipole_entry.screen"},
     {"RefusedMenuAnswerScrolls", then(typical_pass, {"x\r"}), "redo_main_menu.screen"},
     {"RefusedPressEnterScrollsTwoRows", then(typical_pass, {"3\r", "x\r"}), "redo_wire_table.screen"},
-    {"KeyLabelLine", then(typical_pass, {"\x14"}), "key_labels.screen"},
+    {"KeyLabelLine", then(typical_pass, {"\x14"}), "key_labels.screen", true},
     {"NumberEntryOverflowIsTypedAgain", {"1E39\r"}, "number_entry_overflow.screen"},
     {"WireEntryOverflowIsTypedAgain", then(typical_pass, {"2\r", "1E39\r"}), "wire_entry_overflow.screen"},
     {"OneSecondChance", {"\r", "50\r", "10\r", "0.0641\r", "7.15\r", "4"}, "one_second_chance.screen"},
@@ -64,7 +65,12 @@ TEST_P(WholeScreenTest, MatchesFixture) {
     launch.truecolor = w.truecolor;
     PtySession session(launch);
     ASSERT_TRUE(wait_until_ready(session));
-    type_keys(session, c.keys);
+    if (c.last_key_on_row_25 && w.rows < 25) {
+        type_keys(session, Keys(c.keys.begin(), c.keys.end() - 1));
+        type_silent_key(session, c.keys.back());
+    } else {
+        type_keys(session, c.keys);
+    }
     EXPECT_TRUE(screen_matches(top_rows(load_fixture(c.fixture), w.rows), session,
                                w.truecolor ? ColorMode::truecolor : ColorMode::ansi16));
     // Every one of these screens waits for an entry, or has ended: the cursor shows.

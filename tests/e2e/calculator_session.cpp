@@ -1,5 +1,7 @@
 #include "calculator_session.h"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 
 namespace dipcalc::e2e {
@@ -19,11 +21,10 @@ void type_keys(PtySession& session, const Keys& keys) {
     bool fits = session.screen().cols() >= 80 && session.screen().rows() >= 24;
     for (const std::string& key : keys) {
         session.type(key);
-        if (fits) {
-            session.settle();
-        } else {
-            session.wait_quiet();
-        }
+        const bool answered = fits ? session.settle() : session.wait_quiet();
+        // A key that shows nothing goes through type_silent_key: here the
+        // program did not answer, and the test must not go on as if it had.
+        if (!answered) ADD_FAILURE() << "the program did not answer " << ::testing::PrintToString(key);
     }
 }
 

@@ -25,7 +25,8 @@ Keys then(Keys first, const Keys& more);
 // can do.
 bool wait_until_ready(PtySession& session);
 
-// Types each key string, waiting after each until the program is quiet.
+// Types each key string, waiting after each until the program has answered
+// it and is quiet again; a key it does not answer in time fails the test.
 void type_keys(PtySession& session, const Keys& keys);
 
 // Types a key that shows nothing (a mode key, a key the program ignores),

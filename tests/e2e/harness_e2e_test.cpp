@@ -271,6 +271,8 @@ const LeftBehind left_behind[] = {
     {"CursorShownAgain", "printf '\\033[?25l\\033[?25h'", ""},
     {"BracketedPasteLeftOn", "printf '\\033[?2004h'", "private mode 2004 left on"},
     {"AlternateScreenLeftOn", "printf '\\033[?1049h'", "alternate screen left on"},
+    {"KeypadLeftInApplicationMode", "printf '\\033[?1h\\033='", "keypad left in application mode"},
+    {"KeypadGivenBack", "printf '\\033[?1h\\033=\\033[?1l\\033>'", ""},
     {"KittyFlagsNotPopped", "printf '\\033[>1u'", "pushed 1 times, popped 0 times"},
     {"KittyFlagsPopped", "printf '\\033[>1u\\033[<u'", ""},
     {"ColoursNotReset", "printf '\\033[97;44mX'", "colours or attributes not reset"},

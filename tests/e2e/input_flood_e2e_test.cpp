@@ -66,8 +66,9 @@ TEST_P(FloodTest, StaysAtTheEntryWithBoundedMemory) {
     if (memory_is_measured) {
         EXPECT_LT(peak, memory_bound_kib) << "VmHWM in KiB";
     }
-    // The entry still works: erased, then typed anew.
-    type_keys(session, {"\x15", "50\r"});
+    // The entry still works: erased (nothing to show: it is empty), then typed anew.
+    type_silent_key(session, "\x15");
+    type_keys(session, {"50\r"});
     EXPECT_TRUE(session.screen_contains("(LESS THAN 1/2 WAVE)    ? 50"));
     EXPECT_TRUE(session.screen_contains("B = "));
 }

@@ -63,6 +63,7 @@ PtySession::PtySession(const Launch& launch) : launch_(launch), screen_(launch.r
         setup.stdout_fd = out_pipe[1];
         output_pipe_ = out_pipe[0];
     }
+    send_to_program(launch.typed_before_start);
     pid_ = spawn_child(setup);
     if (in_pipe[0] >= 0) close(in_pipe[0]);
     if (out_pipe[1] >= 0) close(out_pipe[1]);
@@ -217,6 +218,7 @@ void PtySession::take_terminal_bytes(std::string_view bytes) {
 void PtySession::answer(const ControlSequence& sequence) {
     std::string replies = screen_.take_replies();
     if (launch_.replies == Replies::none) return;
+    if (launch_.attributes_answer && TerminalModes::is_attributes_query(sequence)) replies = *launch_.attributes_answer;
     if (launch_.replies == Replies::kitty && TerminalModes::is_kitty_query(sequence)) {
         replies += "\x1b[?" + std::to_string(modes_.kitty_flags()) + "u";
     }

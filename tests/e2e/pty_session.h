@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ struct Launch {
     Stream output = Stream::terminal;  // pipe: collected as piped_output()
     std::vector<std::string> extra_environment;
     bool light_theme = false;  // the emulator's default colours are black on white
+    // Typed before the program starts, while the terminal is in its line mode.
+    std::string typed_before_start;
+    // Sent in answer to the device-attributes request instead of the
+    // emulator's own reply (a terminal that answers oddly).
+    std::optional<std::string> attributes_answer;
 };
 
 inline constexpr Millis quiet_time{150};

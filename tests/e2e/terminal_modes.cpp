@@ -37,6 +37,7 @@ bool TerminalModes::feed(char byte) {
             building_ = ControlSequence{};
             stage_ = Stage::csi;
         } else {
+            if (c == '=' || c == '>') application_keypad_ = c == '=';
             stage_ = c == 0x1B ? Stage::escape : Stage::text;
         }
         return false;
@@ -87,6 +88,7 @@ std::vector<std::string> TerminalModes::leftovers() const {
             out.push_back("private mode " + std::to_string(mode) + " left " + (on ? "on" : "off"));
         }
     }
+    if (application_keypad_) out.push_back("keypad left in application mode (Esc =)");
     if (kitty_pushes_ != kitty_pops_) {
         out.push_back("kitty keyboard flags pushed " + std::to_string(kitty_pushes_) + " times, popped " +
                       std::to_string(kitty_pops_) + " times");

@@ -36,6 +36,8 @@ public:
     int kitty_flags() const { return kitty_stack_.empty() ? 0 : kitty_stack_.back(); }
     // The last state each private mode was set to ('h' on, 'l' off).
     const std::map<int, bool>& private_modes() const { return private_modes_; }
+    // The keypad in application mode (Esc =, the keypad-transmit mode's half), not numeric (Esc >).
+    bool application_keypad() const { return application_keypad_; }
 
     // What is not as a terminal starts: one line per mode left on or off.
     std::vector<std::string> leftovers() const;
@@ -51,6 +53,7 @@ private:
     int kitty_pops_ = 0;
     std::vector<int> kitty_stack_;
     std::map<int, bool> private_modes_;
+    bool application_keypad_ = false;
 };
 
 }  // namespace dipcalc::e2e

@@ -1,5 +1,6 @@
 #include "soak/session_plan.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 
@@ -145,6 +146,11 @@ Action piped_session_action(Rng& rng) {
 }
 
 }  // namespace
+
+int split_pause_ms(const Action& action) {
+    const auto pieces = static_cast<long long>(std::max<std::size_t>(action.bytes.size(), 1));
+    return static_cast<int>(std::min<long long>(action.millis, split_pauses_bound_ms / pieces));
+}
 
 SessionPlan plan_session(std::uint64_t seed) {
     Rng rng(seed);

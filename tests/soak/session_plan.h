@@ -31,6 +31,14 @@ struct Action {
                          // answer: the menu answer
 };
 
+// The pause between the pieces of a split type: its own, shortened so that
+// the pauses of one action come to at most split_pauses_bound (the program
+// answers a byte in well under a millisecond; a terminal string of
+// thousands of bytes 30 ms apart would take minutes and end the session as
+// over its limit).
+inline constexpr int split_pauses_bound_ms = 1000;
+int split_pause_ms(const Action& action);
+
 // The stop signal of a stop_continue action, drawn from its pause so that
 // plans stay what they were.
 int stop_signal(const Action& action);

@@ -57,7 +57,7 @@ void perform(SoakTerminal& term, const Action& a, Millis input_limit) {
             }
             for (char c : a.bytes) {
                 if (!term.type(std::string_view(&c, 1), input_limit)) return;
-                term.read_for(Millis{a.millis});
+                term.read_for(Millis{split_pause_ms(a)});
             }
             return;
         case Action::Kind::pause: term.read_for(Millis{a.millis}); return;

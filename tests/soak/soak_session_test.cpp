@@ -148,5 +148,29 @@ TEST(PipedInputSession, IsClean) {
     EXPECT_TRUE(r.ending.ends_with("exit status 0")) << r.ending;
 }
 
+// One split action's pauses are bounded, whatever its length: a long
+// terminal string typed byte by byte 30 ms apart took 90 s and ended its
+// session as over the limit (seeds 2212 and 9000).
+TEST(SplitPause, OneActionsPausesHaveABound) {
+    const struct {
+        std::size_t bytes;
+        int millis;
+        int pause;
+    } rows[] = {
+        {2, 30, 30},       // a short sequence keeps its own pace
+        {33, 30, 30},      // up to the bound
+        {3000, 30, 0},     // a long string goes as fast as it is read back
+        {100, 30, 10},
+        {1, 0, 0},
+    };
+    for (const auto& row : rows) {
+        Action a = typing(std::string(row.bytes, 'x'));
+        a.split = true;
+        a.millis = row.millis;
+        EXPECT_EQ(split_pause_ms(a), row.pause) << row.bytes << " bytes";
+        EXPECT_LE(static_cast<long long>(split_pause_ms(a)) * static_cast<long long>(row.bytes), split_pauses_bound_ms);
+    }
+}
+
 }  // namespace
 }  // namespace dipcalc::soak

@@ -43,6 +43,11 @@ Input take_input(char* buffer, std::size_t capacity) {
 void wait_for_input(int timeout_ms) {
     ++the_page.waits;
     if (!the_page.pieces.empty()) return;
+    if (timeout_ms < 0 && !the_page.later.empty()) {
+        the_page.pieces.push_back(the_page.later.front());
+        the_page.later.pop_front();
+        return;
+    }
     if (timeout_ms < 0) throw std::runtime_error("the page would wait for ever");
     the_page.clock += timeout_ms;
 }

@@ -1,8 +1,9 @@
 // The page's side of the bridge, faked for the native tests of the page's
 // device: input queued as the page queues it, piece by piece; a clock that
 // moves only when the program waits or sleeps; what the program writes and
-// the print jobs it offers and the printer echo's state, recorded. A wait for ever with nothing queued
-// throws instead of hanging.
+// the print jobs it offers and the printer echo's state, recorded. A wait for
+// ever with nothing queued takes a piece sent later, or throws instead of
+// hanging.
 #pragma once
 
 #include <deque>
@@ -14,6 +15,7 @@ namespace dipcalc::testing {
 
 struct FakePage {
     std::deque<std::string> pieces;  // each what one key or one paste sent
+    std::deque<std::string> later;   // each sent once the program waits for input with nothing there
     std::string written;
     std::vector<std::string> print_jobs;
     bool printer_echo = false;

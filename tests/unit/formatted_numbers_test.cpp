@@ -8,6 +8,7 @@
 
 #include "numerics/decimal_expansion.h"
 #include "console/numeric.h"
+#include "support/screen_recorder.h"
 #include "support/scripted_device.h"
 
 namespace dipcalc {
@@ -84,6 +85,31 @@ TEST(FormatNumber, TheSignTakesOneOfTheIntegerPositions) {
     for (const auto& c : cases) {
         EXPECT_EQ(format_number(c.integer_positions, 2, entry(c.value)), c.text)
             << c.integer_positions << " positions, " << c.value;
+    }
+}
+
+// A field shows a point only where its template has one, in every form.
+TEST(PrintFormatted, APointOnlyWhereTheFieldHasOne) {
+    const struct {
+        const char* template_text;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"N=### X", 12, "N= 12 X"},
+        {"N=### X", 12.5, "N= 13 X"},
+        {"N=### X", -0.4, "N= -0 X"},
+        {"N=### X", 1234, "N=%1234 X"},
+        {"N=### X", 12345678, "N=% 12E+06 X"},
+        {"N=##. X", 12, "N=12. X"},
+        {"N=##. X", 12345678, "N=% 1.E+07 X"},
+        {"N=###", 7, "N=  7"},
+    };
+    for (const auto& c : cases) {
+        TextScreen screen;
+        testing::ScreenRecorder recorder;
+        screen.set_listener(&recorder);
+        print_formatted(screen, c.template_text, entry(c.value));
+        EXPECT_EQ(recorder.text, std::string(c.shown) + "\n") << c.template_text << " with " << c.value;
     }
 }
 

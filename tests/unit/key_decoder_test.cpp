@@ -166,6 +166,11 @@ TEST(KeyDecoder, LegacyEncodingsOfCommonTerminals) {
         {"kitty F3 and modified F3", "\x1b[13~\x1b[1;5R", {k(f3), k(f3, Ctrl)}},
         {"old SS3 Shift+F1", "\x1bO2P", {k(f1, Shift)}},
         {"old SS3 Ctrl+Up", "\x1bO5A", {k(up, Ctrl)}},
+        // st outside keypad-transmit mode; in it, st sends its terminfo's Esc [ 3 ~ and Esc [ 2 ~.
+        {"st Delete and Insert", "\x1b[P\x1b[4h", {k(del), k(insert)}},
+        {"st Delete after a digit", "1\x1b[P", {b('1'), k(del)}},
+        {"st keypad-transmit Delete and Insert", "\x1b[3~\x1b[2~", {k(del), k(insert)}},
+        {"CSI 4 with another final is nothing", "\x1b[4l\x1b[4i" "5", {b('5')}},
         // The keypad in application mode types its characters.
         {"keypad Enter and digits", "\x1bOM\x1bOq\x1bOy", {b(13), b('1'), b('9')}},
         {"keypad operators", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn", text("+-*/.")},
@@ -334,6 +339,10 @@ TEST(KeyDecoder, ColourReplies) {
         {"the whole answer of xterm",
          "\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;130;rgb:afaf/5f5f/0000\x07\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
          {entry(3, 0xCDCD00), entry(130, 0xAF5F00), device_attributes}},
+        {"rxvt-unicode's answers, each ended by a bare Esc",
+         "\x1b]4;3;rgb:cdcd/0000/0000\x1b\x1b]4;130;rgb:afaf/5f5f/0000\x1b\x1b[?1;2c",
+         {entry(3, 0xCD0000), entry(130, 0xAF5F00), device_attributes}},
+        {"a bare Esc then a key", "\x1b]4;130;rgb:afaf/5f5f/0000\x1b\x1b[A", {entry(130, 0xAF5F00), k(up)}},
         {"a DCS reply means nothing", "\x1bP1$r0;48:5:130m\x1b\\" "5", {b('5')}},
         {"inside a paste, nothing", "\x1b[200~\x1b]4;3;rgb:cd/cd/00\x07\x1b[201~", {paste_begin, paste_end}},
     });
@@ -347,6 +356,7 @@ TEST(KeyDecoder, KittyRepliesAndKeys) {
         {"flags reply of zero", "\x1b[?0u", {flags_reply(0)}},
         {"flags reply and device attributes", "\x1b[?1u\x1b[?62;22c", {flags_reply(1), device_attributes}},
         {"device attributes alone", "\x1b[?64;1;2;6;22c", {device_attributes}},
+        {"a broken attributes answer is dropped, whole or split", "\x1b[?62;1\r5", {b(13), b('5')}},
         {"xterm's twelve attributes", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {device_attributes}},
         {"mlterm's eleven attributes", "\x1b[?63;1;2;3;4;6;7;15;18;22;29c", {device_attributes}},
         {"thirty-two parameters, as xterm takes", "\x1b[?64" + repeated(";1", 31) + "c", {device_attributes}},
@@ -395,7 +405,7 @@ TEST(KeyDecoder, KittyRepliesAndKeys) {
         // Functional keys in their legacy forms, with an event type.
         {"Ctrl+Left with event type", "\x1b[1;5:1D", {k(left, Ctrl)}},
         {"Ctrl+Del", "\x1b[3;5~", {k(del, Ctrl)}},
-        {"F1 and Shift+F4", "\x1b[P\x1b[1;2S", {k(f1), k(f4, Shift)}},
+        {"F1 and Shift+F4", "\x1b[?1u\x1b[P\x1b[1;2S", {flags_reply(1), k(f1), k(f4, Shift)}},
         // xterm's modifyOtherKeys form.
         {"Ctrl+C as CSI 27;5;99~", "\x1b[27;5;99~", {b(3)}},
     });
@@ -410,8 +420,12 @@ TEST(KeyDecoder, EveryTableRowAndItsModifiedForms) {
     };
     for (const KeySequence& row : legacy_key_sequences()) {
         const std::string plain = "\x1b" + std::string(row.bytes);
-        expect_decodes(row.from, plain, {DecodedInput::of(row.key)});
-        expect_decodes("Esc typed ahead", "\x1b" + plain, {b(27), DecodedInput::of(row.key)});
+        // The kitty protocol's keys come after the terminal answered its query.
+        const bool kitty = row.from == std::string_view{"kitty (keyboard protocol)"};
+        const std::string answer = kitty ? "\x1b[?1u" : "";
+        const Items answered = kitty ? Items{flags_reply(1)} : Items{};
+        expect_decodes(row.from, answer + plain, join({answered, {DecodedInput::of(row.key)}}));
+        expect_decodes("Esc typed ahead", answer + "\x1b" + plain, join({answered, {b(27), DecodedInput::of(row.key)}}));
         const std::string body(row.bytes.substr(1));
         const bool tilde = row.bytes.front() == '[' && row.bytes.back() == '~';
         const bool letter = row.bytes.front() == '[' && row.bytes.size() == 2;
@@ -517,15 +531,38 @@ TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
          1000},
         {"a lone Esc waits until the reply's time is up", {{0, "\x1b"}, {999, ""}}, {}, 1000, 1000},
         {"and is Esc then", {{0, "\x1b"}, {1000, ""}}, {b(27)}, std::nullopt, 1000},
-        // Only a well-formed reply is taken as the reply: anything else is
-        // keys, in order, as they would be at any other time.
-        {"a reply cut short is Esc and its keys at the end of its time", {{0, "\x1b[?6"}, {1000, ""}},
-         join({{b(27)}, text("[?6")}), std::nullopt, 1000},
+        // An answer's form (Esc [ ?) broken or cut short is the terminal's,
+        // never typed: the piece it came in is dropped, and what came after
+        // it is keys, in order.
+        {"a reply cut short is dropped at the end of its time", {{0, "\x1b[?6"}, {1000, ""}}, {}, std::nullopt,
+         1000},
         {"a malformed reply and the keys typed after it",
-         {{0, "\x1b[?62;1;2;3"}, {300, "5"}, {400, "0"}, {500, "\r"}, {600, "10\r"}},
-         join({{b(27)}, text("[?62;1;2;350\r10\r")}), std::nullopt, 1000},
-        {"a reply broken by Esc, then the reply", {{0, "\x1b[?62;1"}, {50, "\x1b[?62c"}},
-         join({{b(27)}, text("[?62;1"), {device_attributes}}), std::nullopt, 1000},
+         {{0, "\x1b[?62;1;2;3"}, {300, "5"}, {400, "0"}, {500, "\r"}, {600, "10\r"}}, text("50\r10\r"),
+         std::nullopt, 1000},
+        {"a malformed reply and the keys typed after its time",
+         {{0, "\x1b[?62;1;2;3"}, {1000, ""}, {1200, "5"}, {1300, "0\r"}}, text("50\r"), std::nullopt, 1000},
+        {"a reply broken by Esc, then the reply", {{0, "\x1b[?62;1"}, {50, "\x1b[?62c"}}, {device_attributes},
+         std::nullopt, 1000},
+        {"a reply broken by a line end in its own burst", {{0, "\x1b[?62;1\r"}}, {b(13)}, std::nullopt, 1000},
+        {"one burst in several reads", {{0, "\x1b[?6"}, {0, "2;1"}, {10, "5\r"}}, {b(13)}, std::nullopt, 1000},
+        {"a held reply that became something else", {{0, "\x1b[?62;1;2;3"}, {600, "5"}, {700, "h"}},
+         text("5h"), std::nullopt, 1000},
+        {"a colour answer broken off and the keys after it",
+         {{0, "\x1b]4;130;rgb:afaf/5f5f"}, {300, "5"}, {400, "0\r"}}, text("50\r"), std::nullopt, 1000},
+        {"a colour answer unfinished at the end of its time", {{0, "\x1b]4;130;rgb:af"}, {1000, ""}, {1100, "5"}},
+         text("5"), std::nullopt, 1000},
+        {"the colour answer then the attributes", {{0, "\x1b]4;130;rgb:af/5f/00\x1b\\"}, {50, "\x1b[?62c"}},
+         {DecodedInput::of_palette_colour(130, 0xAF5F00), device_attributes}, std::nullopt, 1000},
+        // Its rest, come after its time: parameter bytes and its final byte, at once.
+        {"the rest 2 s later", {{0, "\x1b[?62;1;2;3"}, {2000, "c"}, {2100, "5"}}, text("5"), std::nullopt, 1000},
+        {"the rest after the marker", {{0, "\x1b[?"}, {2000, "62;1c"}, {2100, "5"}}, text("5"), std::nullopt, 1000},
+        {"the flags answer's rest", {{0, "\x1b[?1"}, {2000, "u5"}}, text("5"), std::nullopt, 1000},
+        {"only the first bytes after it can be its rest", {{0, "\x1b[?62"}, {2000, "5"}, {2100, "c"}}, text("5c"),
+         std::nullopt, 1000},
+        {"a letter other than its final is a key", {{0, "\x1b[?62"}, {2000, "1a"}}, text("1a"), std::nullopt, 1000},
+        // Not awaited (late, or unasked), a broken answer is dropped as well.
+        {"a late broken answer and the keys after it", {{2000, "\x1b[?62;1"}, {2100, "5"}, {2200, "\r"}},
+         text("5\r"), std::nullopt, 1000},
         {"Esc and a sequence typed slowly", {{0, "1"}, {100, "\x1b"}, {200, "["}, {300, "5"}, {400, "0"}, {500, "\r"}},
          join({text("1"), {b(27)}, text("[50\r")}), std::nullopt, 1000},
         {"an arrow key's bytes after a held Esc", {{0, "\x1b"}, {100, "[A"}}, join({{b(27)}, text("[A")}),
@@ -546,6 +583,35 @@ TEST(KeyDecoder, AwaitedRepliesAreCollectedUpToTheirEnd) {
         }
     }
     run_timed(rows);
+}
+
+// Keys typed before the program took the terminal were read by its line
+// mode, which made each Return a LF: those LFs are Enter, the ones after
+// them the control they are.
+TEST(KeyDecoder, BytesTypedInLineMode) {
+    struct Case {
+        const char* name;
+        std::size_t line_mode;
+        std::vector<std::string> reads;
+        Items expected;
+    };
+    const Case cases[] = {
+        {"four entries typed ahead", 19, {"50\n10\n0.0641\n7.15\n"}, text("50\r10\r0.0641\r7.15\r")},
+        {"spread over reads", 6, {"50\n1", "0\n"}, text("50\r10\r")},
+        {"a LF after them is a LF", 3, {"50\n", "10\n"}, join({text("50\r10"), {b(10)}})},
+        {"the rest of one read after them", 3, {"50\n10\n"}, join({text("50\r10"), {b(10)}})},
+        {"a key sequence among them", 4, {"\x1b[A\n"}, {k(up), b(13)}},
+        {"none: a LF is a LF", 0, {"50\n"}, join({text("50"), {b(10)}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder;
+        decoder.read_as_line_mode(c.line_mode);
+        Items out;
+        for (const std::string& r : c.reads) decoder.feed(r, 0, out);
+        decoder.tick(1'000'000, out);
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 TEST(KeyDecoder, EscapeTimeoutIsAParameter) {

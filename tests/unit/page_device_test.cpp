@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "browser/page_display.h"
+#include "browser/print_job.h"
 #include "fake_page_bridge.h"
 
 namespace dipcalc {
@@ -14,8 +16,9 @@ namespace {
 struct PageRig {
     testing::FakePage& page = testing::fresh_fake_page();
     PrintJob printer;
-    PageDisplay display{printer};
-    PageDevice device{display, printer};
+    PageDisplay display;
+    ErrorSite step_site;
+    PageDevice device{display, printer, step_site};
     TextScreen screen;
 
     std::vector<KeyEvent> queued() {

@@ -79,6 +79,27 @@ TEST(TerminalCapabilities, CursorAddressingTheAnsiWay) {
     }
 }
 
+// Keypad-transmit mode, so that the keys arrive as the entry names them.
+TEST(TerminalCapabilities, KeypadTransmitMode) {
+    const struct {
+        const char* term;
+        const char* on;
+        const char* off;
+    } entries[] = {
+        {"xterm-256color", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>"},
+        {"st-256color", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>"},
+        {"rxvt-unicode", "\x1b=", "\x1b>"},
+        {"linux", "", ""},
+        {"no-such-terminal", "", ""},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.term);
+        const TerminalCapabilities caps = read_terminfo(e.term);
+        EXPECT_EQ(caps.keypad_transmit_on, e.on);
+        EXPECT_EQ(caps.keypad_transmit_off, e.off);
+    }
+}
+
 TEST(TerminalCapabilities, NoTermOrAnEmptyOneIsUndescribed) {
     EXPECT_FALSE(read_terminfo(nullptr).described);
     EXPECT_FALSE(read_terminfo("").described);

@@ -216,8 +216,8 @@ TEST(TerminalDevice, AReplyThatNeverEndsHoldsTheStartForABoundedTime) {
     const long long start = f.sys.clock;
     f.device.negotiate_keyboard(f.out);
     EXPECT_EQ(f.sys.clock - start, 1500) << "a reply begun is read for 1.5 s from the query, no longer";
-    // What never became a reply may have been typed: it is keys.
-    EXPECT_EQ(f.queued(), (std::vector<KeyEvent>{byte('\x1b'), byte('['), byte('?'), byte('6')}));
+    // What has an answer's form (Esc [ ?) is the terminal's, never typed keys.
+    EXPECT_EQ(f.queued(), std::vector<KeyEvent>{});
 }
 
 // A terminal's malformed reply must not swallow what is typed after it.

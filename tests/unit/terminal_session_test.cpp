@@ -55,6 +55,33 @@ TEST(TerminalSession, RawModeTurnsOffWhatWouldEatKeys) {
     EXPECT_EQ(sys.attributes.c_oflag, want.c_oflag);
 }
 
+// Keys typed before the start wait in the terminal as its line mode read
+// them: the count of them is taken when raw mode begins, and only from a
+// terminal that was in line mode.
+TEST(TerminalSession, CountsTheBytesTypedInLineMode) {
+    struct Case {
+        const char* name;
+        tcflag_t local_flags;
+        const char* waiting;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"line mode, entries waiting", ECHO | ICANON | ISIG, "50\n10\n", 6},
+        {"line mode, nothing waiting", ECHO | ICANON | ISIG, "", 0},
+        {"already raw: the bytes are raw", ISIG, "50\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig;
+        auto& [sys, step_site, out, session] = rig;
+        sys.attributes = cooked();
+        sys.attributes.c_lflag = c.local_flags;
+        if (*c.waiting) sys.type(c.waiting);
+        ASSERT_TRUE(session.enter_raw_mode());
+        EXPECT_EQ(session.typed_in_line_mode(), c.expected);
+    }
+}
+
 TEST(TerminalSession, SettingsThatCannotBeReadChangeNothing) {
     SessionRig rig;
     auto& [sys, step_site, out, session] = rig;

@@ -1,7 +1,8 @@
 // A phone in the field: on a touch screen a keypad in the free space has
 // every key a pass needs (each at least 44x44 CSS px), so that a whole pass
 // is done with taps and no system keyboard covers the screen; in portrait a
-// hint to turn the phone; pinch-zoom stays.
+// hint to turn the phone; pinch-zoom stays. Ctrl+Break, which ends the run,
+// is away from Enter and acts only when held.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -44,9 +45,21 @@ test('the keypad\'s editing keys: Backspace, Left, Right, minus and E', async ()
   await calc.page.close();
 });
 
-test('the PC keys on the keypad: Ctrl+Break ends the program, a tap starts it again', async () => {
+// A finger held on a key for `ms`, as the touch screen reports it.
+async function hold(page, selector, ms) {
+  const box = await page.locator(selector).boundingBox();
+  const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.waitForTimeout(ms);
+  await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+const breakKey = '#keypad [data-code="Pause"][data-ctrl]';
+
+test('the PC keys on the keypad: Ctrl+Break held ends the program, a tap starts it again', async () => {
   const calc = await openCalculator(session, portrait);
-  await calc.page.tap('#keypad [data-code="Pause"][data-ctrl]');
+  await hold(calc.page, breakKey, 900);
   await calc.waitForText('Hit any key to return to system');
   await calc.page.waitForTimeout(300);
   await calc.page.tap('#keypad [data-text="1"]');
@@ -54,6 +67,42 @@ test('the PC keys on the keypad: Ctrl+Break ends the program, a tap starts it ag
   await calc.page.tap('#keypad [data-text="1"]');
   await calc.waitForText('A = LENGTH IN FEET');
   assert.equal(await calc.status(), null);
+  await calc.page.close();
+});
+
+const strayTouches = [
+  { name: 'a tap', touch: (page) => page.tap(breakKey) },
+  { name: 'a touch of 300 ms', touch: (page) => hold(page, breakKey, 300) },
+];
+
+for (const t of strayTouches) {
+  test(`${t.name} on Ctrl+Break does not end the program`, async () => {
+    const calc = await openCalculator(session, portrait);
+    await t.touch(calc.page);
+    await calc.page.waitForTimeout(900);
+    await calc.page.tap('#keypad [data-text="7"]');
+    await calc.waitForText('? 7\n');
+    assert.doesNotMatch(await calc.text(), /Break/);
+    assert.equal(await calc.status(), null);
+    await calc.page.close();
+  });
+}
+
+test('Ctrl+Break is not beside Enter: at least a key between them', async () => {
+  const calc = await openCalculator(session, portrait);
+  const [enter, brk] = await Promise.all(['#keypad [data-key="Enter"]', breakKey].map((s) => calc.page.locator(s).boundingBox()));
+  const apart = (a, b, x, w) => Math.max(b[x] - (a[x] + a[w]), a[x] - (b[x] + b[w]));
+  const gap = Math.max(apart(enter, brk, 'x', 'width'), apart(enter, brk, 'y', 'height'));
+  assert.ok(gap >= 44, `Ctrl+Break ${JSON.stringify(brk)} is ${gap} px from Enter ${JSON.stringify(enter)}`);
+  await calc.page.close();
+});
+
+test('# on the keypad: at the coil screen\'s wire entry it shows the wire table', async () => {
+  const calc = await openCalculator(session, portrait);
+  await calc.answer('50', '10', '0.0641', '7.15', '2');
+  await calc.waitForText("Enter '#' for wire table");
+  await tapLine(calc, '#');
+  await calc.waitForText('AWG COPPER-WIRE SIZE TABLE * * *');
   await calc.page.close();
 });
 

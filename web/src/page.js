@@ -6,14 +6,17 @@ import { Terminal } from '@xterm/xterm';
 
 import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
+import { Band } from './band.js';
 import { FullWaveCheck } from './check_panel.js';
-import { fitFont, guessFontSize } from './grid_fit.js';
+import { ScreenFit, guessFontSize, keepCursorInView } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
+import { OutputSettled } from './output_settled.js';
 import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
 import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
 import { PrintJobs } from './print_jobs.js';
 import { readerSwitch } from './reader_switch.js';
+import { TextSize, browserZoom } from './text_size.js';
 import { vgaTheme } from './vga_theme.js';
 
 const encoder = new TextEncoder();
@@ -42,7 +45,9 @@ const terminal = new Terminal({
   letterSpacing: 0,
   theme: vgaTheme,
 });
-const announcer = new Announcer(terminal, document.getElementById('announcements'));
+const output = new OutputSettled(terminal);
+const announcer = new Announcer(output.terminalView(), document.getElementById('announcements'));
+const band = new Band(terminal, output, document.getElementById('band'));
 const dipcalc = { terminal, status: null, announcer };
 window.dipcalc = dipcalc;
 
@@ -99,11 +104,12 @@ function programFailed(what) {
 // The page's side of the bridge (src/browser/page_bridge.cpp).
 function pageBridge(queue) {
   return {
-    write: (bytes) => terminal.write(bytes.slice()),
+    write: (bytes) => output.write(bytes.slice()),
     takeInput: (capacity) => queue.take(capacity),
     waitForInput: (timeoutMs) => {
       markFirstScreen();
       announcer.programWaits();
+      band.programWaits();
       return queue.wait(timeoutMs);
     },
     offerPrintJob: (bytes) => printJobs.offer(bytes),
@@ -128,7 +134,7 @@ let firstScreenMarked = false;
 function markFirstScreen() {
   if (firstScreenMarked) return;
   firstScreenMarked = true;
-  opened.then(() => terminal.write('', () => requestAnimationFrame(() => {
+  opened.then(() => output.after(() => requestAnimationFrame(() => {
     performance.mark('first-screen');
     navigator.serviceWorker?.register('sw.js').catch(() => {}); // the page works without
     fullWaveCheck.firstScreenShown();
@@ -151,6 +157,7 @@ async function startRun() {
   input = new InputQueue();
   fullWaveCheck.clear();
   announcer.reset();
+  band.reset();
   terminal.reset();
   terminal.focus();
   let module;
@@ -212,7 +219,7 @@ terminal.onData((data) => {
 terminal.onBell(() => ringBell(frame));
 
 // Buttons for the PC keys, for keyboards without them (and touch screens).
-for (const button of document.querySelectorAll('[data-code]')) {
+for (const button of document.querySelectorAll('[data-code]:not([data-hold])')) {
   const key = { code: button.dataset.code, key: button.dataset.code, ctrlKey: 'ctrl' in button.dataset };
   button.addEventListener('click', () => press(pcKeyReport(key)));
 }
@@ -234,14 +241,24 @@ frame.addEventListener('mousedown', () => setTimeout(focusScreen));
 
 // The terminal measures its cells when it opens: the font must be there
 // first. The program starts meanwhile; what it writes waits in the terminal.
+// Its text is the size that fits the screen's frame, larger on a desktop as
+// the text-size control and the browser's zoom ask (the frame then scrolls);
+// a touch screen has the band instead.
 const opened = document.fonts.load('16px "dipcalc CP437"').finally(() => {
   const keypad = touchScreen() ? document.getElementById('keypad') : null;
   if (keypad) showKeypad(keypad, press); // before the font size is guessed for the room left
+  if (keypad) band.show();
   terminal.options.fontSize = guessFontSize(fontFamily, frame.clientWidth, frame.clientHeight);
   terminal.open(frame);
   if (keypad) askForNoKeyboard(terminal);
-  const fit = () => fitFont(terminal, frame.clientWidth, frame.clientHeight);
+  const screenFit = new ScreenFit(terminal);
+  const fit = () => {
+    screenFit.apply(frame.offsetWidth, frame.offsetHeight, keypad ? 1 : textSize.scale * browserZoom());
+    keepCursorInView(terminal, frame);
+  };
+  const textSize = new TextSize(document.getElementById('smaller-text'), document.getElementById('larger-text'), fit);
   new ResizeObserver(fit).observe(frame);
+  terminal.onCursorMove(() => screenFit.scaled && keepCursorInView(terminal, frame));
   fit();
   terminal.focus();
 });

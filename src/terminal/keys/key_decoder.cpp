@@ -20,7 +20,8 @@ KeyEvent single_byte_key(std::uint8_t b, std::uint8_t mods) {
 }
 
 // A sequence starting at bytes[0] == Esc, bytes[1] == '[' or 'O'.
-std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long) {
+std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long,
+                            bool kitty_protocol) {
     const char introducer = bytes[1];
     const SequenceScan scan = scan_control_sequence(introducer, bytes.substr(2));
     using Status = SequenceScan::Status;
@@ -41,11 +42,28 @@ std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<Dec
             return scan.length == 0 ? escape_alone() : 2 + scan.length;
         case Status::complete: break;
     }
-    interpret_sequence(scan.sequence, out);
+    interpret_sequence(scan.sequence, out, kitty_protocol);
     return 2 + scan.length;
 }
 
 bool is_introducer(char c) { return c == '[' || c == 'O'; }
+
+// Esc [ and a private marker: the form of a terminal's answer (device
+// attributes, kitty flags), never of a key.
+bool is_answer_form(const ControlSequence& seq) {
+    return seq.introducer == '[' && seq.marker != 0 && seq.marker != '[';
+}
+
+// The final bytes of the answers the program asks for: device attributes, kitty flags.
+constexpr std::string_view answer_finals = "cu";
+
+// The rest of an answer whose first part was dropped: parameter bytes and
+// the answer's final byte, at the front of `bytes`. Returns its length, or 0.
+std::size_t rest_of_answer(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+    return i < bytes.size() && answer_finals.find(bytes[i]) != std::string_view::npos ? i + 1 : 0;
+}
 
 bool is_reply(const DecodedInput& item) {
     return item.kind == DecodedInput::Kind::kitty_flags_reply || item.kind == DecodedInput::Kind::device_attributes_reply;
@@ -119,28 +137,60 @@ std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::
     return 1;
 }
 
+// A complete sequence held past its usual time only for the reply, which
+// means no reply: it became what it is only because it was held.
+bool KeyDecoder::became_other_than_reply(const SequenceScan& scan) const {
+    if (scan.status != SequenceScan::Status::complete || !front_overdue_) return false;
+    std::vector<DecodedInput> meaning;
+    interpret_sequence(scan.sequence, meaning, kitty_protocol_);
+    return std::none_of(meaning.begin(), meaning.end(), is_reply);
+}
+
 std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const {
     const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
     using Status = SequenceScan::Status;
-    bool refused = scan.status == Status::broken || (scan.status == Status::incomplete && at_end);
-    if (scan.status == Status::complete && front_overdue_) {
-        std::vector<DecodedInput> meaning;
-        interpret_sequence(scan.sequence, meaning);
-        refused = std::none_of(meaning.begin(), meaning.end(), is_reply);
-    }
+    const bool refused = scan.status == Status::broken || (scan.status == Status::incomplete && at_end) ||
+                         became_other_than_reply(scan);
     if (!refused) return 0;
     out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
     return 1;
 }
 
+// The bytes to drop of an answer broken so: what came in one burst with the
+// item being decoded is the terminal's; what came after it, keys.
+// `answer_end`: where the answer's own bytes end (its breaking byte, or all
+// of it when unfinished).
+std::size_t KeyDecoder::answer_burst(std::size_t answer_end) const {
+    const std::size_t held = decoding_at_ == 0 ? std::min(front_burst_, pending_.size()) : pending_.size();
+    return std::min(held - decoding_at_, answer_end);
+}
+
+std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, bool at_end) {
+    const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
+    using Status = SequenceScan::Status;
+    if (!is_answer_form(scan.sequence)) return 0;
+    const bool unfinished = scan.status == Status::incomplete && at_end;
+    const bool other = item_awaited_ && became_other_than_reply(scan);
+    if (scan.status != Status::broken && !unfinished && !other) return 0;
+    const std::size_t dropped = answer_burst(unfinished ? bytes.size() : 2 + scan.length);
+    // Its rest may still come, once its time is up.
+    if (unfinished && dropped == bytes.size()) answer_rest_ = true;
+    return dropped;
+}
+
 std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    if (!in_paste_) {
+        if (const std::size_t dropped = drop_broken_answer(bytes, at_end)) return dropped;
+    }
     if (item_awaited_ && !in_paste_) {
         if (const std::size_t escape = refuse_as_reply(bytes, at_end, out)) return escape;
     }
     bool too_long = false;
     const std::size_t first_item = out.size();
-    const std::size_t used = decode_sequence(bytes, at_end, out, too_long);
+    const std::size_t used = decode_sequence(bytes, at_end, out, too_long, kitty_protocol_);
     if (too_long) skipping_sequence_ = true;
+    const auto flags_reply = [](const DecodedInput& item) { return item.kind == DecodedInput::Kind::kitty_flags_reply; };
+    if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first_item), out.end(), flags_reply)) kitty_protocol_ = true;
     if (out.size() > first_item && out.back().kind == DecodedInput::Kind::paste_begin) {
         in_paste_ = true;
         paste_after_cr_ = false;
@@ -203,16 +253,26 @@ std::size_t KeyDecoder::decode_string(std::string_view bytes, bool at_end, std::
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         if (b == bel) return ended(i, i + 1);
         if (b == esc) {
-            if (i + 1 < bytes.size()) return bytes[i + 1] == '\\' ? ended(i, i + 2) : i;  // ST, or a new sequence ends it
-            return at_end ? i : 0;
+            if (i + 1 == bytes.size()) return at_end ? i : 0;
+            if (bytes[i + 1] == '\\') return ended(i, i + 2);  // ST
+            // rxvt-unicode ends its answers with a bare Esc, the next answer's Esc after it.
+            if (bytes[i + 1] == esc) return ended(i, i + 1);
+            return i;  // a new sequence ends it
         }
-        if (foreign_to_string(b)) return typed_keys();
+        if (foreign_to_string(b)) return awaited_colour_answer(bytes) ? answer_burst(i) : typed_keys();
         if (i - 2 == max_held_string) {
             skipping_string_ = true;
             return i;
         }
     }
-    return at_end ? typed_keys() : 0;
+    if (!at_end) return 0;
+    return awaited_colour_answer(bytes) ? answer_burst(bytes.size()) : typed_keys();
+}
+
+// A palette answer (OSC 4 ;) begun while the answers are awaited: the
+// terminal's, broken off or not.
+bool KeyDecoder::awaited_colour_answer(std::string_view bytes) const {
+    return item_awaited_ && !in_paste_ && bytes.substr(1).starts_with("]4;");
 }
 
 // Inside a long string: drops bytes up to its end. Returns the bytes used;
@@ -240,6 +300,7 @@ void KeyDecoder::drain(bool at_end, ClockMs front_since, std::vector<DecodedInpu
     std::size_t start = 0;
     item_awaited_ = front_since < reply_until_;
     while (start < pending_.size()) {
+        decoding_at_ = start;
         const std::size_t used = decode_one(std::string_view{pending_}.substr(start), at_end, out);
         if (used == 0) break;
         start += used;
@@ -252,16 +313,30 @@ void KeyDecoder::drain(bool at_end, ClockMs front_since, std::vector<DecodedInpu
 
 void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedInput>& out) {
     tick(now, out);
+    // The first bytes after an answer dropped unfinished: its rest, if they can only be that.
+    if (answer_rest_) bytes.remove_prefix(rest_of_answer(bytes));
+    answer_rest_ = false;
+    if (bytes.empty()) return;
     const std::size_t held = pending_.size();
     // Held this long only because a reply is awaited: from here on the held
     // bytes count as the reply only if they become one.
     if (held != 0 && pending_since_ < reply_until_ && now >= usual_deadline()) front_overdue_ = true;
     pending_.append(bytes);
     const std::size_t before = pending_.size();
+    const std::size_t line_mode = std::min(line_mode_bytes_, bytes.size());
+    const auto fed = pending_.begin() + static_cast<std::ptrdiff_t>(before - bytes.size());
+    std::replace(fed, fed + static_cast<std::ptrdiff_t>(line_mode), '\n', '\r');
+    line_mode_bytes_ -= line_mode;
+    // A terminal sends an answer in one burst: bytes that follow the held
+    // ones within the escape timeout came with them.
+    if (held == 0 || (front_burst_ == held && now - last_feed_ < escape_timeout_)) front_burst_ = pending_.size();
     last_feed_ = now;
     drain(false, held != 0 ? pending_since_ : now, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;
-    if (!pending_.empty() && tail_is_new) pending_since_ = now;
+    if (!pending_.empty() && tail_is_new) {
+        pending_since_ = now;
+        front_burst_ = pending_.size();
+    }
     if (pending_.empty()) front_overdue_ = false;
 }
 

@@ -13,7 +13,13 @@
 // up. Only a well-formed reply is taken that way: a sequence broken off, one
 // still unfinished when the time is up, and one that became something else
 // only because it was held for the reply are Esc and then their bytes as
-// keys, so nothing typed meanwhile is lost.
+// keys, so nothing typed meanwhile is lost. A sequence in the form of an
+// answer (Esc [ and a private marker, or a palette answer while answers are
+// awaited) is never keys: when it is broken so, the burst it came in is
+// dropped and the bytes that came after that burst are keys; the first
+// bytes after one dropped unfinished are its rest if they can only be that.
+// A string ended by a bare Esc that another Esc follows (rxvt-unicode's
+// answers) is whole.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,8 @@
 #include "terminal/keys/decoded_input.h"
 
 namespace dipcalc {
+
+struct SequenceScan;
 
 // A time on the injected clock, in milliseconds (SystemCalls::now_ms on a terminal).
 using ClockMs = std::int64_t;
@@ -58,6 +66,11 @@ public:
     // (a terminal in a Latin-1 locale sends one byte per character).
     void read_characters_in(const CharacterSet& set) { characters_ = set; }
 
+    // The next `bytes` to come were typed while the terminal was still in
+    // its line mode, whose ICRNL made Return a LF: in them a LF is Enter.
+    // After them a LF is the control it is.
+    void read_as_line_mode(std::size_t bytes) { line_mode_bytes_ = bytes; }
+
 private:
     // Decodes one item from the front of pending_. Returns the bytes used, or
     // 0 when the item is incomplete (never 0 when at_end).
@@ -67,6 +80,12 @@ private:
     // The same, for a sequence begun while a reply is awaited: returns 1 after
     // the Esc key where the bytes are no reply, 0 to decode as usual.
     std::size_t refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const;
+    // An answer's form (Esc [ ?) broken off, or unfinished at its end: the
+    // bytes dropped, 0 to decode as usual.
+    std::size_t drop_broken_answer(std::string_view bytes, bool at_end);
+    std::size_t answer_burst(std::size_t answer_end) const;  // the bytes of it to drop
+    bool became_other_than_reply(const SequenceScan& scan) const;
+    bool awaited_colour_answer(std::string_view bytes) const;
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_string(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t skip_string(std::string_view bytes, bool at_end);
@@ -83,6 +102,7 @@ private:
     ClockMs stale_timeout_;
     ClockMs paste_timeout_;
     ClockMs last_feed_ = 0;
+    std::size_t line_mode_bytes_ = 0;
     std::string pending_;
     ClockMs pending_since_ = 0;
     bool in_paste_ = false;  // bytes read as pasted text; the paste itself is the keyboard input's
@@ -94,6 +114,10 @@ private:
     // held has waited past its usual time only for the reply.
     bool item_awaited_ = false;
     bool front_overdue_ = false;
+    bool kitty_protocol_ = false;  // the terminal answered the kitty flags query
+    std::size_t decoding_at_ = 0;  // where in pending_ the item being decoded begins
+    std::size_t front_burst_ = 0;  // the bytes of pending_ that came in one burst with its first item
+    bool answer_rest_ = false;     // an answer was dropped unfinished: the next bytes may be its rest
 };
 
 }  // namespace dipcalc

@@ -179,10 +179,22 @@ void interpret_letter(const ControlSequence& seq, std::vector<DecodedInput>& out
     push_key(legacy_key(std::string{seq.introducer, seq.final}), modifier_bits(mods), out);
 }
 
+// st outside keypad-transmit mode: Delete is Esc [ P (kitty's F1) and
+// Insert Esc [ 4 h, where its terminfo entry names Esc [ 3 ~ and Esc [ 2 ~.
+std::optional<KeyEvent> st_editing_key(const ControlSequence& seq, bool kitty_protocol) {
+    if (seq.introducer != '[') return std::nullopt;
+    if (seq.final == 'P' && seq.count == 0 && !kitty_protocol) return named(del);
+    if (seq.final == 'h' && seq.count == 1 && seq.param(0) == 4) return named(insert);
+    return std::nullopt;
+}
+
 }  // namespace
 
-void interpret_sequence(const ControlSequence& seq, std::vector<DecodedInput>& out) {
+void interpret_sequence(const ControlSequence& seq, std::vector<DecodedInput>& out, bool kitty_protocol) {
     if (seq.malformed || seq.has_intermediates) return;
+    if (seq.marker == 0) {
+        if (const auto key = st_editing_key(seq, kitty_protocol)) return push_key(key, mod_none, out);
+    }
     if (seq.marker == '[') {
         push_key(legacy_key(std::string{"[["} + seq.final), mod_none, out);
         return;

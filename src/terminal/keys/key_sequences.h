@@ -31,6 +31,8 @@ struct DecodedInput;
 
 // Appends the items the sequence means; a sequence without a meaning (an
 // unknown key, a release event, a reply nobody asked for) appends nothing.
-void interpret_sequence(const ControlSequence& seq, std::vector<DecodedInput>& out);
+// `kitty_protocol`: the terminal answered the kitty flags query, so its
+// Esc [ P is F1; elsewhere it is st's Delete outside keypad-transmit mode.
+void interpret_sequence(const ControlSequence& seq, std::vector<DecodedInput>& out, bool kitty_protocol = false);
 
 }  // namespace dipcalc

@@ -21,6 +21,7 @@ public:
     const KeyEvent* peek_key() override { return input_.peek_key(); }
     std::optional<KeyEvent> take_key() override { return input_.take_key(); }
     void set_pause_mode(bool on) override { input_.set_pause_mode(on); }
+    void leave_pause() override { input_.set_pause_mode(false); }
     // The keys typed ahead, and those on their way, are dropped (the endings).
     void discard_typed_ahead() override {
         collect_input();  // keys still on their way count as typed ahead too

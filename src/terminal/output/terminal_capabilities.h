@@ -24,6 +24,10 @@ struct TerminalCapabilities {
     std::string enter_line_drawing;
     std::string exit_line_drawing;
     std::string enable_line_drawing;
+    // Keypad-transmit mode (smkx, rmkx): in it the terminal sends the key
+    // strings its entry names (st's Delete is Esc [ 3 ~ only then).
+    std::string keypad_transmit_on;
+    std::string keypad_transmit_off;
 
     bool has_line_drawing() const { return !line_drawing_pairs.empty() && !enter_line_drawing.empty() && !exit_line_drawing.empty(); }
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_console.h"
+#include "support/ending_of.h"
+#include "windows/console_output.h"
 #include "unit/recording_display.h"
 #include "windows/redirected_device.h"
 
@@ -95,6 +97,19 @@ TEST(ConsoleKeysDevice, ACtrlCFromOutsideIsABreakRequest) {
     rig.control.handle(CTRL_C_EVENT);
     rig.device.collect_input();
     EXPECT_EQ(rig.device.take_request(), Request::break_key);
+}
+
+// The window closed: the handler's thread only says so, and the program's
+// own thread ends the program as a hang-up, at its next look at its input.
+TEST(ConsoleKeysDevice, TheWindowClosedEndsTheProgramOnItsOwnThread) {
+    for (const DWORD type : {CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT}) {
+        Rig rig;
+        EXPECT_TRUE(rig.control.handle(type)) << type;
+        const std::optional<ProgramEnding> ending = testing::ending_of([&] { rig.device.collect_input(); });
+        ASSERT_TRUE(ending) << type;
+        EXPECT_EQ(ending->kind, EndingKind::signal) << type;
+        EXPECT_EQ(ending->signal_number, hang_up_signal) << type;
+    }
 }
 
 TEST(ConsoleKeysDevice, AWindowSizeEventRedrawsTheScreenAtOnce) {

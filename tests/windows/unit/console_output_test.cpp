@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 #include "fake_console.h"
 #include "support/ending_of.h"
 
@@ -53,6 +57,38 @@ TEST(HandlePort, HowAFailureEndsTheProgram) {
         EXPECT_EQ(ending->site, row.ending.site) << row.name;
         EXPECT_EQ(ending->signal_number, row.ending.signal_number) << row.name;
     }
+}
+
+// A pipe whose reader takes nothing: the ending's write, with its limit,
+// is given up at the limit, on the real calls; a write without a limit
+// (the run's) still waits. Before, every write waited for ever.
+TEST(HandlePort, AWriteWithALimitIsGivenUpWhenTheReaderStalls) {
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 4096));
+    ErrorSite site;
+    HandlePort port(windows_calls(), write_end, false, site);
+    std::atomic<int> outcome{-1};
+    std::thread writer([&] { outcome = static_cast<int>(port.write(std::string(1 << 16, 'x'), 200)); });
+    for (int waited = 0; waited < 5000 && outcome < 0; waited += 10) Sleep(10);
+    const bool returned = outcome >= 0;
+    CloseHandle(read_end);  // frees a write that still waits, to fail rather than hang
+    writer.join();
+    CloseHandle(write_end);
+    EXPECT_TRUE(returned) << "still waiting after 5 s";
+    EXPECT_EQ(outcome, static_cast<int>(WriteOutcome::timed_out));
+}
+
+TEST(HandlePort, TheLimitHoldsAcrossThePiecesOfAWrite) {
+    FakeConsole c;
+    c.stalled_reader = testing::disk_output;
+    ErrorSite site;
+    HandlePort port(c, testing::disk_output, false, site);
+    const unsigned long long started = c.now;
+    EXPECT_EQ(port.write(std::string(3 << 20, 'x'), 1000), WriteOutcome::timed_out);
+    EXPECT_EQ(c.now - started, 1000U);
+    HandlePort healthy(c, testing::disk_input, false, site);
+    EXPECT_EQ(healthy.write("text", 1000), WriteOutcome::written);
 }
 
 TEST(HandlePort, TheSizeIsTheWindowsNotTheBuffers) {

@@ -20,10 +20,8 @@ TEST(ControlEvents, WhatEachEventDoes) {
 }
 
 TEST(ControlEvents, BreaksAndInterruptsAreCountedAndWakeTheWait) {
-    testing::FakeConsole console;
-    ConsoleSession session(console, testing::console_input, testing::console_output);
     ControlEvents events;
-    ASSERT_TRUE(events.install(session));
+    ASSERT_TRUE(events.install());
     EXPECT_TRUE(events.handle(CTRL_BREAK_EVENT));
     EXPECT_TRUE(events.handle(CTRL_BREAK_EVENT));
     EXPECT_TRUE(events.handle(CTRL_C_EVENT));

@@ -19,6 +19,7 @@ inline HANDLE const console_output = reinterpret_cast<HANDLE>(0x14);
 inline HANDLE const pipe_input = reinterpret_cast<HANDLE>(0x20);
 inline HANDLE const disk_input = reinterpret_cast<HANDLE>(0x24);
 inline HANDLE const disk_output = reinterpret_cast<HANDLE>(0x28);
+inline HANDLE const error_output = reinterpret_cast<HANDLE>(0x2C);
 
 class FakeConsole : public ConsoleApi {
 public:
@@ -37,7 +38,7 @@ public:
     HANDLE standard_handle(DWORD which) override {
         if (which == STD_INPUT_HANDLE) return stdin_handle;
         if (which == STD_OUTPUT_HANDLE) return stdout_handle;
-        return console_output;
+        return stderr_handle;
     }
     DWORD file_type(HANDLE h) override {
         if (h == pipe_input) return FILE_TYPE_PIPE;
@@ -130,7 +131,11 @@ public:
         return true;
     }
     bool write_file(HANDLE h, const void* bytes, DWORD size, DWORD& written) override {
-        if (write_error != 0) {
+        if (h == stalled_reader) {
+            std::fputs("FakeConsole: the program waits for a reader that never reads\n", stderr);
+            std::abort();
+        }
+        if (write_error != 0 && (failing_handle == nullptr || h == failing_handle)) {
             error = write_error;
             return false;
         }
@@ -138,6 +143,13 @@ public:
         writes.push_back({h, std::string(static_cast<const char*>(bytes), size), modes.count(h) ? modes[h] : 0});
         written = size;
         return true;
+    }
+    bool write_file_within(HANDLE h, const void* bytes, DWORD size, DWORD& written, DWORD timeout_ms) override {
+        if (h != stalled_reader) return write_file(h, bytes, size, written);
+        now += timeout_ms;
+        written = 0;
+        error = ERROR_OPERATION_ABORTED;
+        return false;
     }
     bool seek_by(HANDLE h, long long distance) override {
         if (h != disk_input) return false;
@@ -170,6 +182,7 @@ public:
 
     HANDLE stdin_handle = console_input;
     HANDLE stdout_handle = console_output;
+    HANDLE stderr_handle = console_output;
     std::map<HANDLE, DWORD> modes;
     bool vt_available = true;
     bool newline_mode_available = true;
@@ -194,6 +207,8 @@ public:
     bool pipe_cannot_tell = false;  // PeekNamedPipe unsupported, as under wine
     DWORD error = 0;
     DWORD write_error = 0;  // every write fails with it
+    HANDLE failing_handle = nullptr;  // only the writes to this one, where set
+    HANDLE stalled_reader = nullptr;  // whose reader takes nothing
     std::string file_bytes;
     std::size_t file_at = 0;
     bool read_fails = false;

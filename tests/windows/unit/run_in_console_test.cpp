@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,60 @@ TEST(RunInConsole, ABreakWaitsForAKeyOnTheConsoleOnly) {
     redirected.pipe_bytes = "12\x03";
     EXPECT_EQ(run_in_console(run_program_flow, redirected, spooler), 130);
     EXPECT_EQ(redirected.written_to(testing::console_output).find("Hit any key"), std::string::npos);
+}
+
+// The report that standard output could not carry stands on standard error
+// as on the POSIX build: the report line alone.
+TEST(RunInConsole, AReportStandardOutputCouldNotCarryIsOnStandardError) {
+    FakeConsole c;
+    c.stdin_handle = testing::pipe_input;
+    c.stdout_handle = testing::disk_output;
+    c.stderr_handle = testing::error_output;
+    c.pipe_bytes = "50\n";
+    c.write_error = ERROR_DISK_FULL;
+    c.failing_handle = testing::disk_output;
+    NoSpooler spooler;
+    EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 1);
+    const std::string said = c.written_to(testing::error_output);
+    EXPECT_EQ(said.rfind("Device I/O error in line ", 0), 0U) << said;
+    EXPECT_EQ(said.find("\r\n"), said.size() - 2) << "one line: " << said;
+}
+
+// The ending's writes are bounded on a standard output whose reader stalled,
+// as on the POSIX build: the ending gives up on it rather than hang.
+TEST(RunInConsole, AReaderThatStallsInTheEndingIsGivenUp) {
+    FakeConsole c;
+    c.stdin_handle = testing::pipe_input;
+    c.stdout_handle = testing::disk_output;
+    static FakeConsole* stalling;
+    stalling = &c;
+    // The reader stops reading just before the run-time error's report.
+    const auto flow = [](Console&) {
+        stalling->stalled_reader = testing::disk_output;
+        raise_error(ErrorNumber::division_by_zero, ErrorSite{0x0D10, 0x002A});
+    };
+    NoSpooler spooler;
+    const unsigned long long started = c.now;
+    EXPECT_EQ(run_in_console(flow, c, spooler), 1);
+    EXPECT_LE(c.now - started, 2000U) << "waited for the reader past the ending's bound";
+    EXPECT_EQ(c.written_to(testing::console_output).rfind("Division by zero", 0), 0U)
+        << "the report said on standard error instead";
+}
+
+// Every start step is undone at the end, the crash step's handlers too: a
+// second run does not chain the terminate handler to itself.
+TEST(RunInConsole, TheCrashHandlersFoundArePutBack) {
+    const std::terminate_handler found_terminate = std::get_terminate();
+    const LPTOP_LEVEL_EXCEPTION_FILTER found_filter = SetUnhandledExceptionFilter(nullptr);
+    SetUnhandledExceptionFilter(found_filter);
+    for (int run = 0; run < 2; ++run) {
+        FakeConsole c;
+        for (const auto& r : typed(typical_pass)) c.input.push_back(r);
+        NoSpooler spooler;
+        EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 0);
+        EXPECT_EQ(std::get_terminate(), found_terminate) << run;
+        EXPECT_EQ(SetUnhandledExceptionFilter(found_filter), found_filter) << run;
+    }
 }
 
 }  // namespace
