@@ -16,7 +16,6 @@ constexpr int check_row_budget_ms = 2000;
 
 std::optional<std::string> SignalledDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
     if (!full_wave_check_) return std::nullopt;
-    remember(screen, false);
     display_.show(screen, false);
     std::vector<Request> held;
     bool broken = false;
