@@ -1,13 +1,13 @@
 # The Windows console program (x86-64), built on Debian with mingw-w64 (the
 # windows and windows-test presets):
 # build/windows/dipcalc.exe and build/windows/dipcalc-<version>-windows-x86_64.zip
-# (the exe, LICENSE, README.txt and the manual as plain text, and nec2c.exe,
-# the full-wave check's engine, with its README and licence). The tests run
+# (the exe, LICENSE, README.txt and the Windows manual as plain text, and
+# nec2c.exe, the full-wave check's engine, with its README and licence). The tests run
 # under wine64 in a build of their own (build/windows-test), with a wine
 # prefix under build/ (the first start in a new prefix takes about 20 s).
 WINDOWS_BUILD := build/windows
 WINDOWS_TEST_BUILD := build/windows-test
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 zip mandoc bsdextrautils
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 zip nodejs
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest tmux python3 g++ unzip
 WINDOWS_VERSION = $(shell sed -n 's/^project.dipcalc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINE := tests/windows/wine

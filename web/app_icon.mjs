@@ -9,8 +9,9 @@ const yellow = [0xff, 0xff, 0x55];
 const cyan = [0x55, 0xff, 0xff];
 const grey = [0xaa, 0xaa, 0xaa];
 
-// What colour the point (x, y), both from 0 to 1, has.
-function colourAt(x, y) {
+// What colour the point (x, y), both from 0 to 1, has (also the Windows
+// program's icon, packaging/windows/make-icon.mjs).
+export function colourAt(x, y) {
   const wire = Math.abs(y - 0.5) < 0.025 && x > 0.12 && x < 0.88 && Math.abs(x - 0.5) > 0.03;
   const coil = Math.abs(y - 0.5) < 0.09 && (Math.abs(x - 0.3) < 0.07 || Math.abs(x - 0.7) < 0.07);
   const turn = Math.floor(x * 100) % 3 === 0;
@@ -33,7 +34,7 @@ function crc32(bytes) {
   return (c ^ 0xffffffff) >>> 0;
 }
 
-function chunk(type, data) {
+export function chunk(type, data) {
   const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
   const length = Buffer.alloc(4);
   length.writeUInt32BE(data.length);

@@ -1,5 +1,5 @@
 // Writes the static site: node web/build-site.mjs <wasm build dir> <site dir> <engine dir>
-// index.html, the page script and style bundled by esbuild (xterm.js
+// index.html and its help page, the page script and style bundled by esbuild (xterm.js
 // included, with source maps), the program's ES module and WebAssembly as
 // emscripten wrote them, the full-wave check's module and NEC-2 engine
 // (nec2c's own WebAssembly module, tools/nec2c/build, with its README and
@@ -58,7 +58,7 @@ await build({
   outdir: siteDir,
   logLevel: 'warning',
 });
-copyFileSync(join(here, 'index.html'), join(siteDir, 'index.html'));
+for (const page of ['index.html', 'help.html']) copyFileSync(join(here, page), join(siteDir, page));
 cutFont();
 for (const file of ['dipcalc.js', 'dipcalc.wasm', 'dipcalc-check.js', 'dipcalc-check.wasm']) {
   copyFileSync(join(wasmDir, file), join(siteDir, file));

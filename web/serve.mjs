@@ -40,47 +40,102 @@ function accepted(request) {
   return names;
 }
 
+// A request the server cannot read: answered with 400, never thrown further.
+class BadRequest extends Error {}
+
+// The site's path of a request's target, decoded. The target is a path
+// ("//" and "/a//b" included) or an absolute http URL; anything else (a
+// bad %-escape, a NUL, "*", no leading "/") is a bad request.
+function requestPath(target) {
+  let raw = target ?? '';
+  if (/^https?:\/\//i.test(raw)) {
+    try {
+      raw = new URL(raw).pathname;
+    } catch {
+      throw new BadRequest();
+    }
+  }
+  if (!raw.startsWith('/')) throw new BadRequest();
+  let path;
+  try {
+    path = decodeURIComponent(raw.replace(/[?#][^]*$/, ''));
+  } catch {
+    throw new BadRequest();
+  }
+  if (path.includes('\0')) throw new BadRequest();
+  return path;
+}
+
+function answer(response, status, text) {
+  response.writeHead(status, { 'content-type': 'text/plain; charset=utf-8' });
+  response.end(`${text}\n`);
+}
+
+function serveFile(root, request, response) {
+  const path = requestPath(request.url);
+  let file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
+  if (file !== root && !file.startsWith(root + sep)) file = null;
+  const stats = file && fileStats(file);
+  if (!stats) {
+    answer(response, 404, 'not found');
+    return;
+  }
+  const headers = {
+    'content-type': types[extname(file)] ?? 'application/octet-stream',
+    'cache-control': 'no-cache',
+    vary: 'accept-encoding',
+  };
+  let body = file;
+  let size = stats.size;
+  const take = accepted(request);
+  for (const [name, suffix] of encodings) {
+    const encoded = take.has(name) && fileStats(file + suffix);
+    if (encoded) {
+      body = file + suffix;
+      size = encoded.size;
+      headers['content-encoding'] = name;
+      break;
+    }
+  }
+  // A revalidation of an unchanged file costs no body.
+  const etag = `"${stats.size.toString(36)}-${Math.floor(stats.mtimeMs).toString(36)}-${headers['content-encoding'] ?? 'id'}"`;
+  headers.etag = etag;
+  if (request.headers['if-none-match'] === etag) {
+    response.writeHead(304, headers);
+    response.end();
+    return;
+  }
+  headers['content-length'] = size;
+  response.writeHead(200, headers);
+  if (request.method === 'HEAD') {
+    response.end();
+    return;
+  }
+  // A file that cannot be read after all (gone since its stat) cuts the
+  // answer short, which the browser sees as a failed load.
+  const stream = createReadStream(body);
+  stream.once('error', () => response.destroy());
+  response.once('close', () => stream.destroy());
+  stream.pipe(response);
+}
+
+// Every failure of one request ends that request, never the server: 400 for
+// a request it cannot read, 404 for what is not there, 500 for the rest.
 export function serveSite(siteDir, port, host = '127.0.0.1') {
   const root = resolve(siteDir);
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    let file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
-    if (file !== root && !file.startsWith(root + sep)) file = null;
-    const stats = file && fileStats(file);
-    if (!stats) {
-      response.writeHead(404, { 'content-type': 'text/plain' });
-      response.end('not found\n');
-      return;
+    try {
+      serveFile(root, request, response);
+    } catch (error) {
+      if (response.headersSent) response.destroy();
+      else if (error instanceof BadRequest) answer(response, 400, 'bad request');
+      else answer(response, 500, 'server error');
     }
-    const headers = {
-      'content-type': types[extname(file)] ?? 'application/octet-stream',
-      'cache-control': 'no-cache',
-      vary: 'accept-encoding',
-    };
-    let body = file;
-    let size = stats.size;
-    const take = accepted(request);
-    for (const [name, suffix] of encodings) {
-      const encoded = take.has(name) && fileStats(file + suffix);
-      if (encoded) {
-        body = file + suffix;
-        size = encoded.size;
-        headers['content-encoding'] = name;
-        break;
-      }
-    }
-    // A revalidation of an unchanged file costs no body.
-    const etag = `"${stats.size.toString(36)}-${Math.floor(stats.mtimeMs).toString(36)}-${headers['content-encoding'] ?? 'id'}"`;
-    headers.etag = etag;
-    if (request.headers['if-none-match'] === etag) {
-      response.writeHead(304, headers);
-      response.end();
-      return;
-    }
-    headers['content-length'] = size;
-    response.writeHead(200, headers);
-    if (request.method === 'HEAD') response.end();
-    else createReadStream(body).pipe(response);
+  });
+  // A connection that breaks or sends what HTTP cannot parse closes alone.
+  server.on('clientError', (error, socket) => {
+    if (socket.writable && !socket.writableEnded) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
+    else socket.destroy();
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

@@ -34,6 +34,10 @@ EM_JS(void, js_printer_echo, (int on), {
     Module.page.printerEcho(on !== 0);
 });
 
+EM_JS(void, js_paused, (int on), {
+    Module.page.paused(on !== 0);
+});
+
 EM_JS(void, js_ended, (int status), {
     Module.page.ended(status);
 });
@@ -92,6 +96,8 @@ long long now_ms() { return static_cast<long long>(std::floor(emscripten_get_now
 void offer_print_job(std::string_view text) { js_offer_print_job(text.data(), static_cast<int>(text.size())); }
 
 void printer_echo(bool on) { js_printer_echo(on ? 1 : 0); }
+
+void paused(bool on) { js_paused(on ? 1 : 0); }
 
 void ended(int status) { js_ended(status); }
 

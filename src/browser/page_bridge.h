@@ -33,6 +33,8 @@ long long now_ms();
 void offer_print_job(std::string_view text);
 // The printer echo has gone on or off (the page shows it on its button).
 void printer_echo(bool on);
+// The program stands still for the Pause key, or goes on (the page shows and says it).
+void paused(bool on);
 // The program has ended with this exit status.
 void ended(int status);
 

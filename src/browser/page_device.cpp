@@ -53,4 +53,9 @@ std::optional<std::string> PageDevice::full_wave_check(const TextScreen& screen,
     return engine_silent;
 }
 
+void PageDevice::set_pause_mode(bool on) {
+    KeyboardDevice::set_pause_mode(on);
+    page::paused(on);
+}
+
 }  // namespace dipcalc

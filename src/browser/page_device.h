@@ -27,6 +27,9 @@ public:
     // meanwhile are kept; a break ends it.
     std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) override;
 
+    // The page shows and says "Paused" while the program stands still.
+    void set_pause_mode(bool on) override;
+
 private:
     // Waits at most timeout_ms (-1: until input arrives; 0: not at all),
     // then decodes what came. True when bytes were taken.

@@ -1,16 +1,46 @@
 #include "windows/cell_display.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/text_screen.h"
+#include "terminal/output/size_notice.h"
 
 namespace dipcalc {
 
-COORD CellDisplay::window_origin() {
+void CellDisplay::find_window() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!api_.get_buffer_info(output_, info)) return COORD{0, 0};
-    return COORD{info.srWindow.Left, info.srWindow.Top};
+    if (!api_.get_buffer_info(output_, info)) {
+        // A console that does not say: the screen at the buffer's top.
+        origin_ = COORD{0, 0};
+        window_ = TerminalSize{TextScreen::rows, TextScreen::columns};
+        return;
+    }
+    origin_ = COORD{info.srWindow.Left, info.srWindow.Top};
+    window_ = TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+    console_colours_ = info.wAttributes;
+}
+
+void CellDisplay::show_notice() {
+    const std::vector<std::string> rows = size_notice_rows(window_);
+    std::vector<CHAR_INFO> cells(static_cast<std::size_t>(window_.rows) * static_cast<std::size_t>(window_.columns));
+    for (CHAR_INFO& cell : cells) {
+        cell.Char.UnicodeChar = L' ';
+        cell.Attributes = console_colours_;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            cells[r * static_cast<std::size_t>(window_.columns) + c].Char.UnicodeChar = static_cast<wchar_t>(rows[r][c]);
+        }
+    }
+    notice_rows_ = static_cast<int>(rows.size());
+    SMALL_RECT region{origin_.X, origin_.Y, static_cast<SHORT>(origin_.X + window_.columns - 1),
+                      static_cast<SHORT>(origin_.Y + window_.rows - 1)};
+    show_cursor(false);
+    api_.write_cells(output_, cells.data(), COORD{static_cast<SHORT>(window_.columns), static_cast<SHORT>(window_.rows)},
+                     region);
 }
 
 void CellDisplay::show_cursor(bool visible) {
@@ -19,6 +49,13 @@ void CellDisplay::show_cursor(bool visible) {
 }
 
 void CellDisplay::show(const TextScreen& screen, bool cursor_visible) {
+    find_window();
+    const int shown_rows = rows_shown_in(window_);
+    if (shown_rows == 0) {
+        show_notice();
+        return;
+    }
+    notice_rows_ = 0;
     for (int row = 1; row <= TextScreen::rows; ++row) {
         for (int column = 1; column <= TextScreen::columns; ++column) {
             const Cell& cell = screen.cell(row, column);
@@ -27,9 +64,9 @@ void CellDisplay::show(const TextScreen& screen, bool cursor_visible) {
             out.Attributes = cell.attr;
         }
     }
-    origin_ = window_origin();
+    // On 80x24 the key-label line is left out, as on a terminal.
     SMALL_RECT region{origin_.X, origin_.Y, static_cast<SHORT>(origin_.X + TextScreen::columns - 1),
-                      static_cast<SHORT>(origin_.Y + TextScreen::rows - 1)};
+                      static_cast<SHORT>(origin_.Y + shown_rows - 1)};
     show_cursor(false);
     api_.write_cells(output_, cells_.data(), COORD{TextScreen::columns, TextScreen::rows}, region);
     if (!cursor_visible) return;
@@ -41,6 +78,14 @@ void CellDisplay::show(const TextScreen& screen, bool cursor_visible) {
 
 void CellDisplay::begin_plain(const TextScreen& screen) {
     show(screen, false);  // the last screen, which no wait for a key has shown yet
+    if (notice_rows_ > 0) {
+        // Below the notice, in the console's own colours.
+        wrap_pending_ = false;
+        api_.set_cursor_position(output_, COORD{origin_.X, static_cast<SHORT>(origin_.Y + notice_rows_)});
+        api_.set_text_attribute(output_, console_colours_);
+        show_cursor(true);
+        return;
+    }
     // In the pending column 81 the cursor waits in column 80, as a
     // terminal's does: a CR there stays on the row, a character goes on at
     // the start of the next one.

@@ -6,7 +6,9 @@
 // foreground in bits 0-3, the background in bits 4-6, on both), so the
 // console's own 16-colour palette shows them. The endings' plain output is
 // the console's own text output at the screen's cursor, in the screen's
-// colours, with the console's wrapping and scrolling.
+// colours, with the console's wrapping and scrolling. A window smaller
+// than 80x24 shows the notice of every host instead, until a frame finds
+// it large enough.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 
 #include "console/text_screen.h"
 #include "terminal/output/display.h"
+#include "terminal/output/terminal_size.h"
 #include "windows/console_api.h"
 
 namespace dipcalc {
@@ -33,13 +36,18 @@ public:
     void finish() override {}
 
 private:
-    COORD window_origin();
+    // Where the console's window stands in its buffer, and its size.
+    void find_window();
+    void show_notice();
     void show_cursor(bool visible);
 
     ConsoleApi& api_;
     HANDLE output_;
     DWORD cursor_shape_;
     COORD origin_{0, 0};
+    TerminalSize window_{TextScreen::rows, TextScreen::columns};
+    WORD console_colours_ = 7;  // the console's own, for the notice
+    int notice_rows_ = 0;       // the rows of the notice shown last; 0: the screen is shown
     bool wrap_pending_ = false;  // the ending's output starts after a character in column 80
     std::array<CHAR_INFO, TextScreen::rows * TextScreen::columns> cells_{};
 };

@@ -1,5 +1,7 @@
 #include "windows/console_api.h"
 
+#include <algorithm>
+
 namespace dipcalc {
 
 namespace {
@@ -64,6 +66,16 @@ public:
     bool set_text_attribute(HANDLE output, WORD attributes) override {
         return SetConsoleTextAttribute(output, attributes);
     }
+    bool get_title(std::wstring& title) override {
+        // A title is at most a few thousand characters; the call says how many it copied.
+        std::wstring buffer(4096, L'\0');
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length = GetConsoleTitleW(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0 && GetLastError() != ERROR_SUCCESS) return false;
+        title.assign(buffer.data(), std::min<std::size_t>(length, buffer.size() - 1));
+        return true;
+    }
+    bool set_title(const std::wstring& title) override { return SetConsoleTitleW(title.c_str()); }
     bool write_cells(HANDLE output, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
         return WriteConsoleOutputW(output, cells, size, COORD{0, 0}, &region);
     }

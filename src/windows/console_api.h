@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace dipcalc {
 
 class ConsoleApi {
@@ -24,6 +26,9 @@ public:
     virtual bool set_cursor(HANDLE output, const CONSOLE_CURSOR_INFO& info) = 0;
     virtual bool get_buffer_info(HANDLE output, CONSOLE_SCREEN_BUFFER_INFO& info) = 0;
     virtual bool set_text_attribute(HANDLE output, WORD attributes) = 0;
+    // The console window's title (GetConsoleTitleW, SetConsoleTitleW).
+    virtual bool get_title(std::wstring& title) = 0;
+    virtual bool set_title(const std::wstring& title) = 0;
     // For consoles without VT: cells written in one piece, the cursor placed,
     // text written at the cursor (WriteConsoleOutputW, SetConsoleCursorPosition,
     // WriteConsoleW).

@@ -4,6 +4,16 @@
 
 namespace dipcalc {
 
+namespace {
+
+// A pipe whose reader closed it (wine says "not connected" for a POSIX
+// pipe), or that is being closed.
+bool reader_is_gone(DWORD error) {
+    return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+}  // namespace
+
 WriteOutcome HandlePort::write(std::string_view bytes, int wait_limit_ms) noexcept {
     // A write with a limit is the ending's: only its deadline cuts it short.
     const unsigned long long deadline = api_.now_ms() + static_cast<unsigned long long>(std::max(wait_limit_ms, 0));
@@ -19,8 +29,7 @@ WriteOutcome HandlePort::write(std::string_view bytes, int wait_limit_ms) noexce
         if (!ok) {
             const DWORD error = api_.last_error();
             if (error == ERROR_OPERATION_ABORTED) return WriteOutcome::timed_out;
-            return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? WriteOutcome::reader_gone
-                                                                         : WriteOutcome::failed;
+            return reader_is_gone(error) ? WriteOutcome::reader_gone : WriteOutcome::failed;
         }
         if (written == 0) return WriteOutcome::failed;
         bytes.remove_prefix(written);

@@ -76,6 +76,15 @@ ConsoleSession::Drawing ConsoleSession::choose_drawing() {
     return Drawing::cells;
 }
 
+void ConsoleSession::name_window(const std::wstring& title) {
+    // A scripted run (neither stream the console) leaves the title alone, as
+    // does a console that will not tell its title.
+    if (!found_.output_is_console && !found_.input_is_console) return;
+    std::wstring found_title;
+    if (!api_.get_title(found_title) || !api_.set_title(title)) return;
+    step([this, found_title] { api_.set_title(found_title); });
+}
+
 void ConsoleSession::undo_since(std::size_t steps) noexcept {
     while (undo_.size() > steps) {
         const auto undo = std::move(undo_.back());

@@ -4,7 +4,7 @@
 // processing, so the shared renderer draws through escape sequences), the
 // output code page (UTF-8), and what drawing changes (colours, autowrap,
 // the cursor's visibility), with the cursor's shape and the colours put back
-// as they were found. The program draws in the main buffer, never the
+// as they were found; and the window's title. The program draws in the main buffer, never the
 // alternate one: its last screen stays in the window, as on a terminal.
 //
 // The restore runs once, whoever asks first: the program's ending, a
@@ -54,6 +54,8 @@ public:
     // sequences (wine's console on a terminal shows them as text).
     enum class Drawing : std::uint8_t { vt, cells };
     Drawing choose_drawing();
+    // The window's title while the program runs, the one found put back.
+    void name_window(const std::wstring& title);
     // Gives everything back in reverse; harmless a second time, and from
     // another thread while the first restore runs (it waits for it).
     void restore() noexcept;

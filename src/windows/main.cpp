@@ -11,8 +11,13 @@
 
 namespace {
 
-const char scripted_example[] = "dipcalc < entries.txt > out.txt";
-const char statuses[] = "0 normal end, 1 run-time error, 130 break, 129 the console\nwindow closed.";
+// PowerShell has no <, and 5.1 re-encodes a redirected transcript: cmd redirects.
+const char scripted_example[] =
+    "dipcalc < entries.txt > out.txt                   (Command Prompt)\n"
+    "  cmd /c \"dipcalc < entries.txt > out.txt\"          (PowerShell)";
+const char statuses[] =
+    "0 normal end, 1 run-time error, 2 wrong command line,\n"
+    "130 break, 129 the console window closed, 141 the output's reader gone.";
 
 // An answer that could not be written all the way is a failure, said on
 // standard error: a script must not take a truncated help for the help.
@@ -22,10 +27,16 @@ int answer(const char* text) {
     return 1;
 }
 
+// Windows programs answer /? with their help, as --help.
+dipcalc::Command read_windows_command_line(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "/?") == 0) return dipcalc::Command::help;
+    return dipcalc::read_command_line(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    switch (dipcalc::read_command_line(argc, argv)) {
+    switch (read_windows_command_line(argc, argv)) {
         case dipcalc::Command::run: return dipcalc::run_in_console(dipcalc::run_program_flow);
         case dipcalc::Command::help:
             return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses).c_str());

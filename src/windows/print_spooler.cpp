@@ -20,6 +20,22 @@ public:
         return !name.empty();
     }
 
+    bool describe(const std::wstring& printer, PrinterDescription& description) override {
+        std::wstring name = printer;
+        HANDLE handle = nullptr;
+        if (!OpenPrinterW(name.data(), &handle, nullptr)) return false;
+        DWORD size = 0;
+        GetPrinterW(handle, 2, nullptr, 0, &size);
+        std::vector<BYTE> buffer(size);
+        const bool got = size > 0 && GetPrinterW(handle, 2, buffer.data(), size, &size);
+        ClosePrinter(handle);
+        if (!got) return false;
+        const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+        description.port = info->pPortName ? info->pPortName : L"";
+        description.driver = info->pDriverName ? info->pDriverName : L"";
+        return true;
+    }
+
     bool begin_raw_document(const std::wstring& printer, HANDLE& job) override {
         std::wstring name = printer;
         if (!OpenPrinterW(name.data(), &job, nullptr)) return false;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "windows/virtual_printers.h"
+
 namespace dipcalc {
 
 class PrintSpooler {
@@ -14,6 +16,8 @@ public:
 
     // The default printer's name; false when there is none.
     virtual bool default_printer(std::wstring& name) = 0;
+    // The printer's port and driver; false when the spooler cannot say.
+    virtual bool describe(const std::wstring& printer, PrinterDescription& description) = 0;
     // OpenPrinter, then a document of the RAW data type begun (StartDocPrinter,
     // StartPagePrinter): the bytes go to the printer as they are.
     virtual bool begin_raw_document(const std::wstring& printer, HANDLE& job) = 0;

@@ -2,11 +2,24 @@
 
 namespace dipcalc {
 
+namespace {
+
+// A standard input that is not open, or not open for reading (wine gives a
+// closed descriptor a handle that refuses reads), is an input at its end,
+// as a closed descriptor is on a POSIX system.
+bool cannot_be_read(DWORD error) {
+    return error == ERROR_INVALID_HANDLE || error == ERROR_INVALID_FUNCTION || error == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
 RedirectedInput::Read RedirectedInput::next_byte(char& byte, const std::function<bool()>& interrupted) {
     if (from_disk_) {
         if (block_used_ == block_size_) {
             DWORD read = 0;
-            if (!api_.read_file(input_, block_.data(), static_cast<DWORD>(block_.size()), read)) return Read::failed;
+            if (!api_.read_file(input_, block_.data(), static_cast<DWORD>(block_.size()), read)) {
+                return cannot_be_read(api_.last_error()) ? Read::end : Read::failed;
+            }
             block_used_ = 0;
             block_size_ = read;
             if (read == 0) return Read::end;
@@ -32,7 +45,8 @@ RedirectedInput::Read RedirectedInput::next_byte(char& byte, const std::function
     DWORD read = 0;
     if (!api_.read_file(input_, &byte, 1, read)) {
         const DWORD error = api_.last_error();
-        return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? Read::end : Read::failed;
+        const bool ended = error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || cannot_be_read(error);
+        return ended ? Read::end : Read::failed;
     }
     return read == 1 ? Read::key : Read::end;
 }

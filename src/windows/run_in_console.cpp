@@ -121,6 +121,12 @@ std::vector<StartStep> start_steps(ConsoleParts& p, ConsoleApi& api, PrintSpoole
              return std::nullopt;
          },
          {}},
+        {"the window's title",
+         [&]() -> std::optional<int> {
+             p.session->name_window(L"dipcalc");
+             return std::nullopt;
+         },
+         {}},
         {"the way to draw",
          [&]() -> std::optional<int> {
              p.drawing = p.session->choose_drawing();

@@ -7,6 +7,9 @@ namespace dipcalc {
 bool SpoolerPort::open_job() {
     std::wstring printer;
     if (!shared_->spooler.default_printer(printer)) return false;
+    // Said at once: such a printer would wait for a file name, then time out.
+    PrinterDescription description;
+    if (shared_->spooler.describe(printer, description) && is_virtual_printer(description)) return false;
     post({Command::Kind::begin, printer, {}});
     return true;
 }

@@ -3,7 +3,8 @@
 // The program never waits for the spooler: a thread of this port's own
 // begins, writes and ends the documents, fed through a queue; what fails
 // there is kept for the next check. No default printer is the same failure
-// as a missing printer program on a POSIX system: the echo cannot start.
+// as a missing printer program on a POSIX system: the echo cannot start;
+// so is a default printer that makes a file (windows/virtual_printers).
 // A write that the spooler has not taken within printer_wait_ms is a device
 // timeout.
 #pragma once
@@ -35,7 +36,8 @@ public:
     SpoolerPort(const SpoolerPort&) = delete;
     SpoolerPort& operator=(const SpoolerPort&) = delete;
 
-    // Starts a job on the default printer; false when there is none.
+    // Starts a job on the default printer; false when there is none, or it
+    // is a virtual one.
     bool open_job() override;
     // Hands the bytes to the job: the failure of the jobs so far, if any.
     std::optional<ErrorNumber> write(std::string_view bytes) noexcept override;

@@ -60,6 +60,8 @@ void offer_print_job(std::string_view text) { the_page.print_jobs.emplace_back(t
 
 void printer_echo(bool on) { the_page.printer_echo = on; }
 
+void paused(bool on) { the_page.paused = on; }
+
 void ended(int status) { the_page.ended = status; }
 
 bool check_on() { return the_page.check_on; }

@@ -1,9 +1,9 @@
 // The page's side of the bridge, faked for the native tests of the page's
 // device: input queued as the page queues it, piece by piece; a clock that
 // moves only when the program waits or sleeps; what the program writes and
-// the print jobs it offers and the printer echo's state, recorded. A wait for
-// ever with nothing queued takes a piece sent later, or throws instead of
-// hanging.
+// the print jobs it offers, the printer echo's and the pause's state,
+// recorded. A wait for ever with nothing queued takes a piece sent later, or
+// throws instead of hanging.
 #pragma once
 
 #include <deque>
@@ -19,6 +19,7 @@ struct FakePage {
     std::string written;
     std::vector<std::string> print_jobs;
     bool printer_echo = false;
+    bool paused = false;
     std::optional<int> ended;
     long long clock = 1000;
     int waits = 0;

@@ -24,6 +24,24 @@ test('Pause stops the program; Shift does not go on, the next key does and is no
   await calc.page.close();
 });
 
+test('Pause shows "Paused" over the screen, without moving it, and says it, until the key that goes on', async () => {
+  const calc = await openCalculator(session);
+  const screenBox = () => calc.page.locator('.xterm-screen').boundingBox();
+  const before = await screenBox();
+  await calc.page.keyboard.type('50');
+  await calc.page.keyboard.press('Pause');
+  await calc.page.waitForSelector('#paused', { state: 'visible', timeout: 3000 });
+  assert.match(await calc.page.textContent('#paused'), /^Paused/);
+  await calc.page.waitForFunction(() => window.dipcalc.announcer.last === 'Paused');
+  assert.deepEqual(await screenBox(), before);
+  await calc.page.keyboard.press('x'); // goes on, not typed
+  await calc.page.waitForSelector('#paused', { state: 'hidden', timeout: 3000 });
+  await calc.page.keyboard.press('Enter');
+  await calc.waitForText(bPrompt);
+  assert.match(await calc.text(), /\? 50\n/);
+  await calc.page.close();
+});
+
 test('the Pause button pauses like the key', async () => {
   const calc = await openCalculator(session);
   await calc.page.keyboard.type('50');
@@ -93,6 +111,30 @@ for (const p of printerEchoes) {
     await calc.page.close();
   });
 }
+
+test('a print job\'s "Print" opens the print dialog for that job alone; the keys then go to the screen', async () => {
+  const calc = await openCalculator(session);
+  // Runs in every frame attached from now on: a print records what it would print.
+  await calc.page.addInitScript(() => {
+    window.print = () => window.top.postMessage({ printed: document.body.innerText }, '*');
+  });
+  await calc.page.evaluate(() => {
+    window.printed = [];
+    window.addEventListener('message', (event) => window.printed.push(event.data.printed));
+    window.print = () => window.printed.push('the whole page');
+  });
+  await calc.page.keyboard.press('Control+PrintScreen');
+  await calc.answer('50');
+  await calc.page.keyboard.press('Control+PrintScreen');
+  await calc.page.click('#print-jobs button:text-is("Print")');
+  await calc.page.waitForFunction(() => window.printed.length > 0, null, { timeout: 3000 });
+  const printed = await calc.page.evaluate(() => window.printed);
+  assert.equal(printed.length, 1);
+  assert.match(printed[0], /^50\n {21}B = LENGTH IN FEET {25}\? \n?$/);
+  await calc.page.keyboard.type('10');
+  await calc.waitForText('? 10');
+  await calc.page.close();
+});
 
 test('a paste is a bracketed paste: its bytes are typed, its line end is not taken as Enter', async () => {
   const calc = await openCalculator(session);

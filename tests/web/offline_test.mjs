@@ -99,23 +99,42 @@ test('after the first load the page opens and runs with the server gone', () =>
     await calc.waitForText('7.21 uHy');
   }));
 
-test('a new build replaces the cache of the old one', () =>
+test('a new build waits: "A new version is ready: reload", and the reload takes it and drops the old cache', () =>
   afterFirstVisit(async ({ page, dir, cache }) => {
     const worker = join(dir, 'sw.js');
     const version = readFileSync(worker, 'utf8').match(/const version = '([0-9a-f]+)'/)[1];
     writeFileSync(worker, readFileSync(worker, 'utf8').replace(version, `${version}0`));
     for (const name of ['sw.js.gz', 'sw.js.br']) rmSync(join(dir, name), { force: true });
     await page.reload();
-    const kept = await page.evaluate(async (before) => {
-      for (let i = 0; i < 500; i++) {
-        const names = await caches.keys();
-        if (names.length === 1 && names[0] !== before) return names;
-        await new Promise((done) => setTimeout(done, 20));
-      }
-      return caches.keys();
-    }, cache);
-    assert.deepEqual(kept, [`dipcalc-${version}0`]);
+    await waitForEntry(page);
+    await page.waitForSelector('#new-version', { state: 'visible', timeout: 10000 });
+    assert.equal((await page.textContent('#new-version')).replace(/\s+/g, ' ').trim(), 'A new version is ready: reload');
+    await page.waitForFunction(() => window.dipcalc.announcer.last === 'A new version is ready: reload');
+    // Nothing is taken before the user asks: the old version still serves the page.
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [cache, `dipcalc-${version}0`].sort());
+    await Promise.all([page.waitForEvent('load'), page.click('#new-version button')]);
+    await waitForEntry(page);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`dipcalc-${version}0`]);
+    assert.ok(await page.isHidden('#new-version'));
   }));
+
+const offlinePaths = [
+  { name: 'a page the site does not hold with 404, not the calculator', path: '/no-such-page', fetched: false, status: 404 },
+  { name: 'a folder the site does not hold with 404', path: '/no/such/', fetched: false, status: 404 },
+  { name: 'a file the site does not hold with 404', path: '/no-such.js', fetched: true, status: 404 },
+  { name: 'the help page from its cache', path: '/help.html', fetched: false, status: 200 },
+];
+
+for (const o of offlinePaths) {
+  test(`offline, the worker answers ${o.name}`, () =>
+    afterFirstVisit(async ({ page, origin, stop }) => {
+      await stop();
+      const status = o.fetched
+        ? await page.evaluate(async (url) => (await fetch(url)).status, `${origin}${o.path}`)
+        : (await page.goto(`${origin}${o.path}`)).status();
+      assert.equal(status, o.status);
+    }));
+}
 
 test('with the server gone the full-wave check runs its engine from the cache', () =>
   afterFirstVisit(async ({ page, origin, stop }) => {

@@ -88,3 +88,76 @@ for (const s of scans) {
     await calc.page.close();
   });
 }
+
+// The help page, held to the screens as the program draws them and to the
+// manual's figures; the calculator's page links to it.
+const squeeze = (text) => text.toLowerCase().replace(/[^a-z0-9.%]+/g, ' ').trim();
+const words = (text) => text.replace(/\s+/g, ' ').trim();
+
+// The entries of the screen shown, in their order: each row with a typed
+// value, its prompt without "ENTER:" and the closing "=" (not the menu's).
+function promptsShown(rows) {
+  return rows.filter((row) => /\? \S/.test(row) && !/CHOOSE|ENTER CHOICE/.test(row))
+    .map((row) => words(row.slice(0, row.indexOf('? '))).replace(/^ENTER: */, '').replace(/ *=$/, ''));
+}
+
+// The menu lines of the screen shown: number and words, without "(#1-32)".
+const menuShown = (rows) => rows.flatMap((row) => {
+  const found = row.match(/(\d)\.\) (.+)$/);
+  return found ? [`${found[1]} ${squeeze(found[2].replace(/\(.*\)/, ''))}`] : [];
+});
+
+const helpedScreens = [
+  {
+    name: 'the dipole screen',
+    answers: ['50', '10', '0.0641', '7.15'],
+    list: '#help-dipole',
+    says: [/overall length .* in feet/, /distance of each coil from the centre .* in feet/, /in inches\. .*wire table .* in mils/, /in MHz/],
+  },
+  {
+    name: 'the coil screen',
+    answers: ['50', '10', '0.0641', '7.15', '2', '64.1', '2', '20'],
+    list: '#help-coil',
+    says: [/diameter of the coil's wire in mils.*# instead opens the wire table/, /diameter of the form .* in inches/, /inductance .* in microhenries/],
+  },
+];
+
+for (const h of helpedScreens) {
+  test(`the help explains ${h.name}'s entries in its order, with their units, and its menu`, async () => {
+    const calc = await openCalculator(session);
+    await calc.answer(...h.answers);
+    const rows = await calc.rows();
+    await calc.page.click('#about a[href="help.html"]');
+    await calc.page.waitForSelector('#guide');
+    const terms = await calc.page.$$eval(`${h.list} dt`, (dts) => dts.map((dt) => dt.textContent));
+    assert.deepEqual(terms.map(words), promptsShown(rows));
+    const meanings = await calc.page.$$eval(`${h.list} dd`, (dds) => dds.map((dd) => dd.textContent));
+    h.says.forEach((says, i) => assert.match(words(meanings[i] ?? ''), says));
+    const menus = squeeze(await calc.page.textContent('#help-menus'));
+    for (const choice of menuShown(rows)) assert.ok(menus.includes(choice), `the help's menus lack "${choice}"`);
+    await calc.page.close();
+  });
+}
+
+test('the help explains the Pause, Break and PrtSc keys and gives the manual\'s accuracy figures', async () => {
+  const page = await session.browser.newPage();
+  await page.goto(`${session.origin}/help.html`);
+  const keys = words(await page.textContent('#help-keys'));
+  assert.match(keys, /Pause stops the program/);
+  assert.match(keys, /Ctrl\+Break .*ends the program/);
+  assert.match(keys, /Ctrl\+PrtSc switches the printer echo/);
+  const manual = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'dipcalc.1'), 'utf8');
+  const accuracy = manual.slice(manual.indexOf('.SH ACCURACY'), manual.indexOf('.SH', manual.indexOf('.SH ACCURACY') + 1));
+  const figures = accuracy.match(/\d+(?:\.\d+)?(?:%| kHz| MHz)|\b\d{3}\b/g);
+  assert.ok(figures.length > 10);
+  const help = words(await page.textContent('#help-accuracy'));
+  for (const figure of figures) assert.ok(help.includes(figure), `the help lacks the manual's ${figure}`);
+  await page.close();
+});
+
+test('axe-core finds no violations on the help page', async () => {
+  const page = await session.browser.newPage();
+  await page.goto(`${session.origin}/help.html`);
+  assert.deepEqual(await violations(page, ['main']), []);
+  await page.close();
+});

@@ -1,14 +1,19 @@
 // The site's server sends the build's precompressed files with
 // Content-Encoding where the browser takes them, and the file as it is
-// where it does not.
+// where it does not; no request, however malformed, ends it.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { request } from 'node:http';
-import { join } from 'node:path';
+import { connect } from 'node:net';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { siteDir } from './page_harness.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
 
 const { serveSite } = await import('../../web/serve.mjs');
 let server;
@@ -53,4 +58,113 @@ test('a file already compressed (the font) goes as it is; a revalidation costs n
   const again = await get('/cp437.woff2', { 'if-none-match': font.headers.etag, 'accept-encoding': 'br' });
   assert.equal(again.status, 304);
   assert.equal(again.body.length, 0);
+});
+
+// The server as `make serve-web` runs it, in a process of its own: a request
+// that threw inside it would end that process.
+async function startServerProcess() {
+  const child = spawn(process.execPath, [join(here, '..', '..', 'web', 'serve.mjs'), siteDir, '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));
+  let said = '';
+  const port = await new Promise((done, fail) => {
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (found) done(Number(found[1]));
+    });
+    exited.then((how) => fail(new Error(`the server ended before it listened: ${JSON.stringify(how)}`)));
+  });
+  return { child, port, exited };
+}
+
+// Sends the bytes as they are on a connection of their own; the status of
+// the answer, or null when the server closed without one. A request cut
+// short is ended by closing the sending side (which loses the answer of a
+// whole one, so that waits a moment first). Bounded in time.
+function rawRequest(port, bytes) {
+  return new Promise((done) => {
+    const socket = connect(port, '127.0.0.1');
+    let reply = '';
+    const finish = () => {
+      socket.destroy();
+      const status = reply.match(/^HTTP\/1\.[01] (\d{3})/);
+      done(status ? Number(status[1]) : null);
+    };
+    socket.setTimeout(3000, finish);
+    socket.on('data', (chunk) => {
+      reply += chunk.toString('latin1');
+      if (/^HTTP\/1\.[01] \d{3}/.test(reply)) finish();
+    });
+    socket.on('error', finish);
+    socket.on('close', finish);
+    socket.write(bytes);
+    setTimeout(() => socket.end(), 200).unref();
+  });
+}
+
+const target = (path) => `GET ${path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`;
+
+const requestCases = [
+  { name: 'two slashes', bytes: target('//'), status: 200 },
+  { name: 'a cut %-escape', bytes: target('/%E0%A4%A'), status: 400 },
+  { name: 'a %-escape that is not UTF-8', bytes: target('/%FF%FE'), status: 400 },
+  { name: 'a NUL', bytes: target('/index.html%00.png'), status: 400 },
+  { name: 'a target without its slash', bytes: target('index.html'), status: 400 },
+  { name: 'the asterisk form', bytes: target('*'), status: 400 },
+  { name: 'an absolute URL', bytes: target('http://127.0.0.1/page.js'), status: 200 },
+  { name: 'an absolute URL without a host', bytes: target('http:///'), status: 400 },
+  { name: 'a way out of the site', bytes: target('/../../../../etc/passwd'), status: 404 },
+  { name: 'an escaped way out', bytes: target('/%2e%2e/%2e%2e/etc/passwd'), status: 404 },
+  { name: 'a file taken for a folder', bytes: target('/page.js/'), status: 404 },
+  { name: 'a name too long for the system', bytes: target(`/${'a'.repeat(5000)}`), status: 404 },
+  { name: 'no HTTP at all', bytes: 'hello\r\n\r\n', status: 400 },
+  { name: 'a bad header line', bytes: 'GET / HTTP/1.1\r\nno colon here\r\n\r\n', status: 400 },
+];
+
+// Random requests from a seeded generator: printable junk, raw bytes,
+// broken escapes, cut requests.
+function randomRequests(count, seed) {
+  let state = seed;
+  const next = (n) => {
+    state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+    return (state >>> 8) % n;
+  };
+  const pieces = ['/', '//', '%', '%E0', '%A4%', '%00', '..', '?', '#', ' ', '\t', '\\', '\u00e9', 'index.html', 'sw.js', '%2F'];
+  const out = [];
+  for (let i = 0; i < count; i++) {
+    const kind = next(4);
+    if (kind === 0) {
+      let path = next(8) === 0 ? '' : '/';
+      for (let j = next(12); j >= 0; j--) path += pieces[next(pieces.length)];
+      out.push(target(path));
+    } else if (kind === 1) {
+      out.push(Buffer.from(Array.from({ length: 1 + next(200) }, () => next(256))));
+    } else if (kind === 2) {
+      const methods = ['GET', 'HEAD', 'POST', 'PUT', 'DELETE', 'OPTIONS', 'G\x00T', ''];
+      out.push(`${methods[next(methods.length)]} /${'%'.repeat(next(4))}${next(1000)} HTTP/1.${next(3)}\r\n\r\n`);
+    } else {
+      out.push(target(`/${pieces[next(pieces.length)]}`).slice(0, next(40)));
+    }
+  }
+  return out;
+}
+
+test('a malformed request gets 400, a missing file 404; no request ends the server', async () => {
+  const server = await startServerProcess();
+  try {
+    for (const r of requestCases) {
+      assert.equal(await rawRequest(server.port, r.bytes), r.status, r.name);
+    }
+    const junk = randomRequests(300, 2027);
+    for (let i = 0; i < junk.length; i += 50) {
+      const statuses = await Promise.all(junk.slice(i, i + 50).map((bytes) => rawRequest(server.port, bytes)));
+      for (const status of statuses) assert.ok(status === null || status < 500, `status ${status}`);
+    }
+    assert.equal(server.child.exitCode, null, 'the server has ended');
+    assert.equal(await rawRequest(server.port, target('/index.html')), 200);
+  } finally {
+    server.child.kill();
+    await server.exited;
+  }
 });

@@ -6,9 +6,28 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { browserZoom } from '../../web/src/text_size.js';
 import { Calculator, browserForTheseTests, openCalculator } from './page_harness.mjs';
 
 const session = browserForTheseTests();
+
+// What a page sees: the window's outer width in screen pixels, its inner
+// width in CSS px, and the device pixel ratio.
+const zoomCases = [
+  { name: '100 %', outerWidth: 1280, innerWidth: 1280, devicePixelRatio: 1, zoom: 1 },
+  { name: '200 %', outerWidth: 1280, innerWidth: 640, devicePixelRatio: 2, zoom: 2 },
+  { name: '150 % on a display scaled 125 %', outerWidth: 1536, innerWidth: 1024, devicePixelRatio: 1.875, zoom: 1.5 },
+  { name: '100 % on a display scaled 200 %', outerWidth: 1280, innerWidth: 1280, devicePixelRatio: 2, zoom: 1 },
+  { name: 'a side panel beside the page', outerWidth: 1280, innerWidth: 900, devicePixelRatio: 1, zoom: 1 },
+  { name: '90 %: never smaller than the fit', outerWidth: 1280, innerWidth: 1422, devicePixelRatio: 0.9, zoom: 1 },
+  { name: 'no outer width (a phone, a frame)', outerWidth: 0, innerWidth: 390, devicePixelRatio: 3, zoom: 1 },
+];
+
+for (const c of zoomCases) {
+  test(`the browser's zoom as the page tells it: ${c.name}`, () => {
+    assert.equal(browserZoom(c), c.zoom);
+  });
+}
 
 // The browser at `zoom` in a window of 1280x720 screen pixels, as a page
 // sees it: the viewport in CSS px shrinks, the pixel ratio grows, and the

@@ -3,7 +3,7 @@
 // file; the console must be given back exactly as it was found.
 //   console-modes-around REPORT PROGRAM [ARGUMENT...]
 // A line of the report: "before|after input=… output=… input-cp=…
-// output-cp=… cursor=SIZE,VISIBLE attributes=…", then "status N".
+// output-cp=… cursor=SIZE,VISIBLE attributes=… title=…", then "status N".
 #include <windows.h>
 
 #include <cstdio>
@@ -26,9 +26,11 @@ void describe(std::FILE* report, const char* when) {
     GetConsoleCursorInfo(out, &cursor);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(out, &info);
-    std::fprintf(report, "%s input=0x%lx output=0x%lx input-cp=%u output-cp=%u cursor=%lu,%d attributes=0x%x\n", when,
-                 in_mode, out_mode, GetConsoleCP(), GetConsoleOutputCP(), cursor.dwSize, cursor.bVisible,
-                 info.wAttributes);
+    wchar_t title[512] = L"";
+    GetConsoleTitleW(title, 512);
+    std::fprintf(report, "%s input=0x%lx output=0x%lx input-cp=%u output-cp=%u cursor=%lu,%d attributes=0x%x title=%ls\n",
+                 when, in_mode, out_mode, GetConsoleCP(), GetConsoleOutputCP(), cursor.dwSize, cursor.bVisible,
+                 info.wAttributes, title);
     CloseHandle(in);
     CloseHandle(out);
 }

@@ -19,6 +19,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE = os.path.join(ROOT, "tests", "windows", "wine")
@@ -192,6 +193,11 @@ class Program:
         subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), "dipcalc.exe", *keys], check=True)
         time.sleep(0.2)
 
+    def title(self):
+        r = subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), "dipcalc.exe", "title"], check=True,
+                           stdout=subprocess.PIPE, text=True)
+        return r.stdout.strip()
+
     def rows(self):
         return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "0", capture=True))
 
@@ -265,6 +271,7 @@ class InTheConsole(unittest.TestCase):
 
     def test_typical_pass_and_quit(self):
         p = self.program
+        self.assertEqual(p.title(), "dipcalc", "the window's title while it runs")
         self.enter_all(TYPICAL_PASS)
         p.wait_for_text("7.21 uHy")
         p.type("4")
@@ -304,6 +311,18 @@ class InTheConsole(unittest.TestCase):
         time.sleep(0.5)
         p.entry("0")
         self.rest_of_the_typical_pass()
+
+    def test_a_window_too_small_shows_the_notice_then_the_screen_at_once(self):
+        p = self.program
+        self.enter_all(TYPICAL_PASS)
+        p.wait_for_text("7.21 uHy")
+        p.inject("window:70x20")
+        p.wait_for_text("dipcalc needs a window of at least 80x24 (this one is 70x20)")
+        self.assertNotIn("7.2", p.text(), "no cut figure that looks whole")
+        p.inject("window:80x25")
+        p.wait_for_text("(L=)     7.21 uHy")  # with no key pressed
+        p.type("4")
+        p.wait_for_screen("typical_pass.screen")
 
     def test_esc_before_a_digit_erases_the_line(self):
         p = self.program
@@ -397,6 +416,139 @@ def run_redirected(entries, through_files=False, args=()):
                 output = r.stdout
         with open(errors_file, "rb") as f:
             return Redirected(r.returncode, output, f.read())
+
+
+class WithoutAnInputOrAReader(unittest.TestCase):
+    """Ended as on a POSIX system: a closed standard input is at its end, a
+    reader gone is SIGPIPE's status."""
+
+    def test_a_closed_input_is_input_past_end_of_file(self):
+        with tempfile.TemporaryFile() as out:
+            r = subprocess.run(f"exec {WINE} {os.path.join(BUILD, 'dipcalc.exe')} <&-", shell=True, stdout=out,
+                               stderr=subprocess.DEVNULL, timeout=STEP_SECONDS * 3)
+            out.seek(0)
+            lines = out.read().decode("utf-8").replace("\r\n", "\n").rstrip("\n").split("\n")
+        self.assertEqual(r.returncode, 1)
+        self.assertRegex(lines[-1], "^Input past end of file in line No line number in module DIPCALC")
+
+    def test_a_reader_gone_is_status_141(self):
+        # The reader is gone before the first write: wine says the pipe is
+        # not connected. The status is the program's own, not a death by
+        # SIGPIPE (which Python would show as -13).
+        entries = b"50\n10\n0.0641\n7.15\n2\n64.1\n2\n20\n4\n"
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            r = subprocess.run([WINE, os.path.join(BUILD, "dipcalc.exe")], input=entries, stdout=write_end,
+                               stderr=subprocess.DEVNULL, timeout=STEP_SECONDS * 3)
+        finally:
+            os.close(write_end)
+        self.assertEqual(r.returncode, 141)
+
+
+class TheProgramFile(unittest.TestCase):
+    """What Explorer and a Windows user's habits read from dipcalc.exe."""
+
+    def test_its_resources_name_it_and_ask_for_utf8(self):
+        r = subprocess.run([WINE, os.path.join(BUILD, "resources-of.exe"), os.path.join(BUILD, "dipcalc.exe")],
+                           stdout=subprocess.PIPE, text=True, check=True, timeout=STEP_SECONDS * 3)
+        lines = r.stdout.split("\n")
+        with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+            version = re.search(r"project\(dipcalc VERSION ([0-9.]+)", f.read()).group(1)
+        for wanted in ("ProductName dipcalc", f"ProductVersion {version}", f"FileVersion {version}",
+                       "OriginalFilename dipcalc.exe", "icon-loads 16", "icon-loads 32", "icon-loads 256"):
+            self.assertIn(wanted, lines, r.stdout)
+        self.assertRegex(r.stdout, r"LegalCopyright Copyright \(c\) [0-9]+ .*; MIT License")
+        manifest = r.stdout.split("manifest\n", 1)[1]
+        self.assertRegex(manifest, r"<activeCodePage[^>]*>UTF-8</activeCodePage>")
+        self.assertIn('<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>', manifest, "Windows 10 and 11")
+
+    def test_slash_question_mark_is_the_help(self):
+        program = os.path.join(BUILD, "dipcalc.exe")
+        asked = subprocess.run([WINE, program, "/?"], stdout=subprocess.PIPE, timeout=STEP_SECONDS * 3)
+        helped = subprocess.run([WINE, program, "--help"], stdout=subprocess.PIPE, timeout=STEP_SECONDS * 3)
+        self.assertEqual(asked.returncode, 0)
+        self.assertEqual(asked.stdout, helped.stdout)
+        self.assertIn(b"dipcalc", asked.stdout)
+
+
+class TheZipsTexts(unittest.TestCase):
+    """The release zip's texts as a Windows user reads them: in Notepad, and
+    with their commands typed into cmd or PowerShell."""
+
+    TEXTS = ("README.txt", "dipcalc.txt", "LICENSE")
+    # The shell of a command by its prompt.
+    CMD = re.compile(r"^ +C:\\dipcalc> (.*)$")
+    POWERSHELL = re.compile(r"^ +PS C:\\dipcalc> (.*)$")
+    CMD_INSIDE = re.compile(r'cmd /c "([^"]*)"')
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="dipcalc-zip-")
+        os.symlink(os.path.join(BUILD, "dipcalc.exe"), os.path.join(cls.folder, "dipcalc.exe"))
+        zip_path = subprocess.run([os.path.join(ROOT, "packaging", "windows", "build-zip"), cls.folder, "0"],
+                                  check=True, stdout=subprocess.PIPE, text=True).stdout.strip()
+        with zipfile.ZipFile(zip_path) as z:
+            cls.texts = {os.path.basename(n): z.read(n) for n in z.namelist() if os.path.basename(n) in cls.TEXTS}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def lines(self, name):
+        return self.texts[name].decode("utf-8").split("\r\n")
+
+    def test_notepad_shows_every_line_as_a_line(self):
+        for name in self.TEXTS:
+            with self.subTest(name):
+                text = self.texts[name]
+                self.assertNotIn(b"\n", text.replace(b"\r\n", b""), "every line ends with CR LF")
+                long = [f"{i + 1}: {len(line)}" for i, line in enumerate(self.lines(name)) if len(line) > 78]
+                self.assertEqual(long, [], "lines of at most 78 characters")
+
+    def test_the_manual_is_the_windows_one(self):
+        manual = self.texts["dipcalc.txt"].decode("utf-8")
+        for section in ("KEYS", "REDIRECTION", "EXIT STATUS", "PRINTER", "WHAT WAS TRIED"):
+            self.assertTrue(f"\r\n{section}\r\n" in manual, f"a section {section}")
+        for words in ("Ctrl+Break", "Ctrl+PrtSc", "default printer", "cmd", "PowerShell", "141", "only under wine"):
+            self.assertTrue(words in manual, f"{words} said in the manual")
+        for posix in (r"\blp\b", r"\bSIG[A-Z]+", r"\bTERM\b", r"\bulimit\b", r"\bprintf\b", r"/usr/", r"\bterminfo\b"):
+            self.assertIsNone(re.search(posix, manual), f"{posix}: the Linux manual's")
+        self.assertTrue("only under wine" in self.texts["README.txt"].decode("utf-8"), "README.txt says so too")
+
+    def commands(self, pattern):
+        found = []
+        for name in ("README.txt", "dipcalc.txt"):
+            found += [m.group(1) for line in self.lines(name) if (m := pattern.match(line))]
+        return found
+
+    def test_powershell_commands_are_powershell_s(self):
+        commands = self.commands(self.POWERSHELL)
+        self.assertTrue(any(self.CMD_INSIDE.search(c) and "out.txt" in c for c in commands),
+                        "a PowerShell command that writes a transcript file")
+        for command in commands:
+            with self.subTest(command):
+                outside = self.CMD_INSIDE.sub("", command)
+                self.assertNotIn("<", outside, "no < in PowerShell")
+                self.assertNotIn(">", outside, "PowerShell 5.1's > writes UTF-16")
+                self.assertNotRegex(outside, r"(^|[|;] *)dipcalc\b", "a program of this folder as .\\dipcalc")
+
+    def test_scripted_commands_write_the_utf8_transcript_in_wine_s_cmd(self):
+        scripted = [c for c in self.commands(self.CMD) if "<" in c]
+        scripted += [m.group(1) for c in self.commands(self.POWERSHELL) if (m := self.CMD_INSIDE.search(c))]
+        self.assertGreaterEqual(len(scripted), 2)
+        for command in scripted:
+            with self.subTest(command), tempfile.TemporaryDirectory() as folder:
+                shutil.copy(os.path.join(BUILD, "dipcalc.exe"), folder)
+                with open(os.path.join(folder, "entries.txt"), "wb") as f:
+                    f.write(b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n")
+                r = subprocess.run([WINE, "cmd", "/c", command], cwd=folder, timeout=STEP_SECONDS * 3,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                self.assertEqual(r.returncode, 0, r.stdout)
+                with open(os.path.join(folder, "out.txt"), "rb") as f:
+                    out = f.read()
+                shown = out.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
+                self.assertEqual(shown, fixture_bytes("typical_pass.transcript"), "the UTF-8 transcript, unchanged")
 
 
 def fixture_bytes(name):

@@ -4,7 +4,11 @@
 // events a real keyboard makes.
 //   inject-keys PROGRAM.exe KEY...
 // KEY: pause, ctrl-break, ctrl-numlock, ctrl-prtsc, ctrl-prtsc-up (the
-// key-up alone, as Windows often delivers it), shift, or text:CHARACTERS.
+// key-up alone, as Windows often delivers it), shift, or text:CHARACTERS;
+// or title, which writes the console window's title on standard output;
+// or window:COLUMNSxROWS, which sizes the console's window and buffer as a
+// user resizing a console window does (wine's console on a terminal does
+// not follow the terminal's size).
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -65,6 +69,30 @@ bool add_key(std::vector<INPUT_RECORD>& out, const std::string& name) {
     return true;
 }
 
+// The window made smaller before the buffer, larger after it: the window
+// must always fit in the buffer.
+bool resize(const std::string& size) {
+    int columns = 0;
+    int rows = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &columns, &rows) != 2 || columns < 1 || rows < 1) return false;
+    HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return false;
+    const SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    const COORD buffer{static_cast<SHORT>(columns), static_cast<SHORT>(rows)};
+    const bool first = SetConsoleWindowInfo(output, TRUE, &window);
+    const bool sized = SetConsoleScreenBufferSize(output, buffer);
+    return sized && (first || SetConsoleWindowInfo(output, TRUE, &window));
+}
+
+int show_title() {
+    wchar_t title[512] = L"";
+    if (GetConsoleTitleW(title, 512) == 0 && GetLastError() != ERROR_SUCCESS) return 1;
+    // Standard output is still this tool's own: the attach changed only the console.
+    std::printf("%ls\n", title);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +101,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<INPUT_RECORD> records;
-    for (int i = 2; i < argc; ++i) {
+    const std::string window_size = std::strncmp(argv[2], "window:", 7) == 0 ? argv[2] + 7 : "";
+    const bool title = std::strcmp(argv[2], "title") == 0;
+    for (int i = window_size.empty() && !title ? 2 : 3; i < argc; ++i) {
         if (!add_key(records, argv[i])) {
             std::fprintf(stderr, "inject-keys: unknown key %s\n", argv[i]);
             return 2;
@@ -93,6 +123,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "inject-keys: cannot attach to the console of %lu\n", pid);
         return 1;
     }
+    if (!window_size.empty()) return resize(window_size) ? 0 : 1;
+    if (title) return show_title();
     HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
     DWORD written = 0;

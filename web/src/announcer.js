@@ -1,64 +1,108 @@
 // The live region that tells a screen reader what a sighted user sees
-// change: whenever the program waits for a key, the rows that changed since
-// the last wait are read out (a new prompt, result lines, "Redo from start",
-// the report), except while only the entry being typed changes, which the
-// screen reader echoes itself. The end of a run adds its exit status.
+// change, in words (screen_words.js): at every wait for input, the rows that
+// changed since the last wait: a new prompt, what the finished entry took,
+// result lines, "Redo from start", the report; each banner and the picture
+// once in a run. While only the entry being typed changes nothing is said:
+// the screen reader echoes the keys itself. The end of a run adds its exit
+// status. Every wait is read in its turn, once the terminal has taken what
+// came before it, so that a burst of keys loses none and keeps their order;
+// the reader view is brought up to date just before each announcement.
+import { promptOf, screenItems, scrolledBy, valueOf, words } from './screen_words.js';
 
 const kept = 6; // announcements left in the region for a late reader
-
-// The part of the cursor's row before the entry's text: up to its "? ".
-function promptPart(row, cursorX) {
-  const before = row.slice(0, cursorX);
-  const mark = before.lastIndexOf('? ');
-  return mark < 0 ? before : before.slice(0, mark + 2);
-}
+const regionRows = 24; // the rows that scroll; row 25 never moves
 
 export class Announcer {
-  constructor(terminal, region) {
+  constructor(terminal, region, view = null) {
     this.terminal = terminal;
     this.region = region;
-    this.seen = [];
-    this.scheduled = false;
+    this.view = view;
+    this.reset();
   }
 
-  // Called at every wait for input; the rows are read once the terminal has
-  // taken what came before.
+  // Called at every wait for input.
   programWaits() {
-    if (this.scheduled) return;
-    this.scheduled = true;
+    this.terminal.write('', () => this.readChanges());
+  }
+
+  // Said after the changes of every wait before it.
+  sayInTurn(text) {
     this.terminal.write('', () => {
-      this.scheduled = false;
       this.readChanges();
+      this.say(text);
     });
   }
 
   // The run is over: the last rows, then the status line.
   runEnded(statusText) {
-    this.terminal.write('', () => {
-      this.readChanges();
-      this.say(statusText);
-    });
+    this.sayInTurn(statusText);
   }
 
   // A fresh run starts on a cleared screen.
   reset() {
     this.seen = [];
+    this.entryRow = -1;
+    this.saidOnce = new Set();
   }
 
   readChanges() {
     const buffer = this.terminal.buffer.active;
     const rows = [];
     for (let y = 0; y < this.terminal.rows; y++) rows.push(buffer.getLine(buffer.viewportY + y).translateToString(false));
-    const changed = rows.map((_, y) => y).filter((y) => rows[y] !== this.seen[y]);
-    const cursor = buffer.cursorY;
-    const typing = changed.length === 1 && changed[0] === cursor
-      && promptPart(rows[cursor], buffer.cursorX) === promptPart(this.seen[cursor] ?? '', buffer.cursorX);
+    const cursor = { row: buffer.cursorY, column: buffer.cursorX };
+    const items = screenItems(rows);
+    const lines = this.changes(rows, items, cursor);
     this.seen = rows;
-    if (typing) return;
-    // Of the cursor's row only the prompt: what is typed the reader echoes.
-    const shown = (y) => (y === cursor ? promptPart(rows[y], buffer.cursorX) : rows[y]).trim();
-    const lines = changed.map(shown).filter((line) => line !== '');
+    this.entryRow = cursor.row;
+    this.view?.show(items);
     if (lines.length > 0) this.say(lines.join('\n'));
+  }
+
+  // What to say of this reading of the screen, line by line.
+  changes(rows, items, cursor) {
+    const shift = scrolledBy(this.seen, rows, regionRows);
+    const before = (y) => (y < regionRows ? this.seen[y + shift] : this.seen[y]) ?? '';
+    const changed = (y) => rows[y] !== before(y);
+    // The row of the entry the last wait was in, where it is now.
+    const entry = this.entryRow - shift;
+    if (this.typing(rows, before, changed, entry, cursor)) return [];
+    const lines = [];
+    for (const item of items) {
+      if (!item.rows.some((y) => changed(y) || (y === entry && y !== cursor.row))) continue;
+      if (item.kind === 'banner' || item.kind === 'picture') {
+        if (!this.saidOnce.has(item.text)) lines.push(item.text);
+        this.saidOnce.add(item.text);
+      } else if (item.kind === 'table') {
+        lines.push(item.text);
+      } else {
+        const line = this.rowWords(rows[item.rows[0]], before(item.rows[0]), item.rows[0] === cursor.row ? cursor.column : null);
+        if (line !== '') lines.push(line);
+      }
+    }
+    return lines;
+  }
+
+  // A row of text: the cursor's row up to its prompt (what is typed the
+  // screen reader echoes); an entry whose prompt was there before, the value
+  // it took; any other row, all its words.
+  rowWords(row, before, cursorColumn) {
+    if (cursorColumn !== null) {
+      const typed = row.slice(0, cursorColumn);
+      return words(promptOf(typed) ?? typed);
+    }
+    const prompt = promptOf(row);
+    if (prompt !== null && prompt === promptOf(before)) return words(valueOf(row));
+    return words(row);
+  }
+
+  // True while only the entry being typed has changed: its row, and the rows
+  // it has wrapped onto (each full to column 80), with its prompt unchanged.
+  typing(rows, before, changed, entry, cursor) {
+    if (entry < 0 || entry > cursor.row) return false;
+    const prompt = promptOf(rows[entry]);
+    if (prompt === null || prompt !== promptOf(before(entry))) return false;
+    for (let y = entry; y < cursor.row; y++) if (rows[y].at(-1) === ' ') return false;
+    return rows.every((_, y) => (y >= entry && y <= cursor.row) || !changed(y));
   }
 
   // Each announcement a paragraph of its own, so that the same words twice

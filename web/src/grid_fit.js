@@ -8,51 +8,37 @@ function screenBox(terminal) {
   return terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
 }
 
-// A first guess before the terminal opens, from the font's advance and its
-// line box (the cell's height is the font's ascent and descent, more than
-// its size): the terminal then opens at about the right size instead of
-// drawing again and again while the size is fitted.
-export function guessFontSize(family, width, height) {
-  const context = document.createElement('canvas').getContext('2d');
-  context.font = `100px ${family}`;
-  const metrics = context.measureText('M');
-  const advance = metrics.width / 100; // per px of font size
-  const line = (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / 100 || 1;
-  const size = Math.min(width / (80 * advance), height / (25 * line));
-  return Math.max(smallest, Math.floor(size / step) * step);
+// The screen's size in CSS px at a font size, worked out as xterm.js sizes
+// its cells: the advance and the line box of "W" as the canvas measures
+// them, the cell's height rounded up to whole device pixels.
+function predictedBox(context, family, size) {
+  const dpr = window.devicePixelRatio || 1;
+  context.font = `${size}px ${family}`;
+  const metrics = context.measureText('W');
+  const cellHeight = Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * dpr);
+  return { width: Math.round(metrics.width * 80), height: Math.round((cellHeight * 25) / dpr) };
 }
 
-// The largest font size at which the grid fits `width` x `height` pixels.
-export function fitFont(terminal, width, height) {
-  let size = terminal.options.fontSize;
-  const now = screenBox(terminal);
-  if (now.width > 0 && now.height > 0) {
-    const scale = Math.min(width / now.width, height / now.height);
-    size = Math.max(smallest, Math.floor((size * scale) / step) * step);
-    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
-  }
-  // Cell sizes are rounded to whole device pixels: step up while the next
-  // size fits, then down until this one does.
-  const fits = () => {
-    const s = screenBox(terminal);
-    return s.width <= width && s.height <= height;
+// The largest font size whose screen fits `width` x `height` CSS px, from
+// measuring the font alone: the terminal is sized once, not tried size
+// after size (each try draws the whole screen again).
+export function guessFontSize(family, width, height) {
+  const context = document.createElement('canvas').getContext('2d');
+  const fits = (size) => {
+    const box = predictedBox(context, family, size);
+    return box.width <= width && box.height <= height;
   };
-  for (let i = 0; i < 4 && fits(); i++) {
-    terminal.options.fontSize = size + step;
-    if (!fits()) break;
-    size += step;
-  }
-  terminal.options.fontSize = size;
-  for (let i = 0; i < 20 && size > smallest && !fits(); i++) {
-    size -= step;
-    terminal.options.fontSize = size;
-  }
+  const at100 = predictedBox(context, family, 100);
+  let size = Math.max(smallest, Math.floor(Math.min((100 * width) / at100.width, (100 * height) / at100.height) / step) * step);
+  for (let i = 0; i < 8 && fits(size + step); i++) size += step;
+  for (let i = 0; i < 8 && size > smallest && !fits(size); i++) size -= step;
   return size;
 }
 
-// The fitted size of a room, kept while the room stays, times a scale: a
-// new scale alone draws once, from the size that fits, so that scaling up
-// and down never drifts from it.
+// The size that fits a room, kept while the room stays, times a scale; the
+// terminal is given each new size once. Should it measure otherwise than
+// the font does (a fallback of xterm.js), the fitted size steps down until
+// its screen fits.
 export class ScreenFit {
   constructor(terminal) {
     this.terminal = terminal;
@@ -62,17 +48,31 @@ export class ScreenFit {
 
   apply(width, height, scale) {
     const room = `${width}x${height}`;
-    if (room !== this.room || this.fitted === null) {
-      if (this.fitted !== null) this.terminal.options.fontSize = this.fitted;
-      this.fitted = fitFont(this.terminal, width, height);
+    if (room !== this.room) {
       this.room = room;
+      this.fitted = guessFontSize(this.terminal.options.fontFamily, width, height);
     }
-    const size = Math.max(this.fitted, Math.floor((this.fitted * scale) / step) * step);
+    const size = this.sizeAt(scale);
     if (size !== this.terminal.options.fontSize) this.terminal.options.fontSize = size;
-    return size;
+    if (scale === 1 && this.terminal.element) this.stepDownUntilFits(width, height);
+    return this.terminal.options.fontSize;
   }
 
-  get scaled() {
+  sizeAt(scale) {
+    return Math.max(this.fitted, Math.floor((this.fitted * scale) / step) * step);
+  }
+
+  stepDownUntilFits(width, height) {
+    for (let i = 0; i < 20 && this.fitted > smallest; i++) {
+      const s = screenBox(this.terminal);
+      if (s.width <= width && s.height <= height) return;
+      this.fitted -= step;
+      this.terminal.options.fontSize = this.fitted;
+    }
+  }
+
+  // True while the screen is drawn larger than the size that fits.
+  get enlarged() {
     return this.fitted !== null && this.terminal.options.fontSize > this.fitted;
   }
 }

@@ -8,14 +8,17 @@ import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
 import { Band } from './band.js';
 import { FullWaveCheck } from './check_panel.js';
-import { ScreenFit, guessFontSize, keepCursorInView } from './grid_fit.js';
+import { ScreenFit, keepCursorInView } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
 import { OutputSettled } from './output_settled.js';
 import { askForNoKeyboard, showKeypad, touchScreen } from './keypad.js';
 import { copyText, pageKeyAction } from './page_keys.js';
 import { PcKeys, pcKeyReport } from './pc_keys.js';
+import { Notices } from './notices.js';
 import { PrintJobs } from './print_jobs.js';
 import { readerSwitch } from './reader_switch.js';
+import { ReaderView } from './reader_view.js';
+import { registerWorker } from './site_updates.js';
 import { TextSize, browserZoom } from './text_size.js';
 import { vgaTheme } from './vga_theme.js';
 
@@ -46,7 +49,9 @@ const terminal = new Terminal({
   theme: vgaTheme,
 });
 const output = new OutputSettled(terminal);
-const announcer = new Announcer(output.terminalView(), document.getElementById('announcements'));
+const readerView = new ReaderView(frame);
+const announcer = new Announcer(output.terminalView(), document.getElementById('announcements'), readerView);
+const notices = new Notices(announcer);
 const band = new Band(terminal, output, document.getElementById('band'));
 const dipcalc = { terminal, status: null, announcer };
 window.dipcalc = dipcalc;
@@ -96,6 +101,7 @@ function programFailed(what) {
   running = false;
   dipcalc.status = 134;
   showEcho(false);
+  notices.showPause(false);
   statusLine.textContent = `The program failed (${what}) and ended with exit status 134.`;
   againButton.hidden = false;
   announcer.runEnded(statusLine.textContent);
@@ -114,10 +120,12 @@ function pageBridge(queue) {
     },
     offerPrintJob: (bytes) => printJobs.offer(bytes),
     printerEcho: (on) => showEcho(on),
+    paused: (on) => notices.showPause(on),
     ended: (status) => {
       running = false;
       dipcalc.status = status;
       showEcho(false);
+      notices.showPause(false);
       showStatus(status);
     },
     input: queue,
@@ -136,7 +144,7 @@ function markFirstScreen() {
   firstScreenMarked = true;
   opened.then(() => output.after(() => requestAnimationFrame(() => {
     performance.mark('first-screen');
-    navigator.serviceWorker?.register('sw.js').catch(() => {}); // the page works without
+    registerWorker(notices);
     fullWaveCheck.firstScreenShown();
   })));
 }
@@ -228,7 +236,7 @@ for (const button of document.querySelectorAll('[data-byte]')) {
   button.addEventListener('click', () => press(String.fromCharCode(Number(button.dataset.byte))));
 }
 againButton.addEventListener('click', () => startRun());
-readerSwitch(document.getElementById('reader'), terminal, focusScreen);
+readerSwitch(document.getElementById('reader'), terminal, readerView, focusScreen);
 // The keys go back to the screen after a button, the switch or a print job's
 // link, and after a click beside the controls (unless it selected text).
 document.addEventListener('click', (event) => {
@@ -248,17 +256,18 @@ const opened = document.fonts.load('16px "dipcalc CP437"').finally(() => {
   const keypad = touchScreen() ? document.getElementById('keypad') : null;
   if (keypad) showKeypad(keypad, press); // before the font size is guessed for the room left
   if (keypad) band.show();
-  terminal.options.fontSize = guessFontSize(fontFamily, frame.clientWidth, frame.clientHeight);
-  terminal.open(frame);
-  if (keypad) askForNoKeyboard(terminal);
+  const textSize = new TextSize(document.getElementById('smaller-text'), document.getElementById('larger-text'), () => fit());
+  const scale = () => (keypad ? 1 : textSize.scale * browserZoom());
   const screenFit = new ScreenFit(terminal);
   const fit = () => {
-    screenFit.apply(frame.offsetWidth, frame.offsetHeight, keypad ? 1 : textSize.scale * browserZoom());
+    screenFit.apply(frame.offsetWidth, frame.offsetHeight, scale());
     keepCursorInView(terminal, frame);
   };
-  const textSize = new TextSize(document.getElementById('smaller-text'), document.getElementById('larger-text'), fit);
+  screenFit.apply(frame.offsetWidth, frame.offsetHeight, scale()); // the size it opens at
+  terminal.open(frame);
+  if (keypad) askForNoKeyboard(terminal);
   new ResizeObserver(fit).observe(frame);
-  terminal.onCursorMove(() => screenFit.scaled && keepCursorInView(terminal, frame));
+  terminal.onCursorMove(() => screenFit.enlarged && keepCursorInView(terminal, frame));
   fit();
   terminal.focus();
 });

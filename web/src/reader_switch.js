@@ -1,4 +1,5 @@
-// The switch for xterm.js's screen-reader mode: on when the address says
+// The "Screen reader" switch: the reader view in the accessibility tree and
+// xterm.js's screen-reader mode for its text field. On when the address says
 // ?reader=1, else as the user last left it (remembered in this browser).
 
 const storageKey = 'dipcalc.reader';
@@ -19,13 +20,16 @@ function remember(on) {
   }
 }
 
-export function readerSwitch(checkbox, terminal, afterToggle) {
+export function readerSwitch(checkbox, terminal, view, afterToggle) {
   const asked = new URLSearchParams(location.search).get('reader');
-  const on = asked === null ? remembered() : asked === '1';
-  checkbox.checked = on;
-  terminal.options.screenReaderMode = on;
+  const switchTo = (on) => {
+    terminal.options.screenReaderMode = on;
+    view.on = on;
+  };
+  checkbox.checked = asked === null ? remembered() : asked === '1';
+  switchTo(checkbox.checked);
   checkbox.addEventListener('change', () => {
-    terminal.options.screenReaderMode = checkbox.checked;
+    switchTo(checkbox.checked);
     remember(checkbox.checked);
     afterToggle();
   });

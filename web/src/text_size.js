@@ -16,9 +16,10 @@ function rememberedStep() {
 }
 
 // The usual scalings of a system's display: a device pixel ratio that is one
-// of them times outerWidth / innerWidth is the browser's zoom (Chromium and
-// Firefox keep the window's width in screen pixels). A narrow page beside a
-// side panel has the same ratio without the pixel ratio to match.
+// of them times outerWidth / innerWidth is the browser's zoom (Chromium keeps
+// the window's outer width in screen pixels while the page's shrinks). A
+// narrow page beside a side panel has such a ratio without the pixel ratio
+// to match; a browser that zooms its outer width too is never taken for zoom.
 const displayScales = [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3, 4];
 
 export function browserZoom(view = window) {

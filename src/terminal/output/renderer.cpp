@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "terminal/output/size_notice.h"
+
 namespace dipcalc {
 
 namespace {
@@ -43,10 +45,7 @@ void Renderer::invalidate() {
     cursor_shown_.reset();
 }
 
-int Renderer::shown_rows() const {
-    if (size_.columns < TextScreen::columns || size_.rows < TextScreen::scroll_bottom) return 0;
-    return size_.rows >= TextScreen::rows ? TextScreen::rows : TextScreen::scroll_bottom;
-}
+int Renderer::shown_rows() const { return rows_shown_in(size_); }
 
 void Renderer::clear_terminal(std::string& out) {
     // Default colours first: the erase fills with the colours in force. A
@@ -60,46 +59,11 @@ void Renderer::clear_terminal(std::string& out) {
     needs_clear_ = false;
 }
 
-namespace {
-
-// The notice broken at blanks into rows of the window, so that a narrow
-// window still shows all of it; never more rows than the window has, so the
-// terminal does not scroll.
-std::string wrap_words(std::string_view text, int columns, int rows) {
-    const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : text.size();
-    std::string out;
-    std::string row;
-    int rows_used = 1;
-    auto end_row = [&] {
-        out += row;
-        row.clear();
-        if (rows > 0 && rows_used >= rows) return false;
-        out += "\r\n";
-        ++rows_used;
-        return true;
-    };
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t blank = text.find(' ', start);
-        if (blank == std::string_view::npos) blank = text.size();
-        std::string_view word = text.substr(start, blank - start).substr(0, width);
-        start = blank + 1;
-        if (!row.empty() && row.size() + 1 + word.size() > width && !end_row()) return out;
-        if (!row.empty()) row += ' ';
-        row += word;
-    }
-    out += row;
-    return out;
-}
-
-}  // namespace
-
 void Renderer::show_notice(std::string& out) {
-    const std::string notice = "dipcalc needs a window of at least 80x24 (this one is " +
-                               std::to_string(size_.columns) + "x" + std::to_string(size_.rows) + ")";
     clear_terminal(out);
     set_cursor_shown(false, out);
-    out += wrap_words(notice, size_.columns, size_.rows);
+    const std::vector<std::string> rows = size_notice_rows(size_);
+    for (std::size_t i = 0; i < rows.size(); ++i) out += (i > 0 ? "\r\n" : "") + rows[i];
     row_ = column_ = 0;
     needs_clear_ = true;  // the screen is drawn whole once the window fits
     notice_shown_ = true;

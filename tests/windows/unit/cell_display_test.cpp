@@ -76,5 +76,82 @@ TEST(CellDisplay, TheEndingAfterAFullRowGoesOnAsOnATerminal) {
     }
 }
 
+std::wstring row_text(FakeConsole& c, int row, int columns) {
+    std::wstring text;
+    for (int column = 1; column <= columns; ++column) text += glyph_at(c, row, column);
+    return text;
+}
+
+// A window too small shows the notice every host shows, not a cut screen
+// whose figures look whole; once it is large enough the screen is back.
+TEST(CellDisplay, AWindowTooSmallShowsTheNoticeUntilTheScreenFits) {
+    const struct {
+        int columns, rows;
+        const wchar_t* first_row;  // of the window
+        int rows_written;          // of the screen, when it is shown
+    } windows[] = {
+        {70, 20, L"dipcalc needs a window of at least 80x24 (this one is 70x20)", 0},
+        {79, 25, L"dipcalc needs a window of at least 80x24 (this one is 79x25)", 0},
+        {30, 10, L"dipcalc needs a window of at", 0},
+        {80, 23, L"dipcalc needs a window of at least 80x24 (this one is 80x23)", 0},
+        {80, 24, L"x", 24},  // the key-label line left out
+        {80, 25, L"x", 25},
+    };
+    for (const auto& w : windows) {
+        FakeConsole c;
+        c.columns = w.columns;
+        c.rows = w.rows;
+        c.attributes = 0x07;
+        CellDisplay display(c, testing::console_output, CONSOLE_CURSOR_INFO{25, TRUE});
+        TextScreen screen;
+        screen.set_color(14, 1);
+        screen.clear_screen();
+        screen.print_text("x");
+        display.show(screen, true);
+        const std::wstring first = w.first_row;
+        EXPECT_EQ(row_text(c, 1, static_cast<int>(first.size())), first) << w.columns << "x" << w.rows;
+        if (w.rows_written == 0) {
+            EXPECT_EQ(attribute_at(c, 1, 1), 0x07) << "in the console's own colours";
+            EXPECT_FALSE(c.cursor.bVisible) << w.columns << "x" << w.rows;
+            EXPECT_EQ(c.buffer.count({top + w.rows, 0}), 0u) << "nothing below the window";
+        } else {
+            EXPECT_EQ(attribute_at(c, w.rows_written, 80), 0x1E);
+            EXPECT_EQ(c.buffer.count({top + w.rows_written, 0}), 0u) << "no row beyond " << w.rows_written;
+        }
+    }
+}
+
+TEST(CellDisplay, TheScreenComesBackWhenTheWindowFitsAgain) {
+    FakeConsole c;
+    c.columns = 70;
+    c.rows = 20;
+    CellDisplay display(c, testing::console_output, CONSOLE_CURSOR_INFO{25, TRUE});
+    TextScreen screen;
+    screen.print_text("(L=)     7.21 uHy");
+    display.show(screen, true);
+    EXPECT_EQ(row_text(c, 1, 7), L"dipcalc");
+    c.columns = 80;
+    c.rows = 25;
+    display.show(screen, true);
+    EXPECT_EQ(row_text(c, 1, 17), L"(L=)     7.21 uHy");
+    EXPECT_TRUE(c.cursor.bVisible);
+}
+
+TEST(CellDisplay, TheEndingsOutputGoesBelowTheNotice) {
+    FakeConsole c;
+    c.columns = 30;
+    c.rows = 10;
+    c.attributes = 0x07;
+    CellDisplay display(c, testing::console_output, CONSOLE_CURSOR_INFO{25, TRUE});
+    TextScreen screen;
+    screen.set_color(15, 1);
+    screen.print_text("12");
+    display.begin_plain(screen);
+    EXPECT_EQ(c.cursor_at.X, 0);
+    EXPECT_EQ(c.cursor_at.Y, top + 3) << "the notice takes three rows of 30 columns";
+    EXPECT_EQ(c.attributes, 0x07);
+    EXPECT_TRUE(c.cursor.bVisible);
+}
+
 }  // namespace
 }  // namespace dipcalc

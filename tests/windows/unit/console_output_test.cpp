@@ -21,6 +21,7 @@ TEST(HandlePort, WhatAFailedWriteIs) {
     } rows[] = {
         {ERROR_BROKEN_PIPE, WriteOutcome::reader_gone},
         {ERROR_NO_DATA, WriteOutcome::reader_gone},  // a pipe being closed
+        {ERROR_PIPE_NOT_CONNECTED, WriteOutcome::reader_gone},  // wine's word for a closed POSIX pipe
         {ERROR_DISK_FULL, WriteOutcome::failed},
         {ERROR_INVALID_HANDLE, WriteOutcome::failed},
     };

@@ -41,6 +41,7 @@ public:
         return stderr_handle;
     }
     DWORD file_type(HANDLE h) override {
+        if (h == nullptr) return FILE_TYPE_UNKNOWN;  // a standard handle that is not open
         if (h == pipe_input) return FILE_TYPE_PIPE;
         if (h == disk_input || h == disk_output) return FILE_TYPE_DISK;
         return FILE_TYPE_CHAR;
@@ -73,6 +74,14 @@ public:
         return true;
     }
     bool set_text_attribute(HANDLE, WORD a) override { attributes = a; return true; }
+    bool get_title(std::wstring& t) override {
+        t = title;
+        return true;
+    }
+    bool set_title(const std::wstring& t) override {
+        title = t;
+        return true;
+    }
     bool write_cells(HANDLE, const CHAR_INFO* cells, COORD size, SMALL_RECT& region) override {
         for (int r = region.Top; r <= region.Bottom; ++r) {
             for (int c = region.Left; c <= region.Right; ++c) {
@@ -124,6 +133,10 @@ public:
         std::string& bytes = h == pipe_input ? pipe_bytes : file_bytes;
         std::size_t& at = h == pipe_input ? pipe_at : file_at;
         if (read_fails) return false;
+        if (h == nullptr || read_error != 0) {
+            error = h == nullptr ? ERROR_INVALID_HANDLE : read_error;
+            return false;
+        }
         const std::size_t there = h == pipe_input ? pipe_arrived : bytes.size();
         read = static_cast<DWORD>(std::min<std::size_t>(size, there - at));
         bytes.copy(static_cast<char*>(into), read, at);
@@ -190,6 +203,7 @@ public:
     UINT output_cp = 850;
     CONSOLE_CURSOR_INFO cursor{25, TRUE};
     WORD attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+    std::wstring title = L"Windows PowerShell";
     int columns = 80;
     int rows = 25;
     bool interprets_vt = true;  // wine's console takes VT mode but shows the sequences as text
@@ -212,6 +226,7 @@ public:
     std::string file_bytes;
     std::size_t file_at = 0;
     bool read_fails = false;
+    DWORD read_error = 0;  // every read fails with it
     int reads = 0;
     std::vector<DWORD> read_sizes;
     int waits = 0;

@@ -122,5 +122,30 @@ TEST(RedirectedInput, AFailedReadIsAFailure) {
     EXPECT_EQ(input.read_key(keys, never), RedirectedInput::Read::failed);
 }
 
+// A standard input that is not open for reading is no input at all; a read
+// that fails otherwise is a failure.
+TEST(RedirectedInput, AnInputThatCannotBeReadIsAtItsEnd) {
+    const struct {
+        const char* name;
+        HANDLE input;
+        DWORD error;
+        RedirectedInput::Read read;
+    } rows[] = {
+        {"no handle", nullptr, 0, RedirectedInput::Read::end},
+        {"a closed descriptor under wine", testing::disk_input, ERROR_INVALID_FUNCTION, RedirectedInput::Read::end},
+        {"not open for reading", testing::pipe_input, ERROR_ACCESS_DENIED, RedirectedInput::Read::end},
+        {"a failing disk", testing::disk_input, ERROR_CRC, RedirectedInput::Read::failed},
+    };
+    for (const auto& row : rows) {
+        FakeConsole c;
+        c.pipe_cannot_tell = true;
+        c.read_error = row.error;
+        RedirectedInput input(c, row.input);
+        std::deque<KeyEvent> keys;
+        EXPECT_EQ(input.read_key(keys, never), row.read) << row.name;
+        EXPECT_TRUE(keys.empty()) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace dipcalc

@@ -42,6 +42,7 @@ std::vector<INPUT_RECORD> typed(std::string_view text) {
 class NoSpooler final : public PrintSpooler {
 public:
     bool default_printer(std::wstring&) override { return false; }
+    bool describe(const std::wstring&, PrinterDescription&) override { return false; }
     bool begin_raw_document(const std::wstring&, HANDLE&) override { return false; }
     bool write(HANDLE, const void*, DWORD, DWORD&) override { return false; }
     bool end_document(HANDLE) override { return false; }
@@ -53,12 +54,18 @@ struct Found {
     DWORD input_mode, output_mode;
     UINT output_cp;
     WORD attributes;
+    std::wstring title;
     bool operator==(const Found&) const = default;
 };
 
 Found found_in(FakeConsole& c) {
-    return {c.modes[testing::console_input], c.modes[testing::console_output], c.output_cp, c.attributes};
+    return {c.modes[testing::console_input], c.modes[testing::console_output], c.output_cp, c.attributes, c.title};
 }
+
+// The flow, seen from inside: the window's title while it runs.
+std::wstring title_seen;
+FakeConsole* running_console = nullptr;
+void look_at_the_title(Console&) { title_seen = running_console->title; }
 
 TEST(RunInConsole, ThroughVtWhereTheConsoleInterpretsIt) {
     FakeConsole c;
@@ -71,6 +78,15 @@ TEST(RunInConsole, ThroughVtWhereTheConsoleInterpretsIt) {
     EXPECT_NE(out.find("PROGRAM COMPLETED"), std::string::npos) << "the closing screen drawn at the end";
     EXPECT_EQ(c.cell_writes, 0);
     EXPECT_EQ(found_in(c), before) << "the console given back as found";
+}
+
+TEST(RunInConsole, TheWindowIsNamedDipcalcWhileItRuns) {
+    FakeConsole c;
+    running_console = &c;
+    NoSpooler spooler;
+    EXPECT_EQ(run_in_console(look_at_the_title, c, spooler), 0);
+    EXPECT_EQ(title_seen, L"dipcalc");
+    EXPECT_EQ(c.title, L"Windows PowerShell") << "the title as found";
 }
 
 TEST(RunInConsole, AsCellsWhereTheConsoleShowsTheSequences) {
@@ -113,6 +129,53 @@ TEST(RunInConsole, ABreakWaitsForAKeyOnTheConsoleOnly) {
     redirected.pipe_bytes = "12\x03";
     EXPECT_EQ(run_in_console(run_program_flow, redirected, spooler), 130);
     EXPECT_EQ(redirected.written_to(testing::console_output).find("Hit any key"), std::string::npos);
+}
+
+TEST(RunInConsole, AWindowTooSmallShowsTheNoticeWhicheverWayItDraws) {
+    for (const bool vt : {true, false}) {
+        FakeConsole c;
+        c.interprets_vt = vt;
+        c.columns = 70;
+        c.rows = 20;
+        for (const auto& r : typed(typical_pass)) c.input.push_back(r);
+        NoSpooler spooler;
+        EXPECT_EQ(run_in_console(run_program_flow, c, spooler), 0);
+        std::wstring first_row;
+        for (int column = 0; column < 60; ++column) first_row += c.buffer[{100, column}].Char.UnicodeChar;
+        const bool said = vt ? c.written_to(testing::console_output).find("at least 80x24 (this one is 70x20)") !=
+                                   std::string::npos
+                             : first_row == L"dipcalc needs a window of at least 80x24 (this one is 70x20)";
+        EXPECT_TRUE(said) << (vt ? "through VT" : "as cells");
+        EXPECT_EQ(c.written_to(testing::console_output).find("7.21"), std::string::npos) << "no cut figure";
+    }
+}
+
+// As on a POSIX system: no standard input is an input at its end, and a
+// reader gone is SIGPIPE's status.
+TEST(RunInConsole, AClosedInputOrAReaderGoneEndsAsOnAPosixSystem) {
+    const struct {
+        const char* name;
+        HANDLE input;
+        DWORD write_error;
+        int status;
+        const char* last_words;
+    } rows[] = {
+        {"standard input not open", nullptr, 0, 1, "Input past end of file in line No line number"},
+        {"a pipe whose reader closed it", testing::pipe_input, ERROR_BROKEN_PIPE, 141, nullptr},
+        {"the same as wine says it", testing::pipe_input, ERROR_PIPE_NOT_CONNECTED, 141, nullptr},
+    };
+    for (const auto& row : rows) {
+        FakeConsole c;
+        c.stdin_handle = row.input;
+        c.stdout_handle = testing::disk_output;
+        c.pipe_bytes = "50\n";
+        c.write_error = row.write_error;
+        NoSpooler spooler;
+        EXPECT_EQ(run_in_console(run_program_flow, c, spooler), row.status) << row.name;
+        if (row.last_words) {
+            EXPECT_NE(c.written_to(testing::disk_output).find(row.last_words), std::string::npos) << row.name;
+        }
+    }
 }
 
 // The report that standard output could not carry stands on standard error

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cwchar>
 #include <future>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     bool default_printer(std::wstring& name) override {
         name = printer;
         return !printer.empty();
+    }
+    bool describe(const std::wstring&, PrinterDescription& d) override {
+        d = description;
+        return true;
     }
     bool begin_raw_document(const std::wstring& name, HANDLE& job) override {
         if (refuse_documents) return false;
@@ -50,6 +55,7 @@ public:
         bool ended;
     };
     std::wstring printer = L"Office";
+    PrinterDescription description{L"USB001", L"HP LaserJet 4 PCL"};
     bool refuse_documents = false;
     bool refuse_writes = false;
     std::shared_future<void>* stall = nullptr;
@@ -62,6 +68,36 @@ TEST(SpoolerPort, NoDefaultPrinterMeansTheEchoCannotStart) {
     SharedClock clock;
     SpoolerPort port(spooler, clock);
     EXPECT_FALSE(port.open_job());
+}
+
+// A printer that makes a file would ask for its name: the echo cannot
+// start, at once rather than after the spooler's timeout.
+TEST(SpoolerPort, AVirtualDefaultPrinterMeansTheEchoCannotStart) {
+    const struct {
+        const wchar_t* port;
+        const wchar_t* driver;
+        bool starts;
+    } printers[] = {
+        {L"PORTPROMPT:", L"Microsoft Print To PDF", false},
+        {L"PORTPROMPT:", L"Microsoft XPS Document Writer v4", false},
+        {L"nul:", L"Send to Microsoft OneNote 16 Driver", false},
+        {L"Microsoft.Office.OneNote_16001.14326.21802.0_x64__8wekyb3d8bbwe_microsoft.onenoteim_S-1-5-21",
+         L"Microsoft Software Printer Driver", false},
+        {L"FILE:", L"Generic / Text Only", false},
+        {L"USB001", L"Generic / Text Only", true},
+        {L"IP_192.168.1.20", L"HP Universal Printing PCL 6", true},
+        {L"\\\\printserver\\laser", L"Kyocera FS-1020D", true},
+    };
+    for (const auto& printer : printers) {
+        FakeSpooler spooler;
+        spooler.description = {printer.port, printer.driver};
+        SharedClock clock;
+        SpoolerPort port(spooler, clock);
+        EXPECT_EQ(port.open_job(), printer.starts) << std::string(printer.driver, printer.driver + std::wcslen(printer.driver));
+        if (!printer.starts) {
+            EXPECT_TRUE(spooler.documents.empty());
+        }
+    }
 }
 
 TEST(SpoolerPort, OneRawDocumentPerJobWithEveryByteInOrder) {
