@@ -6,28 +6,12 @@
 // (nec_engine.js, in a worker) is loaded only once the check is on, and
 // never before the first screen.
 import { NecEngine } from './nec_engine.js';
+import { rememberedSwitch } from './remembered_switch.js';
 
-const storageKey = 'dipcalc.check';
 // The panel's whole check (the band and the plot's sweep) on a slow phone,
 // and the time a worker may take beyond a bound before it is ended.
 const panelBudgetMs = 20000;
 const graceMs = 1000;
-
-function remembered() {
-  try {
-    return localStorage.getItem(storageKey) === '1';
-  } catch {
-    return false; // storage switched off
-  }
-}
-
-function remember(on) {
-  try {
-    localStorage.setItem(storageKey, on ? '1' : '0');
-  } catch {
-    // not remembered, still switched
-  }
-}
 
 export class FullWaveCheck {
   #checkbox;
@@ -42,10 +26,10 @@ export class FullWaveCheck {
   constructor(elements) {
     this.#checkbox = elements.checkbox;
     this.#panel = elements;
-    const asked = new URLSearchParams(location.search).get('check');
-    this.#checkbox.checked = asked === null ? remembered() : asked === '1';
+    const state = rememberedSwitch('check');
+    this.#checkbox.checked = state.on;
     this.#checkbox.addEventListener('change', () => {
-      remember(this.#checkbox.checked);
+      state.remember(this.#checkbox.checked);
       if (this.#checkbox.checked) this.#warm();
       else this.clear();
     });
