@@ -176,8 +176,9 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
              return std::nullopt;
          },
          [&] { p.screen->set_listener(nullptr); }},
+        // The switch by value: the steps run after this function has returned.
         {"the device",
-         [&]() -> std::optional<int> {
+         [&, full_wave_check]() -> std::optional<int> {
              p.device = make_device(found, p, sys, full_wave_check);
              p.console.emplace(*p.screen, *p.device, p.step_site);
              return std::nullopt;
