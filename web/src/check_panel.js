@@ -90,8 +90,9 @@ export class FullWaveCheck {
     this.#panelUnderWay = true;
     this.#engine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs + graceMs).then((answer) => {
       this.#panelUnderWay = false;
+      if (!this.on) return; // switched off meanwhile
       if (answer.report !== undefined) this.show(answer.report, answer.svg, answer.plotText);
-      else if (!answer.error?.includes('stopped')) this.show(`No check of the whole band: ${answer.error}.\n`, '', '');
+      else if (!answer.stopped) this.show(`No check of the whole band: ${answer.error}.\n`, '', '');
     });
   }
 

@@ -14,7 +14,7 @@ export class NecEngine {
   }
 
   // The worker's answer; {timedOut: true} past timeoutMs, {error} when the
-  // worker failed or was stopped.
+  // worker failed, {error, stopped: true} when stop() ended it.
   ask(message, timeoutMs) {
     const worker = this.#start();
     const id = this.#nextId++;
@@ -39,7 +39,7 @@ export class NecEngine {
 
   // Ends what runs, as when it takes too long.
   stop() {
-    this.#fail('the engine was stopped');
+    this.#fail('the engine was stopped', { stopped: true });
   }
 
   #start() {
@@ -59,11 +59,11 @@ export class NecEngine {
     return worker;
   }
 
-  #fail(error) {
+  #fail(error, how = {}) {
     const pending = [...this.#pending.values()];
     this.#worker?.terminate();
     this.#worker = null;
     this.#pending.clear();
-    for (const done of pending) done({ error });
+    for (const done of pending) done({ error, ...how });
   }
 }
