@@ -9,7 +9,7 @@ TEST_JOBS  := $(shell echo $$(( $(JOBS) * 4 )))
 
 RUN_PACKAGES  := cmake g++ make pkg-config libncurses-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libvterm-dev libmpfr-dev libgmp-dev \
-  ncurses-term screen tmux locales
+  ncurses-term screen tmux locales nec2c
 # The real xterm on a private X server that the colour-contrast test reads.
 REAL_XTERM_PACKAGES := xvfb xterm xdotool imagemagick python3
 BENCH_PACKAGES := $(TEST_PACKAGES)

@@ -53,7 +53,9 @@ set(CPACK_PACKAGE_DESCRIPTION "A full-screen terminal calculator for shortened h
 brought back to resonance by two loading coils: it computes the inductance
 of each coil, designs a close-wound coil for it and shows an AWG
 copper-wire table. With its output redirected it writes a plain-text
-transcript, and it reads its entries from a pipe, so scripts can use it.")
+transcript, and it reads its entries from a pipe, so scripts can use it.
+With nec2c installed it also checks a design with the NEC-2 engine: the
+coil that really makes the modelled antenna resonant, and its SWR band.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The folders of the package are rwxr-xr-x whatever the packager's umask.
@@ -63,4 +65,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The full-wave check runs the NEC-2 engine when it is installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS nec2c)
 include(CPack)

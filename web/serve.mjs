@@ -139,7 +139,12 @@ export function serveSite(siteDir, port, host = '127.0.0.1') {
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, host, () => done(server));
+    server.listen(port, host, () => {
+      // Listening, a failure to take a connection (too many open files) is said, not fatal.
+      server.off('error', fail);
+      server.on('error', (error) => console.error(`dipcalc: ${error.message}`));
+      done(server);
+    });
   });
 }
 

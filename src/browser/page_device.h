@@ -22,10 +22,6 @@ public:
     PageDevice(Display& display, PrinterEcho& printer, const ErrorSite& step_site)
         : HostDevice(display, printer, step_site) {}
 
-    // With the page's switch on: the dipole screen's row (the page's worker
-    // then fills the panel under the screen by itself). Keys typed
-    // meanwhile are kept; a break ends it.
-    std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) override;
 
     // The page shows and says "Paused" while the program stands still.
     void set_pause_mode(bool on) override;

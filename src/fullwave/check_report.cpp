@@ -125,8 +125,8 @@ std::string check_row(const CheckFigures& c) {
     } else {
         row += fixed_text(c.resonant_uH, 2) + " uHy RESONATES" + at_F;
     }
-    row += "; THE " + shown_formula(c) + " uHy COIL ";
-    row += c.formula_resonance_MHz ? "AT " + fixed_text(*c.formula_resonance_MHz, 2) + " MHz" : "DOES NOT RESONATE NEAR F";
+    row += "; THE " + shown_formula(c) + " uHy COIL";
+    row += c.formula_resonance_MHz ? " AT " + fixed_text(*c.formula_resonance_MHz, 2) + " MHz" : ": NO RESONANCE NEAR F";
     return fitted(row);
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr double metres_per_foot = 0.3048;
 constexpr double metres_per_inch = 0.0254;
+constexpr double metres_per_wavelength_at_1_MHz = 299.792458;
 // The kernels' shortest segment, in radii: the thin-wire kernel's and the
 // extended kernel's.
 constexpr double thin_wire_radii = 8;
@@ -89,10 +90,13 @@ std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model
     base.radius_m = model.D_in * metres_per_inch / 2;
     base.coil_m = model.B_ft * metres_per_foot;
     if (base.coil_m >= base.half_length_m) return ModelRefusal{"B must be less than A/2: the coils would be off the wire"};
+    if (2 * base.half_length_m > metres_per_wavelength_at_1_MHz / model.F_MHz)
+        return ModelRefusal{"A is longer than a wavelength: the check models a shortened dipole"};
     if (model.height_ft && *model.height_ft * metres_per_foot <= base.radius_m)
         return ModelRefusal{"the wire would touch the ground at that height"};
 
     const double wanted = 2 * base.half_length_m / segments;
+    std::optional<DipoleLayout> thickest;  // the extended kernel's layout, when it was too short somewhere
     for (const double radii : {thin_wire_radii, extended_kernel_radii}) {
         const double target = std::max(wanted, radius_margin * radii * base.radius_m);
         std::optional<DipoleLayout> layout = laid_out(base, target);
@@ -100,13 +104,18 @@ std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model
         layout->extended_kernel = radii == extended_kernel_radii;
         const bool enough = layout->total_segments() >= std::min(segments, fewest_segments);
         if (enough && shortest_segment_m(*layout) >= radii * base.radius_m) return *layout;
+        if (enough) thickest = layout;
     }
     const double thickest_in = 2 * (2 * base.half_length_m / fewest_segments) / (radius_margin * extended_kernel_radii) /
                                metres_per_inch;
-    if (model.D_in >= thickest_in)
+    if (!thickest)
         return ModelRefusal{"the conductor is too thick for a thin-wire model of this length: D under " +
                             fixed_text(thickest_in, 2) + " in"};
-    return ModelRefusal{"the conductor is too thick for a thin-wire model with a coil this close to the centre or the end"};
+    // The feed and coil segments are B long at most.
+    if (thickest->feed_segment_m < extended_kernel_radii * base.radius_m)
+        return ModelRefusal{"B is too close to the centre for this conductor: 0 or at least " +
+                            fixed_text(extended_kernel_radii * base.radius_m / metres_per_foot + 0.005, 2) + " ft"};
+    return ModelRefusal{"the coils are too close to the ends of the wire for this conductor"};
 }
 
 std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<const double> frequencies_MHz) {
@@ -147,6 +156,7 @@ std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<con
     } else {
         for (const int coil_tag : coil_tags) deck += load_card(coil_tag, coil, 1);
     }
+    deck += "PT -1 0 0 0\n";  // the input impedance is all that is read: no table of currents
     deck += "EX 0 " + std::to_string(feed_tag) + " 1 0 1 0\n";
     for (const double f : frequencies_MHz) deck += "FR 0 1 0 0 " + general_text(f, 12) + " 0\nXQ\n";
     deck += "EN\n";

@@ -18,7 +18,11 @@ constexpr double resonant_within_ohm = 1e-3;
 constexpr int verifying_runs = 6;
 constexpr double swr_reference_ohm = 50;
 constexpr double reflection_at_swr2 = 1.0 / 3;  // SWR 2
-constexpr int sweep_points = 21;
+// The plot's points for each coil: each is one more solve of the wire.
+constexpr int sweep_points = 9;
+// The searches stop within this fraction of F: 70 Hz at 7 MHz, under the
+// report's last digit.
+constexpr double search_tolerance = 1e-5;
 
 // Stops the check: caught once, at its top, and handed back as a value.
 struct Stopped {
@@ -122,7 +126,6 @@ Resonance resonant_reactance(Runs& runs, double F, double x_formula, Complex z_f
 // closes in by regula falsi (Illinois). nullopt: none within `reach` of F.
 template <class G>
 std::optional<double> crossing(double F, double g_at_F, int direction, double first_step, double reach, G g) {
-    constexpr double tolerance = 1e-6;  // of F
     double near_f = F, near_g = g_at_F;
     double distance = first_step * F;
     double far_f = 0, far_g = 0;
@@ -143,10 +146,13 @@ std::optional<double> crossing(double F, double g_at_F, int direction, double fi
         distance = next;
     }
     int kept_side = 0;
-    for (int i = 0; i < 40 && std::abs(far_f - near_f) > tolerance * F; ++i) {
+    double previous = far_f;
+    for (int i = 0; i < 40 && std::abs(far_f - near_f) > search_tolerance * F; ++i) {
         const double f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
         const double value = g(f);
-        if (value == 0) return f;
+        // The estimates settle long before the bracket closes on both sides.
+        if (value == 0 || std::abs(f - previous) < search_tolerance * F) return f;
+        previous = f;
         if ((value > 0) == (far_g > 0)) {
             far_f = f;
             far_g = value;
@@ -168,18 +174,34 @@ std::optional<double> formula_resonance(Runs& runs, const DipoleModel& m, CoilLo
                     [&](double f) { return runs.at(formula_part, f).imag(); });
 }
 
-std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel& m, CoilLoad resonant_part,
-                                                   Complex z_at_F) {
-    const double at_F = reflection(z_at_F) - reflection_at_swr2;
-    if (at_F >= 0) return std::nullopt;
-    const auto g = [&](double f) { return reflection(runs.at(resonant_part, f)) - reflection_at_swr2; };
-    const auto low = crossing(m.F_MHz, at_F, -1, 0.005, 0.5, g);
-    const auto high = crossing(m.F_MHz, at_F, 1, 0.005, 0.5, g);
-    if (!low || !high) return std::nullopt;
-    return std::pair{*low, *high};
+// The reactance at which a resistance r has SWR 2 on 50 ohm: from
+// 9 |Z - 50|^2 = |Z + 50|^2, x^2 = ((r + 50)^2 - 9 (r - 50)^2) / 8.
+double reactance_at_swr2(double r) {
+    const double x2 = ((r + swr_reference_ohm) * (r + swr_reference_ohm) -
+                       9 * (r - swr_reference_ohm) * (r - swr_reference_ohm)) / 8;
+    return std::sqrt(std::max(0.0, x2));
 }
 
-// 21 frequencies around F wide enough to show both resonances and the band.
+// The band's edges: where the reactance, nearly straight in frequency
+// near resonance, reaches the SWR 2 reactance of the resistance there
+// (negative below F, positive above), which few runs find.
+std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel& m, CoilLoad resonant_part,
+                                                   Complex z_at_F) {
+    if (reflection(z_at_F) >= reflection_at_swr2) return std::nullopt;
+    std::optional<double> edges[2];
+    for (const int side : {-1, 1}) {
+        const auto g = [&, side](double f) {
+            const Complex z = runs.at(resonant_part, f);
+            return z.imag() - side * reactance_at_swr2(z.real());
+        };
+        const double at_F = z_at_F.imag() - side * reactance_at_swr2(z_at_F.real());
+        edges[side > 0] = crossing(m.F_MHz, at_F, side, 0.005, 0.5, g);
+    }
+    if (!edges[0] || !edges[1]) return std::nullopt;
+    return std::pair{*edges[0], *edges[1]};
+}
+
+// Frequencies around F wide enough to show both resonances and the band.
 std::vector<SwrPoint> swr_sweep(Runs& runs, const CheckFigures& c, CoilLoad formula_part, CoilLoad resonant_part) {
     const double F = c.model.F_MHz;
     double away = 0;

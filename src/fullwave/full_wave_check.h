@@ -53,7 +53,7 @@ struct CheckFailure {
 struct CheckOptions {
     int segments = target_segments;
     bool band = true;   // the 2:1 SWR band's search (a dozen runs)
-    bool sweep = true;  // the SWR sweep for the plot (two runs of 21 frequencies)
+    bool sweep = true;  // the SWR sweep for the plot (two runs of 9 frequencies)
 };
 
 // The standing-wave ratio of an impedance on a 50 ohm line (infinite for a

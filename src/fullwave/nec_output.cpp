@@ -1,11 +1,9 @@
 #include "fullwave/nec_output.h"
 
-#include <charconv>
+#include "fullwave/number_text.h"
+
+#include <cstdlib>
 #include <optional>
-#if !defined(__cpp_lib_to_chars)
-#include <locale>
-#include <sstream>
-#endif
 
 namespace dipcalc {
 
@@ -31,25 +29,40 @@ private:
     std::string_view rest_;
 };
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number at the start of `text` after blanks, as nec2c prints them
+// (-1.2345E+01), taken off the text. Its few digits make an exact integer,
+// scaled by one division or multiplication by an exact power of ten: the
+// value strtod gives, without its locale.
 std::optional<double> number_at(std::string_view& text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) return std::nullopt;
-    text.remove_prefix(start);
-    double value = 0;
-#if defined(__cpp_lib_to_chars)
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{}) return std::nullopt;
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-#else
-    // The page's libc++ (13) has no floating-point from_chars: a stream in
-    // the classic locale reads the same numbers.
-    const std::string_view field = text.substr(0, text.find(' '));
-    std::istringstream in{std::string(field)};
-    in.imbue(std::locale::classic());
-    if (!(in >> value)) return std::nullopt;
-    text.remove_prefix(in.eof() ? field.size() : static_cast<std::size_t>(in.tellg()));
-#endif
-    return value;
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return std::nullopt;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    double digits = 0;
+    int exponent = 0;
+    int count = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i, ++count) digits = digits * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && is_digit(text[i]); ++i, ++count, --exponent) digits = digits * 10 + (text[i] - '0');
+    }
+    if (count == 0 || count > 15) return std::nullopt;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        const bool negative_exponent = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        int written = 0;
+        int places = 0;
+        for (; i < text.size() && is_digit(text[i]) && places < 4; ++i, ++places) written = written * 10 + (text[i] - '0');
+        if (places == 0) return std::nullopt;
+        exponent += negative_exponent ? -written : written;
+    }
+    if (i < text.size() && text[i] != ' ') return std::nullopt;
+    text.remove_prefix(i);
+    const double scale = power_of_ten(std::abs(exponent));
+    const double value = exponent < 0 ? digits / scale : digits * scale;
+    return negative ? -value : value;
 }
 
 // A row of the input table: tag, segment, voltage, current, impedance, ...
@@ -78,6 +91,7 @@ std::string last_words(std::string_view text) {
         if (!trimmed(*line).empty()) last = trimmed(*line);
     }
     if (last.empty()) return "nec2c wrote nothing";
+    if (last.rfind("nec2c", 0) == 0) return std::string(last.substr(0, 120));  // its own words, named
     return "nec2c: " + std::string(last.substr(0, 120));
 }
 

@@ -94,6 +94,7 @@ public:
         return true;
     }
     bool exited_well() const { return status_ != -1 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+    int killed_by() const { return status_ != -1 && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
 
 private:
     int status_ = -1;
@@ -188,25 +189,35 @@ NecReply Nec2cEngine::run(std::string_view deck) {
 
     std::string errors;
     bool errors_open = true;
+    // Takes what nec2c wrote on its standard error, waiting at most `wait_ms`.
+    const auto take_errors = [&](int wait_ms) {
+        pollfd watched{reader.get(), POLLIN, 0};
+        if (!errors_open || ::poll(&watched, 1, wait_ms) <= 0) return false;
+        char buffer[1024];
+        const ssize_t n = ::read(reader.get(), buffer, sizeof buffer);
+        if (n > 0 && errors.size() < most_stderr_bytes) errors.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) errors_open = false;
+        return n > 0;
+    };
     while (!child.reap(WNOHANG)) {
         const long long left = deadline - now_ms();
         if (left <= 0) return {S::timed_out, {}};
         if (keep_going_ && !keep_going_()) return {S::interrupted, {}};
-        int wait = static_cast<int>(std::min<long long>(left, keep_going_ ? hook_interval_ms : left));
+        const int wait = static_cast<int>(std::min<long long>(left, keep_going_ ? hook_interval_ms : left));
         // Once nec2c closed its output only its end is awaited, briefly each time.
-        if (!errors_open) wait = std::min(wait, 2);
-        pollfd watched{reader.get(), POLLIN, 0};
-        const int ready = errors_open ? ::poll(&watched, 1, wait) : (::poll(nullptr, 0, wait), 0);
-        if (ready > 0) {
-            char buffer[1024];
-            const ssize_t n = ::read(reader.get(), buffer, sizeof buffer);
-            if (n > 0 && errors.size() < most_stderr_bytes) errors.append(buffer, static_cast<std::size_t>(n));
-            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) errors_open = false;
+        if (errors_open) {
+            take_errors(wait);
+        } else {
+            ::poll(nullptr, 0, std::min(wait, 2));
         }
+    }
+    // What it wrote just before it ended.
+    while (take_errors(0)) {
     }
     std::string output = read_file(folder.output());
     if (child.exited_well() && !output.empty()) return {S::ok, std::move(output)};
     if (!output.empty()) return {S::failed, std::move(output)};
+    if (const int signal = child.killed_by()) return {S::failed, "nec2c was killed by signal " + std::to_string(signal)};
     return {S::failed, errors.empty() ? std::string("nec2c failed") : first_line(errors)};
 }
 

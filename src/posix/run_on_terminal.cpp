@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "posix/descriptor_output.h"
 #include "posix/found_at_start.h"
 #include "posix/lp_printer.h"
+#include "posix/nec2c_engine.h"
 #include "posix/piped_device.h"
 #include "posix/signalled_device.h"
 #include "posix/signals.h"
@@ -96,9 +98,8 @@ std::unique_ptr<Display> make_display(const FoundAtStart& found, ConsoleParts& p
     return std::make_unique<TranscriptDisplay>(*p.out, *p.transcript);
 }
 
-std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys,
-                                             bool full_wave_check) {
-    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site, full_wave_check};
+std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
+    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site};
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
     device->read_characters_in(found.characters);
@@ -179,7 +180,11 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
         // The switch by value: the steps run after this function has returned.
         {"the device",
          [&, full_wave_check]() -> std::optional<int> {
-             p.device = make_device(found, p, sys, full_wave_check);
+             p.device = make_device(found, p, sys);
+             if (full_wave_check)
+                 p.device->check_full_waves([](int budget_ms, std::function<bool()> keep_going) {
+                     return std::make_unique<Nec2cEngine>(budget_ms, std::move(keep_going));
+                 });
              p.console.emplace(*p.screen, *p.device, p.step_site);
              return std::nullopt;
          },

@@ -25,7 +25,6 @@ struct DeviceParts {
     TerminalSession& session;
     PrinterEcho& printer;
     const ErrorSite& step_site;
-    bool full_wave_check = false;  // the dipole screen's row checked by nec2c (--check)
 };
 
 // The base of the POSIX host's devices, named for what sets it apart from
@@ -36,13 +35,7 @@ public:
         : HostDevice(parts.display, parts.printer, parts.step_site),
           sys_(parts.sys),
           signals_(parts.signals),
-          session_(parts.session),
-          full_wave_check_(parts.full_wave_check) {}
-
-    // With --check: nec2c checks the dipole while the keys typed meanwhile
-    // are collected; a break stops it. The requests that came wait for the
-    // next step's break poll.
-    std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) override;
+          session_(parts.session) {}
 
     // At the start, with standard output on the same terminal that draws:
     // the keyboard's protocols agreed with the terminal. Only a terminal has
@@ -69,7 +62,6 @@ private:
     SignalSet with_resizes_settled(SignalSet seen);
 
     bool own_stop_continued_ = false;
-    bool full_wave_check_;
 };
 
 }  // namespace dipcalc

@@ -78,6 +78,11 @@ std::string help_text(std::string_view version, std::string_view scripted_exampl
            "with standard input redirected it reads one entry per line, for example:\n"
            "  " + std::string(scripted_example) + "\n"
            "\n"
+           "dipcalc check A B D F checks one dipole (the dipole screen's entries) with the\n"
+           "NEC-2 engine, nec2c: the coil that really resonates, the feed point and the\n"
+           "SWR band; --json, --svg FILE and --height FT as the manual says. --check\n"
+           "shows that check on the dipole screen.\n"
+           "\n"
            "Exit status: " + std::string(statuses) + "\n";
 }
 

@@ -13,8 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "console/endings.h"
+#include "fullwave/nec_engine.h"
 #include "terminal/keys/keyboard_device.h"
 #include "terminal/keys/redirected_lines.h"
 #include "terminal/output/printer_echo.h"
@@ -46,6 +49,17 @@ public:
     // byte: the beeps of one redirected line are one.
     void beep() final;
 
+    // This host's engine for one full-wave check: at most `budget_ms` for
+    // the whole check, asking `keep_going` every few milliseconds while a
+    // run lasts (false breaks it off).
+    using NecEngines = std::function<std::unique_ptr<NecEngine>(int budget_ms, std::function<bool()> keep_going)>;
+    // With --check: the dipole screen's design is checked by these engines.
+    void check_full_waves(NecEngines engines) { nec_engines_ = std::move(engines); }
+    // The screen is shown, then the check runs for at most 2 s while keys
+    // and requests are collected; a break request or a typed Ctrl+C stops
+    // it. The requests wait for the next step's break poll.
+    std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) final;
+
 protected:
     // The host's hook: waits at most `timeout_ms` (0: not at all; -1: until
     // something comes) for its input, or for what else reaches the program,
@@ -75,6 +89,7 @@ private:
     bool ending_ = false;
     bool input_ended_ = false;
     ShownScreen shown_;  // what the last wait showed
+    NecEngines nec_engines_;  // none: no full-wave check
 };
 
 }  // namespace dipcalc

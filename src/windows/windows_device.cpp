@@ -1,33 +1,50 @@
 #include "windows/windows_device.h"
 
-#include "terminal/full_wave_row.h"
+#include <memory>
+
 #include "windows/console_output.h"
 
 namespace dipcalc {
 
 namespace {
 
-// The check row's bound, every run of nec2c included.
-constexpr DWORD check_row_bound_ms = 2000;
+// nec2c.exe for one check, each run watched by the device.
+class ConsoleCheckEngine final : public NecEngine, public ChildWatch {
+public:
+    ConsoleCheckEngine(WindowsDevice& device, const std::wstring& engine, int budget_ms,
+                       std::function<bool()> keep_going)
+        : device_(device), keep_going_(std::move(keep_going)), engine_(engine, *this) {
+        engine_.limit_runs_to(static_cast<DWORD>(budget_ms));
+    }
+    NecReply run(std::string_view deck) override { return engine_.run(deck); }
+    End wait_for_child(HANDLE process, DWORD timeout_ms) override {
+        return device_.wait_for_child(process, timeout_ms, keep_going_);
+    }
+
+private:
+    WindowsDevice& device_;
+    std::function<bool()> keep_going_;
+    NecChildProcess engine_;
+};
 
 }  // namespace
 
-std::optional<std::string> WindowsDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
-    if (!check_engine_) return std::nullopt;
-    display_.show(screen, false);  // the inductance, while the check runs
-    check_engine_->limit_runs_to(check_row_bound_ms);
-    return full_wave_row(dipole, *check_engine_);
+void WindowsDevice::check_with(std::wstring engine) {
+    check_full_waves([this, engine = std::move(engine)](int budget_ms, std::function<bool()> keep_going) {
+        return std::make_unique<ConsoleCheckEngine>(*this, engine, budget_ms, std::move(keep_going));
+    });
 }
 
-ChildWatch::End WindowsDevice::wait_for_child(HANDLE process, DWORD timeout_ms) {
+ChildWatch::End WindowsDevice::wait_for_child(HANDLE process, DWORD timeout_ms,
+                                              const std::function<bool()>& keep_going) {
     const unsigned long long until = api_.now_ms() + timeout_ms;
     for (unsigned long long now = api_.now_ms(); now < until; now = api_.now_ms()) {
-        if (input_.break_waiting()) return End::interrupted;  // also one that came before the run
+        if (!keep_going()) return ChildWatch::End::interrupted;  // also a break that came before the run
         const DWORD seen = wait_beside_child(process, static_cast<DWORD>(until - now));
-        if (seen == WAIT_OBJECT_0) return End::exited;
+        if (seen == WAIT_OBJECT_0) return ChildWatch::End::exited;
         if (seen == WAIT_FAILED) break;  // killed as if past its time
     }
-    return input_.break_waiting() ? End::interrupted : End::timed_out;
+    return keep_going() ? ChildWatch::End::timed_out : ChildWatch::End::interrupted;
 }
 
 DWORD WindowsDevice::wait_beside_child(HANDLE process, DWORD timeout_ms) {

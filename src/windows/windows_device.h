@@ -5,7 +5,7 @@
 // bytes of a redirected standard input.
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 
 #include "console/endings.h"
@@ -27,7 +27,7 @@ struct WindowsDeviceParts {
     const ErrorSite& step_site;  // where a device failure is reported
 };
 
-class WindowsDevice : public HostDevice, public ChildWatch {
+class WindowsDevice : public HostDevice {
 public:
     explicit WindowsDevice(const WindowsDeviceParts& parts)
         : HostDevice(parts.display, parts.printer, parts.step_site),
@@ -39,10 +39,10 @@ public:
     virtual void give_back_unread_input() {}
 
     // The dipole screen's full-wave check (--check), through nec2c.exe at `engine`.
-    void check_with(std::wstring engine) { check_engine_.emplace(std::move(engine), *this); }
-    std::optional<std::string> full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) override;
-    // The child's run ends early at a break; control events count meanwhile.
-    End wait_for_child(HANDLE process, DWORD timeout_ms) override;
+    void check_with(std::wstring engine);
+    // Waits for nec2c's child with the input, taken meanwhile; `keep_going`,
+    // asked at every wake, breaks the run off by saying false.
+    ChildWatch::End wait_for_child(HANDLE process, DWORD timeout_ms, const std::function<bool()>& keep_going);
 
 protected:
     // Ctrl+Break from the control event is the key (a second one of one
@@ -62,7 +62,6 @@ protected:
 
 private:
     BreakPresses presses_;
-    std::optional<NecChildProcess> check_engine_;
 };
 
 }  // namespace dipcalc

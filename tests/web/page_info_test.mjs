@@ -23,6 +23,7 @@ test('opened from a file the page says it must be served over HTTP, and how', as
   assert.match(status, /must be served over HTTP/);
   assert.match(status, /make serve-web/);
   assert.doesNotMatch(status, /Reload the page/);
+  assert.equal(await page.textContent('#announcements'), status, 'the advice is not said');
   await page.close();
 });
 

@@ -43,17 +43,24 @@ const spoken = [
   { name: 'the next prompt, not the typed digits', answers: ['50'], says: /^50\nB = LENGTH IN FEET \?$/ },
   { name: 'a refused entry', answers: ['ABC'], says: /^ABC\nRedo from start\nENTER: A = LENGTH IN FEET .*\?$/ },
   { name: 'the result lines', answers: typicalPass, says: /^7\.15\nTHE INDUCTANCE FOR EACH COIL IS \.\.\. \(L=\) 7\.21 uHy\n/ },
+  { name: 'a second chance, not the empty entry', answers: [''], says: /^LENGTH MUST BE NON-ZERO = \?$/ },
+  // The table scrolls up by two rows: what scrolled is not new.
+  { name: 'a refused line at the wire table, only what is new', answers: [...typicalPass, '3', 'ABC'], says: /^ABC\nRedo from start\n\?$/ },
+  // 14 columns are left after the prompt: the entry wraps onto the next row.
+  { name: 'the whole value of an entry that wrapped', answers: ['1234567890123456789'], says: /^1234567890123456789\nB = LENGTH IN FEET \?$/ },
+  { name: 'the prompt, not an entry that wraps onto the next row', answers: [], types: '1234567890123456789', says: /ENTER: A = LENGTH IN FEET \(LESS THAN 1\/2 WAVE\) \?$/ },
 ];
 
 for (const s of spoken) {
   test(`the live region reads out ${s.name}`, async () => {
     const calc = await openCalculator(session);
     await calc.answer(...s.answers);
-    await calc.page.keyboard.type('12'); // what is typed is not read out again
+    const typed = s.types ?? '12';
+    await calc.page.keyboard.type(typed); // what is typed is not read out again
     await calc.page.waitForTimeout(100);
     const said = await announcements(calc.page);
     assert.match(said.at(-1) ?? '', s.says, JSON.stringify(said));
-    assert.ok(!said.some((text) => text.endsWith('? 1') || text.endsWith('? 12')), JSON.stringify(said));
+    assert.ok(!said.some((text) => /\d$/.test(text) && typed.startsWith(text.match(/\d+$/)[0])), JSON.stringify(said));
     await calc.page.close();
   });
 }
@@ -164,17 +171,19 @@ test('a banner is said once in a run; the value an entry took is said', async ()
   await calc.page.close();
 });
 
-test('the reader view shows the wire table as a table of one row per gauge, 1 to 32', async () => {
+test('the reader view shows the wire table as a table of one row per gauge, 1 to 32, with turns per inch', async () => {
   const calc = await openCalculator(session, { address: '?reader=1' });
   await calc.answer('50', '10', '0.0641', '7.15', '3');
   const table = calc.page.locator('#screen table');
-  assert.deepEqual(await table.locator('thead th').allTextContents(), ['Gauge (AWG)', 'Bare diameter (mils)', 'Coated diameter (mils)']);
+  assert.deepEqual(await table.locator('thead th').allTextContents(),
+    ['Gauge (AWG)', 'Bare diameter (mils)', 'Coated diameter (mils)', 'Close-wound turns per inch']);
   const rows = await table.locator('tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
   assert.deepEqual(rows.map((r) => r[0]), Array.from({ length: 32 }, (_, i) => String(i + 1)));
-  assert.deepEqual(rows[0], ['1', '289.3', 'none']);
-  assert.deepEqual(rows[13], ['14', '64.1', '66.7']);
-  assert.deepEqual(rows[31], ['32', '8.0', '8.8']);
-  assert.match(await calc.page.locator('#screen').ariaSnapshot(), /row "14 64\.1 66\.7"/);
+  // Turns per inch of the coated wire, or of the bare where there is no coated value.
+  assert.deepEqual(rows[0], ['1', '289.3', 'none', '3.5']);
+  assert.deepEqual(rows[13], ['14', '64.1', '66.7', '15.0']);
+  assert.deepEqual(rows[31], ['32', '8.0', '8.8', '113.6']);
+  assert.match(await calc.page.locator('#screen').ariaSnapshot(), /row "14 64\.1 66\.7 15\.0"/);
   await calc.page.close();
 });
 

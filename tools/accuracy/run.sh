@@ -1,7 +1,8 @@
 #!/bin/sh
 # Reruns the loading-coil accuracy measurement from the top of the worktree:
-# installs nec2c when missing, builds the calculator, measures the grid and
-# writes results.csv, summary.txt and model_checks.txt next to this script.
+# installs nec2c when missing, builds the calculator, measures the grid with
+# its full-wave check and writes results.csv and summary.txt next to this
+# script.
 set -e
 here=$(dirname "$0")
 top=$(cd "$here/../.." && pwd)
@@ -14,4 +15,3 @@ cmake --build --preset run --target dipcalc
 jobs=${JOBS:-6}
 python3 tools/accuracy/measure.py --binary build/run/dipcalc --jobs "$jobs"
 python3 tools/accuracy/summarize.py
-python3 tools/accuracy/model_checks.py --jobs "$jobs"

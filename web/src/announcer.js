@@ -42,6 +42,7 @@ export class Announcer {
   reset() {
     this.seen = [];
     this.entryRow = -1;
+    this.cursorRow = -1;
     this.saidOnce = new Set();
   }
 
@@ -53,7 +54,6 @@ export class Announcer {
     const items = screenItems(rows);
     const lines = this.changes(rows, items, cursor);
     this.seen = rows;
-    this.entryRow = cursor.row;
     this.view?.show(items);
     if (lines.length > 0) this.say(lines.join('\n'));
   }
@@ -63,23 +63,45 @@ export class Announcer {
     const shift = scrolledBy(this.seen, rows, regionRows);
     const before = (y) => (y < regionRows ? this.seen[y + shift] : this.seen[y]) ?? '';
     const changed = (y) => rows[y] !== before(y);
-    // The row of the entry the last wait was in, where it is now.
+    // The first row of the entry the last wait was in, where it is now; it
+    // stays the entry's row while the typing wraps onto the rows below.
     const entry = this.entryRow - shift;
-    if (this.typing(rows, before, changed, entry, cursor)) return [];
+    const typing = this.typing(rows, before, changed, entry, cursor);
+    const finished = typing ? null : this.finishedEntry(rows, before, entry, this.cursorRow - shift, cursor);
+    this.entryRow = typing ? entry : cursor.row;
+    this.cursorRow = cursor.row;
+    if (typing) return [];
     const lines = [];
     for (const item of items) {
-      if (!item.rows.some((y) => changed(y) || (y === entry && y !== cursor.row))) continue;
+      const y = item.rows[0];
+      if (finished && y === finished.first) {
+        const value = words(valueOf(rows.slice(finished.first, finished.last + 1).join('')));
+        if (value !== '') lines.push(value);
+        continue;
+      }
+      if (finished && y > finished.first && y <= finished.last) continue; // said with its entry
+      if (!item.rows.some(changed)) continue;
       if (item.kind === 'banner' || item.kind === 'picture') {
         if (!this.saidOnce.has(item.text)) lines.push(item.text);
         this.saidOnce.add(item.text);
       } else if (item.kind === 'table') {
         lines.push(item.text);
       } else {
-        const line = this.rowWords(rows[item.rows[0]], before(item.rows[0]), item.rows[0] === cursor.row ? cursor.column : null);
+        const line = this.rowWords(rows[y], before(y), y === cursor.row ? cursor.column : null);
         if (line !== '') lines.push(line);
       }
     }
     return lines;
+  }
+
+  // The entry the last wait was in, when Enter has finished it: still there
+  // with its prompt, the cursor gone on below it. Its rows, first to last
+  // (the typing may have wrapped onto the rows below the prompt's).
+  finishedEntry(rows, before, first, last, cursor) {
+    if (first < 0 || last < first || cursor.row <= last) return null;
+    const prompt = promptOf(rows[first]);
+    if (prompt === null || prompt !== promptOf(before(first))) return null;
+    return { first, last };
   }
 
   // A row of text: the cursor's row up to its prompt (what is typed the

@@ -155,6 +155,7 @@ async function startRun() {
     statusLine.textContent = 'This page must be served over HTTP: the browser does not run its program from a file. '
       + 'Run "make serve-web" in the source folder and open http://127.0.0.1:8080/, '
       + 'or serve the site folder (build/web) with any static web server.';
+    announcer.say(statusLine.textContent); // the status line is no live region: one voice
     return;
   }
   running = true;
@@ -176,6 +177,7 @@ async function startRun() {
   } catch (error) {
     // Nothing ran: the status stays null, and a reload is the way on.
     statusLine.textContent = `The program could not be loaded (${error.message}). Reload the page to try again.`;
+    announcer.say(statusLine.textContent);
     return;
   }
   await createDipcalc({

@@ -1,12 +1,18 @@
 // The screen for a screen reader, beside the drawn one: its items in words
-// as a list, the wire table as a table of one row per gauge. The announcer
+// as a list, the wire table as a table of one row per gauge (with the turns
+// per inch a close-wound coil gets of it, which a sighted user reads off
+// the diameters at a glance). The announcer
 // brings it up to date just before it speaks, so that what is said is there
 // to walk through. It is in the accessibility tree only while the "Screen
 // reader" switch is on. xterm.js's own rows (brought up to date a second
 // late) and its live region (which reads the drawing, and interrupts) are
 // kept out of the tree: the page speaks with one voice.
 
-const columns = ['Gauge (AWG)', 'Bare diameter (mils)', 'Coated diameter (mils)'];
+const columns = ['Gauge (AWG)', 'Bare diameter (mils)', 'Coated diameter (mils)', 'Close-wound turns per inch'];
+
+// Turn against turn, an inch holds 1000 mils of wire: of the coated
+// diameter where the table gives one (enamelled wire), else of the bare.
+const turnsPerInch = (size) => (1000 / Number(size.coated === '-' ? size.bare : size.coated)).toFixed(1);
 
 function wireTable(sizes) {
   const table = document.createElement('table');
@@ -27,6 +33,7 @@ function wireTable(sizes) {
     row.append(gauge);
     row.insertCell().textContent = size.bare;
     row.insertCell().textContent = size.coated === '-' ? 'none' : size.coated;
+    row.insertCell().textContent = turnsPerInch(size);
   }
   return table;
 }

@@ -30,13 +30,14 @@ const pictureRow = /<-+ [AB] -+>|\|\/+\||COIL L\s+D= DIAMETER/;
 
 const bannerRow = /\* \* \*/;
 
-const tableHead = /\u2502/;
+// The wire table's rows, its heading's too, have the box bar in column 40.
+const tableBar = (row) => row[39] === '\u2502';
 const tableRow = /^\s*(\d+)\s+(\d+\.\d)\s+(\d+\.\d|-)\s+\u2502\s+(\d+)\s+(\d+\.\d)\s+(\d+\.\d|-)\s*$/;
 
 function kindOf(row) {
   if (bannerRow.test(row)) return 'banner';
   if (pictureRow.test(row)) return 'picture';
-  if (tableHead.test(row)) return 'table';
+  if (tableBar(row)) return 'table';
   return 'text';
 }
 
@@ -55,7 +56,7 @@ function wireSizes(rows) {
 function tableWords(sizes) {
   if (sizes.length === 0) return 'The wire table.';
   return `The wire table: AWG gauges ${sizes[0].gauge} to ${sizes.at(-1).gauge}, `
-    + 'each with its bare and coated diameter in mils, as a table of one row per gauge.';
+    + 'each with its bare and coated diameter in mils and its close-wound turns per inch, as a table of one row per gauge.';
 }
 
 // The screen as items, top to bottom: each a run of rows (0-based numbers)
