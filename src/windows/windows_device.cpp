@@ -1,7 +1,6 @@
 #include "windows/windows_device.h"
 
-#include <memory>
-
+#include "terminal/full_wave_row.h"
 #include "windows/console_output.h"
 
 namespace dipcalc {
@@ -12,8 +11,8 @@ namespace {
 class ConsoleCheckEngine final : public NecEngine, public ChildWatch {
 public:
     ConsoleCheckEngine(WindowsDevice& device, const std::wstring& engine, int budget_ms,
-                       std::function<bool()> keep_going)
-        : device_(device), keep_going_(std::move(keep_going)), engine_(engine, *this) {
+                       const std::function<bool()>& keep_going)
+        : device_(device), keep_going_(keep_going), engine_(engine, *this) {
         engine_.limit_runs_to(static_cast<DWORD>(budget_ms));
     }
     NecReply run(std::string_view deck) override { return engine_.run(deck); }
@@ -23,15 +22,19 @@ public:
 
 private:
     WindowsDevice& device_;
-    std::function<bool()> keep_going_;
+    const std::function<bool()>& keep_going_;
     NecChildProcess engine_;
 };
 
 }  // namespace
 
 void WindowsDevice::check_with(std::wstring engine) {
-    check_full_waves([this, engine = std::move(engine)](int budget_ms, std::function<bool()> keep_going) {
-        return std::make_unique<ConsoleCheckEngine>(*this, engine, budget_ms, std::move(keep_going));
+    check_full_waves([this, engine = std::move(engine)](const DesignedDipole& dipole, int budget_ms,
+                                                        const std::function<void()>& begin,
+                                                        const std::function<bool()>& keep_going) {
+        begin();
+        ConsoleCheckEngine check(*this, engine, budget_ms, keep_going);
+        return std::optional<std::string>(full_wave_row(dipole, check));
     });
 }
 
