@@ -35,7 +35,7 @@ TEST_DEPS :=
 # that they leave the host's packages as they were.
 HOST_RECORD := build/host-packages
 
-.PHONY: run check test bench build clean deps-run deps-test fuzz install deb deps-fuzz deps-deb deps-package-checks
+.PHONY: run check test bench build clean deps-run deps-check deps-test fuzz install deb deps-fuzz deps-deb deps-package-checks
 
 run: deps-run build
 	@build/run/dipcalc
@@ -44,8 +44,9 @@ build: deps-run
 	@cmake --preset run >/dev/null
 	@cmake --build --preset run -j $(JOBS)
 
-# The everyday loop: the release build, its unit and end-to-end tests.
-check: deps-test
+# The everyday loop: the release build, its unit and end-to-end tests (not
+# the real-xterm test, so not its X server either).
+check: deps-check
 	@cmake --preset main >/dev/null
 	cmake --build --preset main -j $(JOBS)
 	ctest --preset check -j $(TEST_JOBS)
@@ -99,8 +100,10 @@ clean:
 deps-run:
 	@tools/ensure-packages $(RUN_PACKAGES)
 
-deps-test:
+deps-check:
 	@tools/ensure-packages $(TEST_PACKAGES)
+
+deps-test: deps-check
 	@tools/ensure-packages --no-install-recommends $(REAL_XTERM_PACKAGES)
 
 deps-fuzz:

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "posix/signals.h"
+#include "terminal/run_and_end.h"
 
 namespace dipcalc {
 
@@ -32,6 +33,10 @@ void DescriptorPort::end_for(WriteOutcome failure) {
     }
     if (is_terminal_) end_by_signal(signal_number::hang_up);
     raise_error(ErrorNumber::device_io_error, step_site_);
+}
+
+void write_standard_error(SystemCalls& sys, std::string_view text) {
+    write_all(sys, standard_error, text, deadline_watch(sys.now_ms() + ending_wait_ms));
 }
 
 std::optional<TerminalSize> DescriptorPort::terminal_size() {

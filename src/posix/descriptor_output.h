@@ -48,4 +48,8 @@ private:
     DescriptorPort port_;
 };
 
+// Writes a line of the end (or of a start that failed) on standard error,
+// which may be the terminal whose reader stalled: within the ending's bound.
+void write_standard_error(SystemCalls& sys, std::string_view text);
+
 }  // namespace dipcalc

@@ -1,5 +1,6 @@
 // dipcalc: the loaded-dipole calculator. Makes the console ready and starts the flow.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,8 @@ const char statuses[] = "0 normal end, 1 run-time error, 130 break, 128+N signal
 // An answer that could not be written all the way is a failure, said on
 // standard error: a script must not take a truncated help for the help.
 int answer(const std::string& text) {
+    // A write past the file-size limit is a write error like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     const int flush_error = errno;
     if (written && std::fclose(stdout) == 0) return 0;

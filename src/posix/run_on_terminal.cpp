@@ -52,7 +52,7 @@ struct ConsoleParts {
 // The program cannot run at all: says why on standard error, before any
 // screen, and ends with status 1.
 int cannot_run(SystemCalls& sys, const char* what, int error) {
-    write_all(sys, standard_error, std::string("dipcalc: ") + what + ": " + std::strerror(error) + "\n");
+    write_standard_error(sys, std::string("dipcalc: ") + what + ": " + std::strerror(error) + "\n");
     return 1;
 }
 
@@ -100,9 +100,10 @@ std::unique_ptr<Display> make_display(const FoundAtStart& found, ConsoleParts& p
 }
 
 std::unique_ptr<SignalledDevice> make_device(const FoundAtStart& found, ConsoleParts& p, SystemCalls& sys) {
-    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site};
+    const DeviceParts parts{sys, *p.display, *p.signals, *p.session, *p.printer, p.step_site, &*p.out};
     if (!found.input_is_terminal) return std::make_unique<PipedDevice>(parts, standard_input);
     auto device = std::make_unique<TerminalDevice>(parts, standard_input);
+    read_typed_breaks_from(standard_input);
     device->read_characters_in(found.characters);
     device->read_as_line_mode(p.session->typed_in_line_mode());
     return device;
@@ -209,7 +210,7 @@ public:
     }
     void give_back_now() noexcept override { parts_.session->restore(); }
     void write_standard_error(std::string_view line) override {
-        write_all(sys_, standard_error, std::string(line) + "\n");
+        dipcalc::write_standard_error(sys_, std::string(line) + "\n");
     }
 
 private:

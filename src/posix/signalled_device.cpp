@@ -2,9 +2,29 @@
 
 #include <algorithm>
 
+#include "terminal/output/output_channel.h"
+#include "terminal/run_and_end.h"
+
 namespace dipcalc {
 
 namespace {
+
+// The output's waits bounded while the terminal is given back for a stop,
+// and unbounded again however that ends.
+class StopWaits {
+public:
+    explicit StopWaits(OutputChannel* out) : out_(out) {
+        if (out_) out_->limit_waits_for_a_stop(ending_wait_ms);
+    }
+    ~StopWaits() {
+        if (out_) out_->limit_waits_for_a_stop(-1);
+    }
+    StopWaits(const StopWaits&) = delete;
+    StopWaits& operator=(const StopWaits&) = delete;
+
+private:
+    OutputChannel* out_;
+};
 
 // SIGTTOU held while the terminal is given back from the background, and
 // let go however that ends.
@@ -33,11 +53,16 @@ void SignalledDevice::stop_job(int signal) {
     const bool in_background = signal != signal_number::terminal_stop;
     {
         const HeldTerminalStops held(signals_, in_background);
+        const StopWaits bounded(out_);
         // The shell's message goes right after the last output.
         if (remembered_screen() && !ending()) display_.begin_plain(*remembered_screen());
         session_.suspend();
     }
+    // An ending asked for meanwhile comes first: it is not put off until the
+    // job is continued.
+    if (termination_pending()) throw_pending_termination();
     signals_.stop_for_job_control(signal);
+    if (termination_pending()) throw_pending_termination();  // sent while stopped: the terminal stays given back
     if (in_background) {
         if (const auto ended = signals_.wait_for_foreground(sys_, session_.terminal_fd())) end_by_signal(*ended);
     }

@@ -15,9 +15,10 @@ namespace dipcalc {
 
 class OutputChannel;
 
-// What a device is built from: the calls it makes, where the screen goes,
-// the signals and the terminal it answers, the printer it switches and the
-// site of the running step, where a device failure is reported.
+// What a device is built from: the calls it makes, where the screen goes
+// (the display, and the output it writes through), the signals and the
+// terminal it answers, the printer it switches and the site of the running
+// step, where a device failure is reported.
 struct DeviceParts {
     SystemCalls& sys;
     Display& display;
@@ -25,6 +26,7 @@ struct DeviceParts {
     TerminalSession& session;
     PrinterEcho& printer;
     const ErrorSite& step_site;
+    OutputChannel* out = nullptr;  // none: a display that writes nowhere
 };
 
 // The base of the POSIX host's devices, named for what sets it apart from
@@ -35,7 +37,8 @@ public:
         : HostDevice(parts.display, parts.printer, parts.step_site),
           sys_(parts.sys),
           signals_(parts.signals),
-          session_(parts.session) {}
+          session_(parts.session),
+          out_(parts.out) {}
 
     // At the start, with standard output on the same terminal that draws:
     // the keyboard's protocols agreed with the terminal. Only a terminal has
@@ -57,6 +60,7 @@ protected:
     TerminalSession& session_;
 
 private:
+    OutputChannel* out_;
     void stop_job(int signal);
     // More resizes that come close after the first join it, to be drawn once.
     SignalSet with_resizes_settled(SignalSet seen);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,15 +34,21 @@ volatile std::sig_atomic_t pending_termination = 0;
 // Set with every byte written to the pipe: the break poll asks before every
 // step, and most of the time nothing came, so it need not read the pipe.
 volatile std::sig_atomic_t signal_arrived = 0;
+// A SIGINT came: a break ending was asked for by a signal, not typed.
+volatile std::sig_atomic_t interrupt_signalled = 0;
+int typed_break_terminal = -1;
 // Read from the pipe by a wait inside a write and not yet taken by the
 // device: the main flow alone reads and clears it.
 SignalSet held;
 
 // Recorded for the main loop.
 constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
-// Restore the terminal, then die of the signal as if no handler existed.
-constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP,
-                          SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// Restore the terminal, then die of the signal as if no handler existed:
+// every signal whose default action ends the process and that is not one of
+// the others here, the real-time ones (those the C library leaves to
+// programs) included.
+constexpr int deadly[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
+                          SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO, SIGPWR};
 // Ignored: a write to a pipe without a reader fails with EPIPE, one past
 // the file-size limit with EFBIG, and each is a write error like any other.
 constexpr int write_failures[] = {SIGPIPE, SIGXFSZ};
@@ -59,6 +66,13 @@ bool keeps_ignored(int signal) {
 
 struct sigaction saved_watched[sizeof watched / sizeof *watched];
 struct sigaction saved_deadly[sizeof deadly / sizeof *deadly];
+struct sigaction saved_real_time[NSIG];  // by signal number
+
+// Calls `act` with each real-time signal a program may use.
+template <class Act>
+void for_each_real_time_signal(Act act) {
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < NSIG; ++signal) act(signal);
+}
 struct sigaction saved_write_failures[sizeof write_failures / sizeof *write_failures];
 
 // Async-signal-safe: also the fatal signals' way out.
@@ -86,6 +100,7 @@ void record(int signal) {
         if (pending_termination != 0) die_of(signal);
         pending_termination = signal;
     }
+    if (signal == SIGINT) interrupt_signalled = 1;
     signal_arrived = 1;
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = write(pipe_write, &byte, 1);
@@ -110,12 +125,14 @@ void drain_pipe() {
 }
 
 // A write waiting for room gives up for an ending (SIGTERM, SIGHUP), a
-// break (SIGINT), or a stop for the terminal (the program is in the
-// background: the write would only be refused again).
+// break (SIGINT), a stop for the terminal (the program is in the
+// background: the write would only be refused again) or a stop asked for
+// (SIGTSTP: the stop gives the terminal back within a bound of its own).
 bool writes_give_up() {
     drain_pipe();
     if (!held.empty()) signal_arrived = 1;
-    return pending_termination != 0 || held.has(SIGINT) || held.has(SIGTTIN) || held.has(SIGTTOU);
+    return pending_termination != 0 || held.has(SIGINT) || held.has(SIGTSTP) || held.has(SIGTTIN) ||
+           held.has(SIGTTOU);
 }
 
 // The first failure of setting up the watch (errno), 0 while there is none.
@@ -149,11 +166,14 @@ SignalWatch::SignalWatch() {
     }
     pending_termination = 0;
     signal_arrived = 0;
+    interrupt_signalled = 0;
     held = {};
     for (std::size_t i = 0; i < sizeof watched / sizeof *watched; ++i)
         install(watched[i], record, SA_NOCLDSTOP, &saved_watched[i]);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         install(deadly[i], deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_deadly[i]);
+    for_each_real_time_signal(
+        [](int signal) { install(signal, deadly_handler, SA_NODEFER | SA_RESETHAND, &saved_real_time[signal]); });
     for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
         install(write_failures[i], SIG_IGN, 0, &saved_write_failures[i]);
 }
@@ -163,6 +183,7 @@ SignalWatch::~SignalWatch() {
         sigaction(watched[i], &saved_watched[i], nullptr);
     for (std::size_t i = 0; i < sizeof deadly / sizeof *deadly; ++i)
         sigaction(deadly[i], &saved_deadly[i], nullptr);
+    for_each_real_time_signal([](int signal) { sigaction(signal, &saved_real_time[signal], nullptr); });
     for (std::size_t i = 0; i < sizeof write_failures / sizeof *write_failures; ++i)
         sigaction(write_failures[i], &saved_write_failures[i], nullptr);
     if (pipe_read >= 0) close(pipe_read);
@@ -237,7 +258,30 @@ bool termination_pending() { return pending_termination != 0; }
 
 bool interrupt_held() { return held.has(SIGINT); }
 
-WaitWatch write_watch(long long deadline_ms) { return {pipe_read, writes_give_up, deadline_ms}; }
+namespace {
+
+// The keyboard the waits read, and what its keys give a wait up for.
+int keyboard_fd = -1;
+bool (*keys_give_up_output)(bool) = nullptr;
+bool (*keys_give_up_printer)(bool) = nullptr;
+
+WaitWatch with_keyboard(WaitWatch watch, bool (*keys)(bool)) {
+    watch.keyboard_fd = keys ? keyboard_fd : -1;
+    watch.keys = keys;
+    return watch;
+}
+
+}  // namespace
+
+void read_keys_in_waits(int fd, bool (*for_output)(bool), bool (*for_printer)(bool)) {
+    keyboard_fd = fd;
+    keys_give_up_output = for_output;
+    keys_give_up_printer = for_printer;
+}
+
+WaitWatch write_watch(long long deadline_ms) {
+    return with_keyboard({pipe_read, writes_give_up, deadline_ms}, keys_give_up_output);
+}
 
 WaitWatch termination_watch(long long deadline_ms) {
     return {pipe_read, [] { return writes_give_up() && pending_termination != 0; }, deadline_ms};
@@ -252,13 +296,25 @@ WaitWatch deadline_watch(long long deadline_ms) {
 }
 
 WaitWatch ending_or_break_watch(long long deadline_ms) {
-    return {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); },
-            deadline_ms};
+    return with_keyboard(
+        {pipe_read, [] { return writes_give_up() && (pending_termination != 0 || held.has(SIGINT)); }, deadline_ms},
+        keys_give_up_printer);
 }
+
+void read_typed_breaks_from(int terminal_fd) { typed_break_terminal = terminal_fd; }
 
 int end_as_signalled(int exit_status) {
     const int signal = exit_status - 128;
     if (signal != SIGINT && signal != SIGTERM && signal != SIGHUP && signal != SIGPIPE) return exit_status;
+    // A break typed in raw mode reached this program alone: with the terminal
+    // given back it goes to the terminal's foreground group, as the terminal
+    // would have sent it, so a shell running the program (a loop, a script)
+    // or the rest of its pipeline stops too. This program is in that group
+    // as a rule, and dies of it there.
+    if (signal == SIGINT && typed_break_terminal >= 0 && interrupt_signalled == 0) {
+        const pid_t foreground = tcgetpgrp(typed_break_terminal);
+        if (foreground > 0) kill(-foreground, SIGINT);
+    }
     // The watch is gone by now: the action is the one found at the start.
     struct sigaction now{};
     if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return exit_status;

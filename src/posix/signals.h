@@ -67,8 +67,13 @@ public:
     std::optional<int> wait_for_foreground(SystemCalls& sys, int terminal_fd);
 };
 
+// The keyboard that the waits of the writes (and of the printer) read, and
+// what its keys give each up for (WaitWatch::keys); -1 and nulls: none.
+void read_keys_in_waits(int fd, bool (*for_output)(bool), bool (*for_printer)(bool));
+
 // The watch for a write that must wait for room: the signal pipe, and an
-// ending, a break or a stop for the terminal give up; -1: no deadline.
+// ending, a break or a stop give up, as do the keys of the keyboard that
+// waits read; -1: no deadline.
 WaitWatch write_watch(long long deadline_ms = -1);
 // As write_watch, but only an ending gives up (the printer's writes).
 WaitWatch termination_watch(long long deadline_ms);
@@ -77,7 +82,8 @@ WaitWatch termination_watch(long long deadline_ms);
 // termination ends the program from its handler.
 WaitWatch deadline_watch(long long deadline_ms);
 // An ending or a break gives up: a read that blocks although its input was
-// said to be ready (another reader took the bytes), a wait for the printer.
+// said to be ready (another reader took the bytes), a wait for the printer
+// (with the keyboard's keys for the printer).
 WaitWatch ending_or_break_watch(long long deadline_ms = -1);
 // A SIGINT read by a write's wait and not yet taken: a break.
 bool interrupt_held();
@@ -88,6 +94,10 @@ bool interrupt_held();
 // and `$?` is 128 + N all the same. Returns the status where the signal was
 // ignored at the start (it stays ignored) or for any other status.
 int end_as_signalled(int exit_status);
+// The terminal the program reads its keys from in raw mode, where a typed
+// break reaches the program alone: a break ending that no SIGINT asked for
+// goes on to the terminal's foreground group, in end_as_signalled.
+void read_typed_breaks_from(int terminal_fd);
 
 // SIGTERM or SIGHUP has arrived: long writes stop retrying.
 bool termination_pending();

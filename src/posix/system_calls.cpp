@@ -89,7 +89,10 @@ int OsCalls::spawn_reading(const char* program, int input_fd, int* child) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // In a session of its own, a job handed over is printed whatever becomes
+    // of the program: neither the hang-up of the terminal its end brings
+    // (when it leads the session) nor a break typed there reaches the child.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
     char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = -1;
     const int result = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
@@ -134,14 +137,16 @@ namespace {
 
 enum class Room : std::uint8_t { ready, give_up, timed_out, failed };
 
-// Waits for `events` on `fd` (room, or bytes) or news on the signal pipe,
-// until the deadline.
+// Waits for `events` on `fd` (room, or bytes), news on the signal pipe or
+// keys on the keyboard, until the deadline.
 Room wait_for_room(SystemCalls& sys, int fd, const WaitWatch& watch, short events = POLLOUT) {
     // Not ready now: a reason to give up that came before the wait counts
     // too (an ending already under way does not wait for a stalled reader).
     pollfd now{fd, events, 0};
     if (sys.poll(&now, 1, 0) > 0) return Room::ready;
     if (watch.give_up && watch.give_up()) return Room::give_up;
+    const bool keyboard = watch.keys && watch.keyboard_fd >= 0;
+    if (keyboard && watch.keys(false)) return Room::give_up;
     for (;;) {
         int timeout = -1;
         if (watch.deadline_ms >= 0) {
@@ -149,11 +154,13 @@ Room wait_for_room(SystemCalls& sys, int fd, const WaitWatch& watch, short event
             const long long left = std::max<long long>(0, watch.deadline_ms - sys.now_ms());
             timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
         }
-        pollfd fds[2] = {{fd, events, 0}, {watch.signal_fd, POLLIN, 0}};
-        const int n = sys.poll(fds, watch.signal_fd >= 0 ? 2 : 1, timeout);
+        // Descriptors of -1 are left out by poll.
+        pollfd fds[3] = {{fd, events, 0}, {watch.signal_fd, POLLIN, 0}, {keyboard ? watch.keyboard_fd : -1, POLLIN, 0}};
+        const int n = sys.poll(fds, 3, timeout);
         if (n < 0 && errno != EINTR) return Room::failed;
         const bool news = n < 0 || (n > 0 && fds[1].revents != 0);
         if (news && watch.give_up && watch.give_up()) return Room::give_up;
+        if (n > 0 && fds[2].revents != 0 && watch.keys(true)) return Room::give_up;
         if (n > 0 && fds[0].revents != 0) return Room::ready;  // room, or an error the write will tell
         if (n == 0) return Room::timed_out;
     }
@@ -161,6 +168,28 @@ Room wait_for_room(SystemCalls& sys, int fd, const WaitWatch& watch, short event
 
 // A small piece, when a blocking descriptor must not be handed more than it has room for.
 constexpr std::size_t piece_within_deadline = 256;
+// A piece that a pipe with room takes whole (PIPE_BUF), for a write that
+// waits for room first only to watch the keyboard meanwhile.
+constexpr std::size_t piece_with_keyboard = 4096;
+
+// How often a wait for a slow reader looks at how much its pipe still holds.
+constexpr int fill_look_ms = 250;
+
+// As wait_for_room, but bytes the reader takes meanwhile (the pipe holds
+// fewer than at the last look) move the deadline on by the quiet limit.
+Room wait_for_room_or_progress(SystemCalls& sys, int fd, WaitWatch& watch) {
+    long held = sys.bytes_ready(fd);
+    for (;;) {
+        WaitWatch look = watch;
+        look.deadline_ms = std::min(watch.deadline_ms, sys.now_ms() + fill_look_ms);
+        const Room room = wait_for_room(sys, fd, look);
+        if (room != Room::timed_out) return room;
+        const long now_held = sys.bytes_ready(fd);
+        if (now_held >= 0 && now_held < held) watch.deadline_ms = sys.now_ms() + watch.quiet_limit_ms;
+        held = now_held;
+        if (sys.now_ms() >= watch.deadline_ms) return Room::timed_out;
+    }
+}
 
 }  // namespace
 
@@ -192,18 +221,27 @@ IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size) {
 IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitWatch& given) {
     WaitWatch watch = given;
     const bool bounded = watch.deadline_ms >= 0;
+    // A write that blocks watches nothing: with a deadline or a keyboard to
+    // watch, each piece waits for room first.
+    const bool looks_first = bounded || (watch.keys && watch.keyboard_fd >= 0);
+    const std::size_t piece = bounded ? piece_within_deadline : piece_with_keyboard;
     while (!bytes.empty()) {
-        if (bounded) {
-            const Room room = wait_for_room(sys, fd, watch);
+        if (looks_first) {
+            const Room room =
+                watch.quiet_limit_ms >= 0 ? wait_for_room_or_progress(sys, fd, watch) : wait_for_room(sys, fd, watch);
             if (room == Room::give_up) return {IoStatus::failed, 0, EINTR};
             if (room == Room::timed_out) return {IoStatus::failed, 0, ETIMEDOUT};
             if (room == Room::failed) return {IoStatus::failed, 0, errno};
         }
-        const std::size_t size = bounded ? std::min(bytes.size(), piece_within_deadline) : bytes.size();
+        const std::size_t size = looks_first ? std::min(bytes.size(), piece) : bytes.size();
         const long n = sys.write(fd, bytes.data(), size);
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             if (bounded && watch.quiet_limit_ms >= 0) watch.deadline_ms = sys.now_ms() + watch.quiet_limit_ms;
+            // Short: a signal may have cut a write short that waited in the
+            // system (a blocking descriptor); the next would wait again.
+            if (!bounded && static_cast<std::size_t>(n) < size && watch.give_up && watch.give_up())
+                return {IoStatus::failed, 0, EINTR};
             continue;
         }
         const int e = n == 0 ? EIO : errno;
@@ -212,7 +250,7 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitW
             continue;
         }
         if (e == EAGAIN || e == EWOULDBLOCK) {
-            if (bounded) continue;  // the next piece waits for room first
+            if (looks_first) continue;  // the next piece waits for room first
             const Room room = wait_for_room(sys, fd, watch);
             if (room == Room::give_up) return {IoStatus::failed, 0, EINTR};
             if (room == Room::failed) return {IoStatus::failed, 0, errno};

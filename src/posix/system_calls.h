@@ -51,7 +51,7 @@ public:
     virtual int close(int fd) = 0;
     // Starts `program`, looked up on PATH, reading `input_fd`, its output
     // and errors discarded, with every signal at its default action and none
-    // blocked. Returns 0 with the child's id, or an errno.
+    // blocked, in a session of its own. Returns 0 with the child's id, or an errno.
     virtual int spawn_reading(const char* program, int input_fd, int* child) = 0;
     // Whether a child started so has ended, without waiting; an ended child
     // is reaped. A child that is not ours any more counts as failed.
@@ -90,7 +90,16 @@ struct WaitWatch {
     long long deadline_ms = -1;  // on sys.now_ms(); -1: none. Past it: ETIMEDOUT
     // With a deadline: every write that gets bytes out moves it this far
     // past the moment (-1: it stays), so the limit is a time without progress.
+    // Bytes the reader takes from a pipe that has no room yet are progress
+    // too: a pipe shows room only once a whole page of it is read, which a
+    // slow reader (a printer) may take far longer than the limit to do.
     int quiet_limit_ms = -1;
+    // A keyboard read while waiting (-1: none), for the keys that act at
+    // once: `keys` is asked before the wait and whenever the keyboard has
+    // bytes (`readable`: it reads them first) and says whether a key typed
+    // gives the wait up (EINTR), as a break does.
+    int keyboard_fd = -1;
+    bool (*keys)(bool readable) = nullptr;
 };
 
 // One read of at most `size` bytes; EINTR is retried and EAGAIN waits for
@@ -99,7 +108,7 @@ struct WaitWatch {
 IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size, const WaitWatch& watch);
 IoResult read_some(SystemCalls& sys, int fd, char* buffer, std::size_t size);
 
-// Writes every byte: short writes continue; EINTR retries unless
+// Writes every byte: short writes continue and EINTR retries, unless
 // `give_up` says otherwise (failed with EINTR); EAGAIN waits for room or
 // the signal pipe. With a deadline every write first waits for room and
 // sends a small piece, so even a descriptor that blocks cannot hold it long.

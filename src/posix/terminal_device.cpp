@@ -20,6 +20,47 @@ constexpr int reply_limit_ms = 1500;
 
 }  // namespace
 
+namespace {
+
+TerminalDevice* keyboard_in_waits = nullptr;
+
+}  // namespace
+
+TerminalDevice::TerminalDevice(const DeviceParts& parts, int input_fd) : SignalledDevice(parts), input_fd_(input_fd) {
+    keyboard_in_waits = this;
+    read_keys_in_waits(input_fd_, keys_give_up_output, keys_give_up_printer);
+}
+
+TerminalDevice::~TerminalDevice() {
+    if (keyboard_in_waits != this) return;
+    keyboard_in_waits = nullptr;
+    read_keys_in_waits(-1, nullptr, nullptr);
+}
+
+bool TerminalDevice::keys_give_up_output(bool readable) {
+    return keyboard_in_waits && keyboard_in_waits->keys_give_up_wait(readable, false);
+}
+
+bool TerminalDevice::keys_give_up_printer(bool readable) {
+    return keyboard_in_waits && keyboard_in_waits->keys_give_up_wait(readable, true);
+}
+
+bool TerminalDevice::keys_give_up_wait(bool readable, bool for_printer) {
+    if (readable) {
+        char buffer[4096];
+        // Nothing to read after all (another reader took it), an end or an
+        // error: the wait gives up, and the next read tells what became of
+        // the terminal.
+        const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer, termination_watch(-1));
+        if (r.status != IoStatus::ok) return true;
+        bell_held_ = true;
+        bytes_.feed(std::string_view(buffer, r.count), sys_.now_ms());
+        bell_held_ = false;
+    }
+    return input_.holds_break() ||
+           (for_printer && input_.holds_request(Request::printer_echo_toggle));
+}
+
 void TerminalDevice::terminal_gone() {
     end_by_signal(signal_number::hang_up);
 }

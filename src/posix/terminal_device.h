@@ -16,7 +16,13 @@ namespace dipcalc {
 
 class TerminalDevice final : public SignalledDevice {
 public:
-    TerminalDevice(const DeviceParts& parts, int input_fd) : SignalledDevice(parts), input_fd_(input_fd) {}
+    // The keyboard is read in every wait of a write too (one device a
+    // process): a break typed then gives the wait up, and a printer key the
+    // wait for the printer; the other keys are kept for the program.
+    TerminalDevice(const DeviceParts& parts, int input_fd);
+    ~TerminalDevice() override;
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
 
     // Bracketed paste on, and the kitty keyboard protocol when the terminal
     // answers its query (the replies are read here, within a bounded wait,
@@ -36,6 +42,11 @@ private:
     // when bytes were read.
     bool pump(int timeout_ms) override;
     [[noreturn]] void terminal_gone();
+    // A wait's look at the keyboard: reads what it has when `readable`;
+    // whether a break (or, for the printer's wait, a printer key) is held.
+    bool keys_give_up_wait(bool readable, bool for_printer);
+    static bool keys_give_up_output(bool readable);
+    static bool keys_give_up_printer(bool readable);
 
     int input_fd_;
     ByteKeyboard bytes_{input_};

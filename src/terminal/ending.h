@@ -39,7 +39,7 @@ struct EndingStage {
     Display& display;
     EndingDevice& device;
     Pause& pause;
-    bool key_wait_allowed;                  // a POSIX host: standard input and output are both terminals
+    bool key_wait_allowed;                  // the keys and the screen are both the console's (or the page's)
     const OutputChannel* output = nullptr;  // broken: the key wait is left out
 };
 

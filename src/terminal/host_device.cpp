@@ -18,9 +18,10 @@ void HostDevice::collect_input() {
 void HostDevice::wait_for_input(const TextScreen& screen, bool cursor_visible) {
     screen_ = &screen;
     cursor_visible_ = cursor_visible;
-    if (shown_.is_new(screen, cursor_visible)) display_.show(screen, cursor_visible);
-    // Only new input ends the wait: keys queued before do not.
+    // Only new input ends the wait: keys queued before do not, but those read
+    // while the screen waited for room to be shown do.
     const std::uint64_t mark = input_.arrivals();
+    if (shown_.is_new(screen, cursor_visible)) display_.show(screen, cursor_visible);
     while (!input_.arrived_since(mark)) {
         if (input_ended_) {
             input_.press(KeyEvent::end_of_input());

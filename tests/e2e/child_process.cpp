@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace dipcalc::e2e {
 
@@ -101,6 +104,25 @@ void kill_and_reap(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+pid_t child_of(pid_t parent) {
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = -1;
+    in >> child;
+    return child;
+}
+
+bool wait_until_stopped(pid_t pid, Millis limit) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < give_up) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string pid_field, name, state;
+        in >> pid_field >> name >> state;  // the name has no blank: it is the program's
+        if (state == "T") return true;
+        std::this_thread::sleep_for(Millis{5});
+    }
+    return false;
 }
 
 void make_nonblocking(int fd) {

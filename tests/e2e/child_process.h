@@ -49,6 +49,11 @@ std::optional<ExitStatus> reap_if_ended(pid_t pid);
 // Kills the child (SIGKILL) and reaps it.
 void kill_and_reap(pid_t pid);
 
+// The only child of a process, -1 while it has none.
+pid_t child_of(pid_t parent);
+// Whether the process has stopped (job control), within `limit`.
+bool wait_until_stopped(pid_t pid, Millis limit = Millis{5000});
+
 // Sets O_NONBLOCK; throws on failure.
 void make_nonblocking(int fd);
 

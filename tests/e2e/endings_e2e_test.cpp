@@ -196,6 +196,48 @@ TEST(Endings, AShellLoopStopsAtTheFirstCtrlC) {
     EXPECT_FALSE(session.screen_contains("END"));
 }
 
+// In raw mode a typed break reaches the program alone: once the terminal is
+// given back, it reaches the foreground group as the terminal would have sent
+// it, so the shell running the loop stops too.
+struct ShellLoop {
+    const char* name;
+    std::vector<std::string> command;  // the shell and its arguments; the program is $0 or $1
+};
+
+DIPCALC_E2E_PRINTS_NAME(ShellLoop)
+
+std::string loop_running(const char* program) {
+    return std::string("for i in 1 2 3; do \"") + program + "\"; done";
+}
+
+const ShellLoop shell_loops[] = {
+    {"Sh", {"/bin/sh", "-c", loop_running("$0"), DIPCALC_BINARY}},
+    {"Bash", {"/bin/bash", "-c", loop_running("$0"), DIPCALC_BINARY}},
+    // A script, `sh l.sh`, given the program as its first argument.
+    {"ShScript", {"/bin/sh", "-c", "f=$(mktemp); echo '" + loop_running("$1") + "' > \"$f\"; sh \"$f\" \"$0\"",
+                  DIPCALC_BINARY}},
+};
+
+class ShellLoopTest : public ::testing::TestWithParam<ShellLoop> {};
+
+TEST_P(ShellLoopTest, StopsAtABreakTypedInRawMode) {
+    Launch launch;
+    launch.program = GetParam().command.front();
+    launch.args.assign(GetParam().command.begin() + 1, GetParam().command.end());
+    PtySession session(launch);
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, {"12\x03"});
+    ASSERT_TRUE(session.wait_for_text(key_wait_text));
+    session.wait_quiet(Millis{600});  // past the brief pause: waiting for the key now
+    session.type("x");
+    // The shell, not only the program, ends by the break: no second run.
+    EXPECT_EQ(session.wait_exit(Millis{2000}), ExitStatus::signalled(SIGINT));
+    EXPECT_TRUE(terminal_given_back(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, ShellLoopTest, ::testing::ValuesIn(shell_loops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The failing step's address is two groups of four upper-case hex digits.
 TEST(Endings, ReportNamesTheAddressInHex) {
     PtySession session(Launch{});

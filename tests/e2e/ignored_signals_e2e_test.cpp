@@ -35,6 +35,7 @@ const IgnoredSignal ignored_signals[] = {
     {"InterruptInABackgroundScriptJob", "INT QUIT", SIGINT},
     {"QuitInABackgroundScriptJob", "INT QUIT", SIGQUIT},
     {"Terminate", "TERM", SIGTERM},
+    {"PowerFailure", "PWR", SIGPWR},
 };
 
 class IgnoredSignalTest : public ::testing::TestWithParam<IgnoredSignal> {};

@@ -22,9 +22,13 @@ struct FatalSignal {
 
 DIPCALC_E2E_PRINTS_NAME(FatalSignal)
 
+// Every signal whose default action ends a process, the rare ones and the
+// real-time ones (those the C library does not keep for itself) included.
 const FatalSignal fatal_signals[] = {
-    {"Quit", SIGQUIT},   {"Segv", SIGSEGV},       {"Abort", SIGABRT}, {"Bus", SIGBUS},
-    {"Fpe", SIGFPE},     {"Illegal", SIGILL},     {"User1", SIGUSR1}, {"Alarm", SIGALRM},
+    {"Quit", SIGQUIT},       {"Segv", SIGSEGV},        {"Abort", SIGABRT},      {"Bus", SIGBUS},
+    {"Fpe", SIGFPE},         {"Illegal", SIGILL},      {"User1", SIGUSR1},      {"Alarm", SIGALRM},
+    {"StackFault", SIGSTKFLT}, {"Io", SIGIO},          {"Power", SIGPWR},       {"RealTimeFirst", SIGRTMIN},
+    {"RealTimeMiddle", SIGRTMIN + 15}, {"RealTimeLast", SIGRTMAX},
 };
 
 class FatalSignalTest : public ::testing::TestWithParam<FatalSignal> {};
@@ -40,27 +44,6 @@ TEST_P(FatalSignalTest, GivesTheTerminalBackAndEndsBySignal) {
 
 INSTANTIATE_TEST_SUITE_P(Dipcalc, FatalSignalTest, ::testing::ValuesIn(fatal_signals),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The only child of a process.
-pid_t child_of(pid_t parent) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-    pid_t child = -1;
-    in >> child;
-    return child;
-}
-
-// Whether the process has stopped, within a deadline.
-bool wait_until_stopped(pid_t pid) {
-    const auto give_up = std::chrono::steady_clock::now() + wait_limit;
-    while (std::chrono::steady_clock::now() < give_up) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string pid_field, name, state;
-        in >> pid_field >> name >> state;  // the name has no blank: it is the program's
-        if (state == "T") return true;
-        std::this_thread::sleep_for(Millis{5});
-    }
-    return false;
-}
 
 struct StopSignal {
     const char* name;

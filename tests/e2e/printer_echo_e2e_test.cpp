@@ -106,6 +106,85 @@ TEST(PrinterEcho, APrinterThatNeverEndsDoesNotHoldTheProgram) {
     kill(printer, SIGKILL);
 }
 
+// The program leads its terminal's session (xterm -e, exec, ssh): its end
+// hangs up the terminal's foreground group. A job handed over is printed all
+// the same, by a printer program still at work then.
+TEST(PrinterEcho, AJobHandedOverOutlivesTheProgramsSession) {
+    StubDirectory stub;
+    const std::string dir = stub.path().string();
+    stub.add_program("lp", "cat > /dev/null; sleep 0.5; echo printed > '" + dir + "/printed'");
+    PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    type_keys(session, then(typical_entries, {"4\r"}));
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exited(0));
+    EXPECT_EQ(wait_for_file(stub, "printed"), "printed\n");
+}
+
+// A printer program that reads slowly: from a pipe of one page (4 KiB), whose
+// room shows only once the page is read to its end, it takes 5 bytes twice
+// a second for three seconds, then everything. A line of the screen would
+// take it six seconds: the program sees it still reading by the bytes it
+// takes, and waits on.
+TEST(PrinterEcho, APrinterThatReadsSlowlyIsStillReading) {
+    StubDirectory stub;
+    const std::string dir = stub.path().string();
+    stub.add_program("lp", "exec perl -e 'fcntl(STDIN, 1031, 4096) or die; open(my $f, \">\", \"" + dir +
+                               "/printed\"); my $b;"
+                               " for (1 .. 6) { sysread(STDIN, $b, 5); print $f $b; select(undef, undef, undef, 0.5) }"
+                               " while (sysread(STDIN, $b, 65536)) { print $f $b }'");
+    PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    session.type("50\r10\r0.0641\r7.15\r4\r");
+    EXPECT_EQ(session.wait_exit(Millis{10000}), ExitStatus::exited(0))
+        << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_FALSE(session.screen_contains("Device timeout"));
+    const auto give_up = std::chrono::steady_clock::now() + wait_limit;
+    while (stub.read("printed").find("7.15\r\n") == std::string::npos && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(Millis{20});
+    EXPECT_NE(stub.read("printed").find("7.15\r\n"), std::string::npos) << "the whole job taken";
+}
+
+// Keys typed while the program waits for a printer that takes nothing (its
+// pipe of one page is full after the first line): a break is a break, and
+// the printer key switches the echo off; neither waits for Device timeout.
+struct KeyInAPrinterWait {
+    const char* name;
+    const char* key;
+    ExitStatus status;
+    const char* shown;  // on the screen at the end
+};
+
+DIPCALC_E2E_PRINTS_NAME(KeyInAPrinterWait)
+
+const KeyInAPrinterWait keys_in_printer_waits[] = {
+    {"ABreakIsABreak", "\x03", ExitStatus::signalled(SIGINT), "*Break*"},
+    {"ThePrinterKeySwitchesTheEchoOff", ctrl_print_screen, ExitStatus::exited(0), "PROGRAM COMPLETED"},
+};
+
+class KeyInAPrinterWaitTest : public ::testing::TestWithParam<KeyInAPrinterWait> {};
+
+TEST_P(KeyInAPrinterWaitTest, ActsAtOnce) {
+    StubDirectory stub;
+    stub.add_program("lp", "exec perl -e 'fcntl(STDIN, 1031, 4096) or die; sleep 30'");
+    PtySession session(kitty_terminal_with_path(stub.path().string() + ":/usr/bin:/bin"));
+    ASSERT_TRUE(wait_until_ready(session));
+    type_silent_key(session, ctrl_print_screen);
+    session.type("50\r");
+    session.wait_quiet(Millis{300});
+    session.type(GetParam().key);
+    session.wait_quiet(Millis{300});
+    if (GetParam().status == ExitStatus::exited(0)) type_keys(session, {"10\r", "0.0641\r", "7.15\r", "4\r"});
+    EXPECT_EQ(press_until_end(session), GetParam().status);
+    EXPECT_FALSE(session.screen_contains("Device timeout")) << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_TRUE(session.screen_contains(GetParam().shown)) << screen_as_fixture(session.screen(), ColorMode::ansi16);
+    EXPECT_TRUE(terminal_given_back(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dipcalc, KeyInAPrinterWaitTest, ::testing::ValuesIn(keys_in_printer_waits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The printer program is a program of its own: nothing the calculator
 // ignores (SIGPIPE) or blocks reaches it.
 TEST(PrinterEcho, ThePrinterStartsWithDefaultSignals) {

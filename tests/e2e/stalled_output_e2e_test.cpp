@@ -125,36 +125,78 @@ const StalledCase terminal_cases[] = {
 
 class StalledTerminalTest : public ::testing::TestWithParam<StalledCase> {};
 
-// The program on a non-blocking terminal nobody reads, filled until it stalls.
+// Waits until the program has written nothing for a while: it waits for a key.
+bool wait_until_idle(pid_t pid, Millis deadline = Millis{5000}) {
+    const auto give_up = Clock::now() + deadline;
+    long long last = -1;
+    auto unchanged_since = Clock::now();
+    while (Clock::now() < give_up) {
+        const long long now = bytes_written(pid);
+        if (now != last) {
+            last = now;
+            unchanged_since = Clock::now();
+        } else if (now > 0 && Clock::now() - unchanged_since > Millis{300}) {
+            return true;
+        }
+        std::this_thread::sleep_for(Millis{10});
+    }
+    return false;
+}
+
+// How the terminal stops taking the program's output.
+enum class Stall {
+    filled,       // typed at until the program's answers no longer get out: it waits in a write
+    flow_stopped  // output stopped (as by XOFF) while the program waits for a key
+};
+
+// The program on a terminal nobody reads: a non-blocking one, whose writes
+// fail with EAGAIN, or a blocking one, whose writes wait in the system until
+// a signal cuts them short.
 struct StalledTerminal {
     int master = -1;
     int slave = -1;
     termios at_start{};
-    pid_t pid = -1;
+    pid_t pid = -1;         // the child started
+    pid_t calculator = -1;  // the program: the child, or the child's child under a shell
 
-    // False with the reason in the test's failures.
-    bool start() {
+    // `shell`: a command for sh, with the program as $0, or "" to start the
+    // program itself. False with the reason in the test's failures.
+    bool start(bool blocking = false, const std::string& shell = "", Stall stall = Stall::filled) {
         winsize size{25, 80, 0, 0};
         if (openpty(&master, &slave, nullptr, nullptr, &size) != 0 || tcgetattr(slave, &at_start) != 0) {
             ADD_FAILURE() << "no terminal";
             return false;
         }
-        make_nonblocking(slave);
+        if (!blocking) make_nonblocking(slave);
         ChildSetup setup;
-        setup.program = DIPCALC_BINARY;
+        setup.program = shell.empty() ? DIPCALC_BINARY : "/bin/sh";
+        if (!shell.empty()) setup.args = {"-c", shell, DIPCALC_BINARY};
         setup.environment = session_environment(false);
         setup.stdin_fd = setup.stdout_fd = setup.stderr_fd = slave;
         setup.controlling_terminal = slave;
         pid = spawn_child(setup);
         if (!wait_until_raw(slave)) ADD_FAILURE() << "the program never took the terminal";
-        else if (!stall_by_typing(master, pid)) ADD_FAILURE() << "the program never filled the terminal";
+        else if ((calculator = shell.empty() ? pid : child_of(pid)) <= 0) ADD_FAILURE() << "no program under the shell";
+        else if (stall == Stall::filled && !stall_by_typing(master, calculator))
+            ADD_FAILURE() << "the program never filled the terminal";
+        else if (stall == Stall::flow_stopped && (!wait_until_idle(calculator) || tcflow(slave, TCOOFF) != 0))
+            ADD_FAILURE() << "the program never waited for a key";
         else return true;
         return false;
     }
     ~StalledTerminal() {
+        if (calculator > 0 && calculator != pid) kill(calculator, SIGKILL);
         if (pid > 0 && !reap_if_ended(pid)) kill_and_reap(pid);
         if (master >= 0) close(master);
         if (slave >= 0) close(slave);
+    }
+    // The terminal's settings as the program found them.
+    ::testing::AssertionResult given_back() const {
+        termios at_end{};
+        if (tcgetattr(slave, &at_end) != 0) return ::testing::AssertionFailure() << "no terminal";
+        if ((at_end.c_lflag & (ECHO | ICANON | ISIG)) == (at_start.c_lflag & (ECHO | ICANON | ISIG)))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the terminal left in raw mode";
     }
 };
 
@@ -165,14 +207,42 @@ TEST_P(StalledTerminalTest, EndsInBoundedTime) {
     kill(t.pid, GetParam().signal);
     EXPECT_EQ(wait_for_end(t.pid), GetParam().status);
     t.pid = -1;  // reaped
-    termios at_end{};
-    ASSERT_EQ(tcgetattr(t.slave, &at_end), 0);
-    EXPECT_EQ(at_end.c_lflag & (ECHO | ICANON | ISIG), t.at_start.c_lflag & (ECHO | ICANON | ISIG))
-        << "the terminal's settings given back";
+    EXPECT_TRUE(t.given_back());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledTerminalTest, ::testing::ValuesIn(terminal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stop asked for while the terminal is stalled, blocking or not: the
+// restore before the stop waits no longer than an ending's, and one SIGTERM
+// then ends the program, whatever it was writing. Started on its own, the
+// program leads its session and the system drops its stops: it goes on.
+TEST(StalledTerminalStop, OneTerminationEndsTheProgramAfterAStop) {
+    for (const bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking" : "non-blocking");
+        StalledTerminal t;
+        ASSERT_TRUE(t.start(blocking, "", Stall::flow_stopped));
+        kill(t.pid, SIGTSTP);
+        std::this_thread::sleep_for(Millis{1500});
+        kill(t.pid, SIGTERM);
+        EXPECT_EQ(wait_for_end(t.pid), ExitStatus::signalled(SIGTERM));
+        t.pid = t.calculator = -1;  // reaped
+        EXPECT_TRUE(t.given_back());
+    }
+}
+
+// Under a job-control shell the stop happens, the terminal's settings given
+// back, though the terminal takes none of the bytes that restore its modes.
+TEST(StalledTerminalStop, TheJobStopsUnderAShell) {
+    for (const bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking" : "non-blocking");
+        StalledTerminal t;
+        ASSERT_TRUE(t.start(blocking, "set -m; \"$0\"; sleep 60", Stall::flow_stopped));
+        kill(t.calculator, SIGTSTP);
+        EXPECT_TRUE(wait_until_stopped(t.calculator));
+        EXPECT_TRUE(t.given_back());
+    }
+}
 
 // Everything the terminal holds for its reader, read at once.
 std::string drain_terminal(int master) {
@@ -262,6 +332,82 @@ TEST_P(StalledPipeTest, EndsInBoundedTime) {
 
 INSTANTIATE_TEST_SUITE_P(Dipcalc, StalledPipeTest, ::testing::ValuesIn(pipe_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe that nobody reads, filled to the brim; its write end blocking or not.
+bool open_full_pipe(int fds[2], bool blocking) {
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    make_nonblocking(fds[1]);
+    const std::string filler(4096, 'f');
+    while (write(fds[1], filler.data(), filler.size()) > 0) {
+    }
+    return blocking ? fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) & ~O_NONBLOCK) == 0 : true;
+}
+
+// Keys typed on the terminal while the transcript waits for a pipe nobody
+// reads (dipcalc | sleep 100): the wait reads the keyboard, and a break typed
+// there ends the program by SIGINT, as it would anywhere else.
+TEST(StalledPipeWithKeys, ABreakTypedWhileTheOutputWaitsEndsTheProgram) {
+    for (const bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking" : "non-blocking");
+        int master = -1;
+        int slave = -1;
+        winsize size{25, 80, 0, 0};
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        termios at_start{};
+        ASSERT_EQ(tcgetattr(slave, &at_start), 0);
+        int output[2];
+        ASSERT_TRUE(open_full_pipe(output, blocking));
+
+        ChildSetup setup;
+        setup.program = DIPCALC_BINARY;
+        setup.environment = session_environment(false);
+        setup.stdin_fd = setup.stderr_fd = slave;
+        setup.stdout_fd = output[1];
+        setup.controlling_terminal = slave;
+        const pid_t pid = spawn_child(setup);
+        close(output[1]);
+        EXPECT_TRUE(wait_until_raw(slave));
+        std::this_thread::sleep_for(Millis{200});  // the first output waits for room by now
+        EXPECT_EQ(write(master, "\x03", 1), 1);
+        EXPECT_EQ(wait_for_end(pid), ExitStatus::signalled(SIGINT));
+        termios at_end{};
+        EXPECT_EQ(tcgetattr(slave, &at_end), 0);
+        EXPECT_EQ(termios_difference(at_start, at_end), "");
+        close(output[0]);
+        close(master);
+        close(slave);
+    }
+}
+
+// A report that standard output cannot carry goes to standard error, whose
+// reader has stalled (a terminal nobody reads; here a full pipe): the
+// report waits for it no longer than the rest of the ending.
+TEST(StalledStandardError, TheReportIsGivenUpOnInBoundedTime) {
+    for (const bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "blocking" : "non-blocking");
+        int input[2];
+        int errors[2];
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        ASSERT_TRUE(open_full_pipe(errors, blocking));
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+
+        ChildSetup setup;
+        setup.program = DIPCALC_BINARY;
+        setup.environment = session_environment(false);
+        setup.stdin_fd = input[0];
+        setup.stdout_fd = full;
+        setup.stderr_fd = errors[1];
+        const pid_t pid = spawn_child(setup);
+        close(input[0]);
+        close(errors[1]);
+        close(full);
+        const std::string typed = "50\n10\n0.0641\n7.15\n4\n";
+        ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        EXPECT_EQ(wait_for_end(pid), ExitStatus::exited(1)) << "Device I/O error";
+        close(input[1]);
+        close(errors[0]);
+    }
+}
 
 }  // namespace
 }  // namespace dipcalc::e2e

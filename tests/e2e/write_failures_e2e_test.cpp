@@ -29,6 +29,12 @@ const FailedOutput failed_outputs[] = {
     {"TranscriptToAFullDevice", "exec \"$0\" >/dev/full", "50\n10\n0.0641\n7.15\n4\n", report},
     {"TranscriptToAClosedOutput", "exec \"$0\" >&-", "50\n10\n0.0641\n7.15\n4\n", report},
     // Past the file-size limit a write fails (SIGXFSZ would kill the program).
+    {"HelpPastTheFileSizeLimit",
+     "f=$(mktemp) && (ulimit -f 0 && exec \"$0\" --help > \"$f\"); s=$?; rm -f \"$f\"; exit $s", "",
+     "dipcalc: write error: "},
+    {"VersionPastTheFileSizeLimit",
+     "f=$(mktemp) && (ulimit -f 0 && exec \"$0\" --version > \"$f\"); s=$?; rm -f \"$f\"; exit $s", "",
+     "dipcalc: write error: "},
     {"TranscriptPastTheFileSizeLimit",
      "f=$(mktemp) && (ulimit -f 1 && exec \"$0\" > \"$f\"); s=$?; rm -f \"$f\"; exit $s",
      "50\n10\n0.0641\n7.15\n4\n", report},

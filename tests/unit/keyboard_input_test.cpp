@@ -187,11 +187,11 @@ TEST(KeyboardInput, ABreakWaitsAsARequestOrAsCtrlCTypedAhead) {
     for (const auto& c : cases) {
         InputRig rig;
         for (const KeyEvent& k : c.keys) rig.input.press(k);
-        EXPECT_EQ(rig.input.break_waiting(), c.waits) << c.name;
+        EXPECT_EQ(rig.input.holds_break(), c.waits) << c.name;
         while (rig.input.take_request()) {
         }
         rig.queued();
-        EXPECT_FALSE(rig.input.break_waiting()) << c.name << ", taken";
+        EXPECT_FALSE(rig.input.holds_break()) << c.name << ", taken";
     }
 }
 

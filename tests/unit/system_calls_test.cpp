@@ -40,6 +40,9 @@ const WriteCase write_cases[] = {
     {"a write that takes nothing fails instead of spinning", {{0}}, nullptr, IoStatus::failed, EIO, ""},
     {"EINTR while the program is being ended gives up", {{1 << 30, EINTR}}, always_give_up, IoStatus::failed,
      EINTR, ""},
+    // On a blocking descriptor a signal cuts a waiting write short: the next would wait again.
+    {"a short write while the program is being ended gives up", {{4}}, always_give_up, IoStatus::failed, EINTR,
+     "abcd"},
 };
 
 TEST(WriteAll, EveryByteOrAClassifiedFailure) {
@@ -171,6 +174,30 @@ TEST(OutputChannel, AStalledReaderIsWaitedForWithTheSignalsWatched) {
     }
 }
 
+// The terminal given back for a stop, to a reader that stalled: the wait is
+// bounded as an ending's, but the channel stays whole for the redraw after
+// the stop, once the reader takes bytes again.
+TEST(OutputChannel, AStopGivesUpOnAStalledReaderAndDrawsAgainAfterIt) {
+    FakeSystemCalls sys;
+    SignalWatch signals;
+    sys.writes.push_back({1 << 30, EAGAIN});
+    sys.output_stalled_polls = 1 << 20;
+    ErrorSite step_site;
+    DescriptorOutput out(sys, out_fd, true, step_site);
+    out.limit_waits_for_a_stop(1000);
+    const long long before = sys.clock;
+    out.append("park");
+    out.flush();
+    EXPECT_EQ(sys.clock - before, 1000);
+    out.write_now("restore");
+    EXPECT_EQ(sys.clock - before, 1000) << "after one that timed out, nothing waits again";
+    out.limit_waits_for_a_stop(-1);
+    sys.output_stalled_polls = 0;
+    out.append("redraw");
+    out.flush();
+    EXPECT_FALSE(out.broken());
+    EXPECT_EQ(sys.written, "redraw");
+}
 
 // A read that finds nothing after all (another reader took the bytes) waits
 // with the signal pipe watched: SIGTERM ends the wait.

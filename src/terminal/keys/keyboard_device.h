@@ -31,8 +31,13 @@ public:
 
 protected:
     Display& display_;
+    // While keys are read inside a write to the display (a wait for room),
+    // the bell stays silent: it would write in the middle of that write.
+    bool bell_held_ = false;
     // Its bell is the display's own, whatever a device makes of beep().
-    KeyboardInput input_{[this] { display_.beep(); }};
+    KeyboardInput input_{[this] {
+        if (!bell_held_) display_.beep();
+    }};
 };
 
 }  // namespace dipcalc

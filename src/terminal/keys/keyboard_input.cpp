@@ -66,21 +66,21 @@ void KeyboardInput::end_paste() {
     pasting_ = false;
 }
 
-bool KeyboardInput::break_requested() const {
-    return std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end();
-}
-
-bool KeyboardInput::break_waiting() const {
-    return break_requested() || std::any_of(keys_.begin(), keys_.end(), [](const KeyEvent& key) {
-               return key_edit(key).action == EditAction::break_key;
-           });
-}
-
 std::optional<Request> KeyboardInput::take_request() {
     if (requests_.empty()) return std::nullopt;
     const Request r = requests_.front();
     requests_.pop_front();
     return r;
+}
+
+bool KeyboardInput::holds_request(Request r) const {
+    return std::find(requests_.begin(), requests_.end(), r) != requests_.end();
+}
+
+bool KeyboardInput::holds_break() const {
+    return holds_request(Request::break_key) || std::any_of(keys_.begin(), keys_.end(), [](const KeyEvent& key) {
+               return key_edit(key).action == EditAction::break_key;
+           });
 }
 
 std::optional<KeyEvent> KeyboardInput::take_key() {
@@ -98,7 +98,8 @@ void KeyboardInput::discard_typed_ahead() {
 
 std::optional<KeyboardInput::KeyWaitEnd> KeyboardInput::key_wait_end(int without_glyph_before) const {
     if (!keys_.empty()) return KeyWaitEnd::key_press;
-    if (break_requested()) return KeyWaitEnd::break_request;
+    if (std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end())
+        return KeyWaitEnd::break_request;
     if (without_glyph_ != without_glyph_before) return KeyWaitEnd::character_without_glyph;
     return std::nullopt;
 }

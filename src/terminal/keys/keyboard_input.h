@@ -48,11 +48,11 @@ public:
 
     // What the program takes (the ConsoleDevice calls of the same names).
     std::optional<Request> take_request();
-    // A break waits among the requests.
-    bool break_requested() const;
-    // A break waits: among the requests, or as the line editor's Ctrl+C
-    // typed ahead (what ends a run of the full-wave check's engine).
-    bool break_waiting() const;
+    // Whether a request of this kind waits to be taken.
+    bool holds_request(Request r) const;
+    // Whether a break waits: its request, or a key typed ahead that the
+    // line editor takes as one (Ctrl+C).
+    bool holds_break() const;
     const KeyEvent* peek_key() const { return keys_.empty() ? nullptr : &keys_.front(); }
     std::optional<KeyEvent> take_key();
     // Whether `key` waits among the keys typed ahead (a Ctrl+C, which
@@ -67,7 +67,6 @@ public:
     // read, and no paste is half gathered.
     std::uint64_t arrivals() const { return arrivals_; }
     bool arrived_since(std::uint64_t mark) const { return arrivals_ != mark && !pasting_; }
-    bool in_paste() const { return pasting_; }
 
     // The key wait of the endings: what was typed before it does not count,
     // nor do the bare modifiers and lock keys the watcher takes; it ends at a

@@ -32,6 +32,11 @@ public:
     // From here on (the ending) a write waits at most this long for room;
     // after one that timed out, the rest goes out only if it fits at once.
     void limit_waits(int ms) { wait_limit_ms_ = ms; }
+    // While the terminal is given back for a stop (-1 ends it): a write
+    // waits at most this long for room; after one that timed out, the rest
+    // goes out only if it fits at once, but the channel stays whole, as the
+    // redraw after the stop draws everything.
+    void limit_waits_for_a_stop(int ms) { stop_wait_limit_ms_ = ms; }
 
     bool broken() const { return broken_; }
     // The last write did not get all its bytes out: its reader stalled, or
@@ -56,7 +61,10 @@ private:
     OutputPort& port_;
     bool broken_ = false;
     bool stalled_ = false;
+    int wait_limit() const { return wait_limit_ms_ >= 0 ? wait_limit_ms_ : stop_wait_limit_ms_; }
+
     int wait_limit_ms_ = -1;
+    int stop_wait_limit_ms_ = -1;
     std::optional<WriteOutcome> unreported_;  // a failure outside flush, for the next flush to report
     std::string buffer_;
 };

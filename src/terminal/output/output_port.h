@@ -1,7 +1,7 @@
 // The interface through which the output channel reaches the host's
 // standard output: one write that waits a bounded time for room, the ending
 // a failed write brings in this host, and the size of the terminal shown on.
-// The POSIX host implements it on a file descriptor.
+// Each host implements it: on a file descriptor, on a Windows handle.
 #pragma once
 
 #include <cstdint>

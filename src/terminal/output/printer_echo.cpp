@@ -14,6 +14,9 @@ bool PrinterEcho::start() {
 }
 
 void PrinterEcho::send() noexcept {
+    // A job that failed takes nothing more: a printer that took nothing for
+    // its time is not waited for again (the ending's output included).
+    if (failure_) pending_.clear();
     if (!on() || pending_.empty()) return;
     const std::optional<ErrorNumber> failed = port_.write(pending_);
     pending_.clear();

@@ -18,7 +18,8 @@
 
 namespace dipcalc {
 
-// What a host does for the printer echo: the POSIX host feeds `lp` through a pipe.
+// What a host does for the printer echo: a POSIX system's `lp` fed through a
+// pipe, the Windows print spooler, the page's job offered as a file.
 class PrinterPort {
 public:
     // Starts a job; false when the printer program cannot be started.
