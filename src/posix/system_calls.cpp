@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "posix/child_attributes.h"
+
 extern char** environ;
 
 namespace dipcalc {
@@ -78,25 +80,13 @@ int OsCalls::spawn_reading(const char* program, int input_fd, int* child) {
     posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // The child is a program of its own: SIGPIPE ignored here, the signals
-    // the program was started with ignored, and a mask set for a moment
-    // must not reach it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
     // In a session of its own, a job handed over is printed whatever becomes
     // of the program: neither the hang-up of the terminal its end brings
     // (when it leads the session) nor a break typed there reaches the child.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+    const ChildAttributes attributes(POSIX_SPAWN_SETSID);
     char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = -1;
-    const int result = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
+    const int result = posix_spawnp(&pid, program, &actions, attributes.get(), argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (result == 0) *child = pid;
     return result;
