@@ -19,7 +19,7 @@ void CellDisplay::find_window() {
         return;
     }
     origin_ = COORD{info.srWindow.Left, info.srWindow.Top};
-    window_ = TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+    window_ = window_size(info);
     console_colours_ = info.wAttributes;
 }
 

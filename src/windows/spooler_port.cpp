@@ -7,11 +7,31 @@ namespace dipcalc {
 bool SpoolerPort::open_job() {
     std::wstring printer;
     if (!shared_->spooler.default_printer(printer)) return false;
-    // Said at once: such a printer would wait for a file name, then time out.
-    PrinterDescription description;
-    if (shared_->spooler.describe(printer, description) && is_virtual_printer(description)) return false;
     post({Command::Kind::begin, printer, {}});
-    return true;
+    // Said at the key: such a printer would wait for a file name, then time out.
+    return !told_it_makes_a_file();
+}
+
+bool SpoolerPort::told_it_makes_a_file() {
+    Shared& s = *shared_;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const bool told = s.changed.wait_for(lock, std::chrono::milliseconds(describe_wait_ms),
+                                         [&s] { return s.printer != Shared::Printer::asked; });
+    if (!told) s.printer = Shared::Printer::not_waited_for;
+    return s.printer == Shared::Printer::makes_a_file;
+}
+
+bool SpoolerPort::look_at(Shared& s, const std::wstring& printer) {
+    PrinterDescription description;
+    const bool file = s.spooler.describe(printer, description) && is_virtual_printer(description);
+    {
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        // The echo began without the answer: what it sends cannot be printed.
+        if (file && s.printer == Shared::Printer::not_waited_for) s.job_failed = true;
+        s.printer = file ? Shared::Printer::makes_a_file : Shared::Printer::prints;
+    }
+    s.changed.notify_all();
+    return file;
 }
 
 std::optional<ErrorNumber> SpoolerPort::write(std::string_view bytes) noexcept {
@@ -52,6 +72,7 @@ void SpoolerPort::post(Command command) {
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
         if (!s.busy && s.queue.empty()) s.waiting_since = s.clock.now_ms();
+        if (command.kind == Command::Kind::begin) s.printer = Shared::Printer::asked;
         s.queue.push_back(std::move(command));
     }
     s.changed.notify_all();
@@ -87,6 +108,7 @@ void SpoolerPort::work(const std::shared_ptr<Shared>& shared) {
 void SpoolerPort::carry_out(Shared& s, const Command& command) {
     switch (command.kind) {
         case Command::Kind::begin:
+            if (look_at(s, command.printer)) return;
             s.job_failed = !s.spooler.begin_raw_document(command.printer, s.job);
             if (s.job_failed) s.job = nullptr;
             return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cwchar>
 #include <future>
 #include <vector>
@@ -27,6 +28,7 @@ public:
         return !printer.empty();
     }
     bool describe(const std::wstring&, PrinterDescription& d) override {
+        if (describe_stall) describe_stall->wait();
         d = description;
         return true;
     }
@@ -59,6 +61,7 @@ public:
     bool refuse_documents = false;
     bool refuse_writes = false;
     std::shared_future<void>* stall = nullptr;
+    std::shared_future<void>* describe_stall = nullptr;  // a spooler, or a network printer, that does not answer
     std::vector<Document> documents;
 };
 
@@ -97,6 +100,32 @@ TEST(SpoolerPort, AVirtualDefaultPrinterMeansTheEchoCannotStart) {
         if (!printer.starts) {
             EXPECT_TRUE(spooler.documents.empty());
         }
+    }
+}
+
+// Asking what the printer is waits for the spooler, which a network
+// printer out of reach holds up for long: the program does not wait for
+// that answer longer than describe_wait_ms, and a late answer that the
+// printer makes a file is a device fault at the next check.
+TEST(SpoolerPort, APrinterThatIsNotDescribedInTimeIsNotWaitedFor) {
+    for (const bool makes_a_file : {false, true}) {
+        std::promise<void> release;
+        std::shared_future<void> stalled = release.get_future().share();
+        FakeSpooler spooler;
+        spooler.describe_stall = &stalled;
+        if (makes_a_file) spooler.description = {L"PORTPROMPT:", L"Microsoft Print To PDF"};
+        SharedClock clock;
+        SpoolerPort port(spooler, clock);
+        auto opened = std::async(std::launch::async, [&port] { return port.open_job(); });
+        const bool returned = opened.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        release.set_value();
+        ASSERT_TRUE(returned) << "open_job waits for the spooler";
+        EXPECT_TRUE(opened.get());
+        port.write("a line\r\n");
+        port.close_job();
+        port.finish(5000);
+        EXPECT_EQ(port.write(""), makes_a_file ? std::optional{ErrorNumber::device_fault} : std::nullopt) << makes_a_file;
+        EXPECT_EQ(spooler.documents.size(), makes_a_file ? 0u : 1u);
     }
 }
 
