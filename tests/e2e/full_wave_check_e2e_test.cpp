@@ -78,7 +78,8 @@ std::optional<double> json_number(const std::string& json, const std::string& ke
 }
 
 // The resonant coils of the converged table (1281 or 641 segments): the
-// check's within 1%, its feed resistance within 2%.
+// check's within 1%, its feed resistance within 2%; over ground (fewer
+// segments) against a run at 1281 segments.
 TEST(FullWaveCheck, ResonantCoilOfTheReferenceDipoles) {
     if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
     const struct {
@@ -90,6 +91,7 @@ TEST(FullWaveCheck, ResonantCoilOfTheReferenceDipoles) {
         {{"60", "15", "0.08", "7.2"}, 3.270, 63.7, false},
         {{"30", "12", "0.05", "3.6"}, 254.3, 8.0, false},
         {{"40", "0", "0.1", "14.2"}, -1.627, 133.8, true},
+        {{"50", "10", "0.0641", "7.15", "--height", "30"}, 7.191, 49.04, false},
     };
     for (const auto& row : rows) {
         const CheckFolder folder;
