@@ -66,9 +66,10 @@ struct ModelRefusal {
 // The segments over the whole wire the check aims at; fewer where the
 // conductor is too thick for them. Over ground each solve costs nec2c
 // about three times as much (the Sommerfeld-Norton ground in every
-// interaction), so the check aims at half as many there: the resonant coil
-// moves by 0.34% from 161 to 1281 segments, 0.16% from 321 in free
-// space.
+// interaction), so the check aims at half as many there, for the whole
+// check to take under a second: from 161 to 1281 segments the resonant
+// coil moves by 0.3 to 0.6% (1.7% heavily loaded), against 0.16% (0.9%)
+// from 321 in free space.
 inline constexpr int target_segments = 321;
 inline constexpr int over_ground_segments = 161;
 int segments_aimed_at(const DipoleModel& model);
