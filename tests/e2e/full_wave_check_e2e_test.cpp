@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -186,6 +187,30 @@ TEST(FullWaveCheck, InterruptedCommandLeavesNothing) {
     EXPECT_EQ(session.wait_exit(), ExitStatus::signalled(SIGINT));
     EXPECT_TRUE(folder.temporary_folder_empty());
     EXPECT_TRUE(folder.stand_in_gone("pid"));
+}
+
+// Ctrl+C once the check is done, while its report waits to be written
+// (here: a plot into a FIFO nobody opens yet): the program ends by the
+// signal, as any command does, rather than report the write it broke.
+TEST(FullWaveCheck, InterruptedWhileWritingEnds) {
+    if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
+    const CheckFolder folder;
+    const std::string fifo = folder.file("plot.svg").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PtySession session(folder.piped({"check", "50", "10", "0.0641", "7.15", "--svg", fifo}));
+    // The kernel names the wait of an open for a FIFO's partner.
+    const std::string wchan = "/proc/" + std::to_string(session.pid()) + "/wchan";
+    bool waiting = false;
+    for (int i = 0; i < 500 && !waiting; ++i) {
+        std::ifstream in(wchan);
+        std::string where;
+        waiting = (in >> where) && where == "wait_for_partner";
+        if (!waiting) session.wait_quiet(Millis{20}, Millis{20});
+    }
+    if (!waiting) GTEST_SKIP() << "the kernel does not say where the program waits";
+    session.send_signal(SIGINT);
+    EXPECT_EQ(session.wait_exit(), ExitStatus::signalled(SIGINT)) << session.terminal_output();
+    EXPECT_TRUE(folder.temporary_folder_empty());
 }
 
 std::string trimmed(std::string text) {
