@@ -361,9 +361,11 @@ TEST(FullWaveCheckRow, IsPartOfTheTranscript) {
 // nec2c starts as lp does: every signal at its default action, none
 // blocked, whatever the calculator ignores or blocks itself. (glibc's
 // posix_spawn leaves its own two signals, 32 and 33, ignored in the child.)
+// The stand-in becomes the reader of its own status: a shell read from a
+// child of its own may be caught blocking every signal around the fork.
 TEST(FullWaveCheckRow, EngineStartsWithDefaultSignals) {
     const CheckFolder folder;
-    folder.stand_in("grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$TMPDIR/../signals\"; exit 3");
+    folder.stand_in("exec grep -E '^Sig(Blk|Ign):' /proc/self/status > \"$TMPDIR/../signals\"");
     Launch launch = folder.piped({"--check"});
     launch.input = Stream::pipe;
     launch.input_script = "50\n10\n0.0641\n7.15\n4\n";
