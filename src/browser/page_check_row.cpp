@@ -1,17 +1,13 @@
 #include "browser/page_check_row.h"
 
 #include "browser/page_bridge.h"
+#include "fullwave/check_report.h"
 
 namespace dipcalc {
 
 namespace {
 
-// The worker's module keeps to the bound; a worker silent past this grace
-// beyond it is ended.
-constexpr int grace_ms = 1000;
-
 constexpr char engine_not_loaded[] = "NEC-2: THE ENGINE COULD NOT BE LOADED (OFFLINE BEFORE IT WAS CACHED?)";
-constexpr char engine_silent[] = "NEC-2: NO ANSWER FROM THE ENGINE";
 
 }  // namespace
 
@@ -20,8 +16,10 @@ std::optional<std::string> page_check_row(const DesignedDipole& dipole, int budg
                                           const std::function<bool()>& keep_going) {
     if (!page::check_on()) return std::nullopt;
     begin();
+    // The bound holds from the screen with the inductance on: a worker still
+    // loading, or in a run it cannot break off, is ended at it.
+    const long long until = page::now_ms() + budget_ms;
     if (!keep_going()) return std::nullopt;  // a break typed ahead: no check to start
-    const long long until = page::now_ms() + budget_ms + grace_ms;
     page::start_check_row(dipole.A, dipole.B, dipole.D, dipole.F, dipole.L, budget_ms);
     for (long long left = until - page::now_ms(); left > 0; left = until - page::now_ms()) {
         page::wait_for_check_row(static_cast<int>(left));
@@ -35,7 +33,7 @@ std::optional<std::string> page_check_row(const DesignedDipole& dipole, int budg
         }
     }
     page::cancel_check();
-    return engine_silent;
+    return check_row(CheckFailure{CheckFailure::Cause::timed_out, {}});
 }
 
 }  // namespace dipcalc

@@ -114,3 +114,33 @@ test('an engine that cannot be loaded is said on the row, and the calculator goe
   assert.equal(await calc.waitForStatus(), 0);
   await page.close();
 });
+
+// An engine that never answers (a run the worker cannot break off): the page
+// gives up on it 2 s after the inductance is shown, on the page's own clock
+// (stopped here, and moved by hand), says so on the row, and goes on.
+test('a hung engine: the row gives up at 2 s and the calculator goes on', async () => {
+  const page = await session.browser.newPage();
+  await page.route(/nec-worker\.js$/, (route) => route.fulfill({
+    contentType: 'text/javascript',
+    body: 'self.onmessage = () => {};',
+  }));
+  await page.clock.install();
+  await page.goto(`${session.origin}/?check=1`);
+  const calc = new Calculator(page, []);
+  for (let i = 0; i < 500 && !(await calc.atPrompt()); i++) await page.waitForTimeout(20);
+  await calc.answer(...typicalPass.slice(0, 3));
+  await page.keyboard.type(typicalPass[3]);
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+  await page.keyboard.press('Enter');
+  await calc.waitForText('7.21 uHy');
+  await page.clock.runFor(1900);
+  await page.waitForTimeout(200);
+  assert.ok(!(await calc.text()).includes('NEC-2'), 'no row before the bound');
+  await page.clock.runFor(200);
+  await calc.waitForText('NEC-2: NO ANSWER WITHIN 2 SECONDS');
+  await page.clock.resume();
+  await page.keyboard.type('4');
+  await page.keyboard.press('Enter');
+  assert.equal(await calc.waitForStatus(), 0);
+  await page.close();
+});

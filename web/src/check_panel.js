@@ -8,10 +8,8 @@
 import { NecEngine } from './nec_engine.js';
 import { rememberedSwitch } from './remembered_switch.js';
 
-// The panel's whole check (the band and the plot's sweep) on a slow phone,
-// and the time a worker may take beyond a bound before it is ended.
+// The panel's whole check (the band and the plot's sweep) on a slow phone.
 const panelBudgetMs = 20000;
-const graceMs = 1000;
 
 export class FullWaveCheck {
   #checkbox;
@@ -50,13 +48,13 @@ export class FullWaveCheck {
   }
 
   // The program's side (src/browser/page_bridge.cpp): the row's check of
-  // the dipole designed, {A, B, D, F, L}, whose module keeps to budgetMs;
-  // the worker is ended past the grace beyond it. Once the row has come,
+  // the dipole designed, {A, B, D, F, L}, within budgetMs, past which the
+  // program gives up on it and cancel() ends the worker. Once the row has come,
   // the panel's check runs in the worker by itself.
   startRow(dipole, budgetMs) {
     if (this.#panelUnderWay) this.#engine.stop(); // a new design: the old panel is of no use
     const run = { result: null };
-    run.promise = this.#engine.ask({ row: dipole, budgetMs }, budgetMs + graceMs).then((answer) => {
+    run.promise = this.#engine.ask({ row: dipole, budgetMs }, budgetMs).then((answer) => {
       run.result = answer;
       if (answer.row !== undefined && this.#run === run) this.#checkPanel(dipole);
     });
@@ -79,16 +77,18 @@ export class FullWaveCheck {
     return { state: 'done', text: answer.row };
   }
 
-  // A break: the check under way ends, and no panel follows.
+  // A break, or the row's bound passed: the check under way ends, and no
+  // panel follows. A fresh worker loads for the next design.
   cancel() {
     this.#engine.stop();
     this.#run = null;
+    if (this.on) this.#warm();
   }
 
   #checkPanel(dipole) {
     this.show('The check of the whole band runs...\n', '', '');
     this.#panelUnderWay = true;
-    this.#engine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs + graceMs).then((answer) => {
+    this.#engine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs).then((answer) => {
       this.#panelUnderWay = false;
       if (!this.on) return; // switched off meanwhile
       if (answer.report !== undefined) this.show(answer.report, answer.svg, answer.plotText);
