@@ -28,6 +28,7 @@ windows-test: deps-windows-test deps-nec2c-native $(NEC2C_WINDOWS)/nec2c.exe
 	cmake --build --preset windows-test -j $(JOBS)
 	@cmake --preset run >/dev/null
 	@cmake --build --preset run -j $(JOBS) >/dev/null
+	tests/windows/wine-server
 	ctest --preset windows-test -j $(JOBS)
 	NEC2C_EXE=$(NEC2C_WINDOWS)/nec2c.exe node --test tests/windows/nec2c_exe_test.mjs
 	@cmake --preset selfcheck-host >/dev/null

@@ -213,7 +213,9 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitW
     WaitWatch watch = given;
     const bool bounded = watch.deadline_ms >= 0;
     // A write that blocks watches nothing: with a deadline or a keyboard to
-    // watch, each piece waits for room first.
+    // watch, each piece waits for room first. A non-blocking descriptor would
+    // not need that look, but its flag is the open file's, shared with the
+    // shell, and may change at any time: asking for it costs as much.
     const bool looks_first = bounded || (watch.keys && watch.keyboard_fd >= 0);
     const std::size_t piece = bounded ? piece_within_deadline : piece_with_keyboard;
     while (!bytes.empty()) {
