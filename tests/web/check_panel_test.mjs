@@ -161,3 +161,38 @@ test('nothing in the plot runs in the page; the drawing stays', async () => {
     await page.close();
   }
 });
+
+// The panel's check runs in the worker for up to its budget (seconds on a
+// phone): switched off meanwhile, its report is of no use and the worker
+// is ended. A stand-in worker answers the row and never the panel.
+test('switching the check off while the panel runs ends its worker', async () => {
+  const page = await session.browser.newPage();
+  const origin = 'http://panel.invalid';
+  const standIn = "self.onmessage = ({ data }) => { if (data.row) self.postMessage({ id: data.id, row: 'NEC-2: stand-in' }); };";
+  await page.route(`${origin}/**`, (route) => {
+    const name = new URL(route.request().url()).pathname.slice(1);
+    if (name === '') return route.fulfill({ contentType: 'text/html', body: '<!doctype html><input type="checkbox" id="check"><div id="panel"><pre id="report"></pre><div id="plot"></div><pre id="text"></pre></div>' });
+    if (name === 'nec-worker.js') return route.fulfill({ contentType: 'text/javascript', body: standIn });
+    if (/^[a-z_]+\.js$/.test(name)) return route.fulfill({ contentType: 'text/javascript', path: join(sourceDir, name) });
+    return route.fulfill({ status: 404, body: '' });
+  });
+  await page.goto(`${origin}/?check=1`);
+  const worker = new Promise((done) => page.once('worker', done));
+  try {
+    await page.evaluate(async () => {
+      const { FullWaveCheck } = await import('./check_panel.js');
+      const byId = (id) => document.getElementById(id);
+      const check = new FullWaveCheck({ checkbox: byId('check'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
+      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, 1000);
+      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
+    });
+    await page.waitForFunction(() => document.getElementById('report').textContent.includes('whole band runs'));
+    const ended = new Promise((done) => worker.then((w) => w.once('close', () => done('ended'))));
+    await page.click('#check');
+    const timeLimit = new Promise((done) => setTimeout(() => done('still running'), 3000).unref());
+    assert.equal(await Promise.race([ended, timeLimit]), 'ended');
+    assert.equal(await page.isHidden('#panel'), true);
+  } finally {
+    await page.close();
+  }
+});

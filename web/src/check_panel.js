@@ -47,8 +47,12 @@ export class FullWaveCheck {
     this.#checkbox.checked = state.on;
     this.#checkbox.addEventListener('change', () => {
       state.remember(this.#checkbox.checked);
-      if (this.#checkbox.checked) this.#warm();
-      else this.clear();
+      if (this.#checkbox.checked) {
+        this.#warm();
+      } else {
+        if (this.#panelUnderWay) this.#engine.stop(); // its report would not be shown
+        this.clear();
+      }
     });
   }
 
