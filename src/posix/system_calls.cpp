@@ -132,8 +132,7 @@ enum class Room : std::uint8_t { ready, give_up, timed_out, failed };
 Room wait_for_room(SystemCalls& sys, int fd, const WaitWatch& watch, short events = POLLOUT) {
     // Not ready now: a reason to give up that came before the wait counts
     // too (an ending already under way does not wait for a stalled reader).
-    pollfd now{fd, events, 0};
-    if (sys.poll(&now, 1, 0) > 0) return Room::ready;
+    if (wait_for(sys, fd, events, 0)) return Room::ready;
     if (watch.give_up && watch.give_up()) return Room::give_up;
     const bool keyboard = watch.keys && watch.keyboard_fd >= 0;
     if (keyboard && watch.keys(false)) return Room::give_up;
@@ -168,6 +167,8 @@ constexpr int fill_look_ms = 250;
 // As wait_for_room, but bytes the reader takes meanwhile (the pipe holds
 // fewer than at the last look) move the deadline on by the quiet limit.
 Room wait_for_room_or_progress(SystemCalls& sys, int fd, WaitWatch& watch) {
+    // Most pieces find room: the fill level is asked only of a pipe that is full.
+    if (wait_for(sys, fd, POLLOUT, 0)) return Room::ready;
     long held = sys.bytes_ready(fd);
     for (;;) {
         WaitWatch look = watch;
@@ -212,7 +213,9 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitW
     WaitWatch watch = given;
     const bool bounded = watch.deadline_ms >= 0;
     // A write that blocks watches nothing: with a deadline or a keyboard to
-    // watch, each piece waits for room first.
+    // watch, each piece waits for room first. A non-blocking descriptor would
+    // not need that look, but its flag is the open file's, shared with the
+    // shell, and may change at any time: asking for it costs as much.
     const bool looks_first = bounded || (watch.keys && watch.keyboard_fd >= 0);
     const std::size_t piece = bounded ? piece_within_deadline : piece_with_keyboard;
     while (!bytes.empty()) {

@@ -1,8 +1,5 @@
 // The devices' full-wave check row, the same in every host: the host gives
-// only its engine.
-#include <vector>
-
-#include "terminal/full_wave_row.h"
+// only its check of one design.
 #include "terminal/host_device.h"
 
 namespace dipcalc {
@@ -10,29 +7,24 @@ namespace dipcalc {
 namespace {
 
 constexpr int check_row_budget_ms = 2000;
-// A Ctrl+C breaks when an entry reads it: it stays typed ahead for the menu.
-constexpr KeyEvent ctrl_c = KeyEvent::of_byte(3);
 
 }  // namespace
 
 std::optional<std::string> HostDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
-    if (!nec_engines_) return std::nullopt;
-    screen_ = &screen;
-    cursor_visible_ = false;
-    if (shown_.is_new(screen, false)) display_.show(screen, false);
-    std::vector<Request> held;
-    bool broken = false;
-    const std::unique_ptr<NecEngine> engine = nec_engines_(check_row_budget_ms, [&] {
+    if (!full_wave_rows_) return std::nullopt;
+    const auto begin = [&] {
+        screen_ = &screen;
+        cursor_visible_ = false;
+        if (shown_.is_new(screen, false)) display_.show(screen, false);
+    };
+    // What is collected meanwhile stays queued for the next step: a break
+    // (its request, or a Ctrl+C typed ahead, which breaks only when an entry
+    // reads it) stops the check at once.
+    const auto keep_going = [&] {
         collect_input();
-        while (const auto request = input_.take_request()) {
-            held.push_back(*request);
-            if (*request == Request::break_key) broken = true;
-        }
-        return !broken && !input_.holds_typed_ahead(ctrl_c);
-    });
-    std::string row = full_wave_row(dipole, *engine);
-    for (const Request request : held) input_.request(request);
-    return row;
+        return !input_.holds_break();
+    };
+    return full_wave_rows_(dipole, check_row_budget_ms, begin, keep_going);
 }
 
 }  // namespace dipcalc

@@ -58,6 +58,7 @@ private:
         enum class Kind : std::uint8_t { begin, bytes, end, quit } kind;
         std::wstring printer;
         std::string bytes;
+        unsigned start = 0;  // a begin's: the start that asked for it
     };
     // What the port and its thread share; the thread holds it too, so that a
     // thread left behind with a spooler that does not answer outlives the port.
@@ -72,8 +73,13 @@ private:
         unsigned long long waiting_since = 0;  // when the queue last moved with work in it
         bool failed = false;
         std::optional<ErrorNumber> failure;
-        // What the thread found of the printer of the last job begun.
-        enum class Printer : std::uint8_t { asked, not_waited_for, prints, makes_a_file } printer = Printer::prints;
+        // The starts so far; the one whose open_job waits for the thread's
+        // word on its printer (0: none), and the last start that word was for.
+        // A word for a start that no longer waits is no answer to a later one.
+        unsigned starts = 0;
+        unsigned waiting_start = 0;
+        unsigned told_start = 0;
+        bool told_makes_a_file = false;
         // The thread's own.
         HANDLE job = nullptr;
         bool job_failed = false;
@@ -81,11 +87,11 @@ private:
     void post(Command command);
     static void work(const std::shared_ptr<Shared>& shared);
     static void carry_out(Shared& shared, const Command& command);
-    // The thread's word on the printer of the job just begun, or when it is
+    // The thread's word on the printer of the given start, or when it is
     // not there within describe_wait_ms, not waited for.
-    bool told_it_makes_a_file();
+    bool told_it_makes_a_file(unsigned start);
     // Told by the thread: whether the printer makes a file, so no job begins.
-    static bool look_at(Shared& shared, const std::wstring& printer);
+    static bool look_at(Shared& shared, const std::wstring& printer, unsigned start);
     std::optional<ErrorNumber> failure_now();
 
     std::shared_ptr<Shared> shared_;
