@@ -8,7 +8,8 @@
 //   own worker script (nec-worker.js, with the same nec2c.js and
 //   dipcalc-check.js) runs on the thread of a page made for this bench, and
 //   is timed from the row's message (the check's module instantiated then,
-//   as in the page) to its answer, then the panel's (goal: both in 3 s);
+//   as in the page) to its answer, then the panel's; the page runs them
+//   at once in two workers, so the panel comes at the longer (goal 3 s);
 // with the typical entries and the slowest in free space; and
 // `dipcalc check` natively (goal 1 s).
 import { execFileSync } from 'node:child_process';
@@ -86,7 +87,7 @@ async function checkOnPageThread(session, messages, throttle) {
   if (row.answer.row === undefined || panel.answer.report === undefined) {
     throw new Error(`the check on the page's thread failed: ${JSON.stringify([row.answer, panel.answer.error])}`);
   }
-  return { row: row.ms, panel: row.ms + panel.ms };
+  return { row: row.ms, panel: Math.max(row.ms, panel.ms) };
 }
 
 const line = (label, figures, goal) => console.log(`${label}: row ${median(figures.map((f) => f.row)).toFixed(0)} ms `

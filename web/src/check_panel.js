@@ -32,6 +32,7 @@ export class FullWaveCheck {
   #checkbox;
   #panel;
   #engine = new NecEngine();
+  #panelEngine = new NecEngine(); // the panel's runs, beside the row's: no wait for the row
   #run = null; // the row's: {promise, result}
   #panelUnderWay = false;
   #firstScreenShown = false;
@@ -48,7 +49,7 @@ export class FullWaveCheck {
       if (this.#checkbox.checked) {
         this.#warm();
       } else {
-        if (this.#panelUnderWay) this.#engine.stop(); // its report would not be shown
+        if (this.#panelUnderWay) this.#panelEngine.stop(); // its report would not be shown
         this.clear();
       }
     });
@@ -65,19 +66,22 @@ export class FullWaveCheck {
   }
 
   #warm() {
-    if (this.#firstScreenShown) this.#engine.warm();
+    if (!this.#firstScreenShown) return;
+    this.#engine.warm();
+    this.#panelEngine.warm();
   }
 
   // The program's side (src/browser/page_bridge.cpp): the row's check of
   // the dipole designed, {A, B, D, F, L}, within budgetMs, past which the
-  // program gives up on it and cancel() ends the worker. Once the row has come,
-  // the panel's check runs in the worker by itself.
+  // program gives up on it and cancel() ends the workers. The panel's check
+  // runs at once in a worker of its own, shown once the row has come.
   startRow(dipole, budgetMs) {
-    if (this.#panelUnderWay) this.#engine.stop(); // a new design: the old panel is of no use
+    if (this.#panelUnderWay) this.#panelEngine.stop(); // a new design: the old panel is of no use
     const run = { result: null };
+    const panel = this.#checkPanel(dipole);
     run.promise = this.#engine.ask({ row: dipole, budgetMs }, budgetMs).then((answer) => {
       run.result = answer;
-      if (answer.row !== undefined && this.#run === run) this.#checkPanel(dipole);
+      if (answer.row !== undefined && this.#run === run) this.#showPanel(panel);
     });
     this.#run = run;
   }
@@ -102,19 +106,30 @@ export class FullWaveCheck {
   // panel follows. A fresh worker loads for the next design.
   cancel() {
     this.#engine.stop();
+    if (this.#panelUnderWay) this.#panelEngine.stop();
     this.#run = null;
     if (this.on) this.#warm();
   }
 
   #checkPanel(dipole) {
-    this.show('The check of the whole band runs...\n', '', '');
     this.#panelUnderWay = true;
-    this.#engine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs).then((answer) => {
+    const panel = { answer: null, rowCame: false };
+    this.#panelEngine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs).then((answer) => {
       this.#panelUnderWay = false;
-      if (!this.on) return; // switched off meanwhile
-      if (answer.report !== undefined) this.show(answer.report, answer.svg, answer.plotText);
-      else if (!answer.stopped) this.show(`No check of the whole band: ${answer.error}.\n`, '', '');
+      panel.answer = answer;
+      if (panel.rowCame) this.#showPanel(panel);
     });
+    return panel;
+  }
+
+  // Once the row has come, and again when the panel's answer has.
+  #showPanel(panel) {
+    panel.rowCame = true;
+    const { answer } = panel;
+    if (!this.on) return; // switched off meanwhile
+    if (!answer) this.show('The check of the whole band runs...\n', '', '');
+    else if (answer.report !== undefined) this.show(answer.report, answer.svg, answer.plotText);
+    else if (!answer.stopped) this.show(`No check of the whole band: ${answer.error}.\n`, '', '');
   }
 
   // The panel: the report, the plot (the program's SVG) and its text form.
