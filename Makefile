@@ -127,7 +127,8 @@ soak: deps-test
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  build/asan/tests/soak_sessions --sessions $(SOAK_SESSIONS) --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
-include mk/web.mk mk/cross.mk mk/debian.mk mk/windows.mk
+# The engine first: the web and Windows targets name its files.
+include mk/nec2c.mk mk/web.mk mk/cross.mk mk/debian.mk mk/windows.mk
 
 # Every host package of make test is installed before the record of the
 # host's packages, so that the record compares only what the legs changed.

@@ -1,7 +1,9 @@
-// Writes the static site: node web/build-site.mjs <wasm build dir> <site dir>
+// Writes the static site: node web/build-site.mjs <wasm build dir> <site dir> <engine dir>
 // index.html and its help page, the page script and style bundled by esbuild (xterm.js
 // included, with source maps), the program's ES module and WebAssembly as
-// emscripten wrote them, the screen's font (DejaVu Sans Mono cut to the code
+// emscripten wrote them, the full-wave check's module and NEC-2 engine
+// (nec2c's own WebAssembly module, tools/nec2c/build, with its README and
+// licence) and the worker that runs them, the screen's font (DejaVu Sans Mono cut to the code
 // page 437 glyphs, so every glyph shows the same on every machine), the app's
 // manifest, icons and service worker, and a .gz and .br beside every file
 // that compresses, for servers that send those.
@@ -17,9 +19,9 @@ import { build } from 'esbuild';
 import { appIconPng } from './app_icon.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [wasmDir, siteDir] = process.argv.slice(2);
-if (!wasmDir || !siteDir) {
-  console.error('usage: node build-site.mjs <wasm build dir> <site dir>');
+const [wasmDir, siteDir, engineDir] = process.argv.slice(2);
+if (!wasmDir || !siteDir || !engineDir) {
+  console.error('usage: node build-site.mjs <wasm build dir> <site dir> <engine dir>');
   process.exit(2);
 }
 rmSync(siteDir, { recursive: true, force: true }); // no file of an older build stays behind
@@ -36,6 +38,17 @@ await build({
   outdir: siteDir,
   logLevel: 'warning',
 });
+// A classic worker, which loads the engine's loader with importScripts.
+await build({
+  entryPoints: { 'nec-worker': join(here, 'src/nec_worker.js') },
+  bundle: true,
+  minify: true,
+  sourcemap: true,
+  format: 'iife',
+  target: 'es2020',
+  outdir: siteDir,
+  logLevel: 'warning',
+});
 await build({
   entryPoints: { page: join(here, 'src/page.css') },
   bundle: true,
@@ -47,7 +60,12 @@ await build({
 });
 for (const page of ['index.html', 'help.html']) copyFileSync(join(here, page), join(siteDir, page));
 cutFont();
-for (const file of ['dipcalc.js', 'dipcalc.wasm']) copyFileSync(join(wasmDir, file), join(siteDir, file));
+for (const file of ['dipcalc.js', 'dipcalc.wasm', 'dipcalc-check.js', 'dipcalc-check.wasm']) {
+  copyFileSync(join(wasmDir, file), join(siteDir, file));
+}
+for (const file of ['nec2c.js', 'nec2c.wasm', 'nec2c-README.txt', 'nec2c-COPYING.txt']) {
+  copyFileSync(join(engineDir, file), join(siteDir, file));
+}
 for (const size of [192, 512]) writeFileSync(join(siteDir, `icon-${size}.png`), appIconPng(size));
 writeFileSync(join(siteDir, 'manifest.webmanifest'), JSON.stringify(manifest(), null, 2));
 writeServiceWorker();

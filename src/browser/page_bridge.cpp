@@ -42,6 +42,37 @@ EM_JS(void, js_ended, (int status), {
     Module.page.ended(status);
 });
 
+EM_JS(int, js_check_on, (), {
+    return Module.page.check.on ? 1 : 0;
+});
+
+EM_JS(void, js_start_check_row, (float A, float B, float D, float F, float L, int timeout_ms), {
+    Module.page.check.startRow({A, B, D, F, L}, timeout_ms);
+});
+
+EM_ASYNC_JS(void, js_wait_for_check_row, (int timeout_ms), {
+    await Module.page.check.waitForRow(Module.page.input, timeout_ms);
+});
+
+// The row's state, as CheckRow::State numbers it (0 while it runs), and
+// the length of its text in UTF-8, which js_take_check_text then copies.
+EM_JS(int, js_check_row, (int* text_size), {
+    const result = Module.page.check.rowResult();
+    if (!result) return 0;
+    Module.checkText = new TextEncoder().encode(result.text);
+    HEAP32[text_size >> 2] = Module.checkText.length;
+    return ['running', 'done', 'unavailable', 'timed_out'].indexOf(result.state);
+});
+
+EM_JS(void, js_take_check_text, (char* into), {
+    HEAPU8.set(Module.checkText, into);
+    Module.checkText = null;
+});
+
+EM_JS(void, js_cancel_check, (), {
+    Module.page.check.cancel();
+});
+
 }  // namespace
 
 namespace dipcalc::page {
@@ -69,5 +100,26 @@ void printer_echo(bool on) { js_printer_echo(on ? 1 : 0); }
 void paused(bool on) { js_paused(on ? 1 : 0); }
 
 void ended(int status) { js_ended(status); }
+
+bool check_on() { return js_check_on() != 0; }
+
+void start_check_row(float A, float B, float D, float F, float L, int timeout_ms) {
+    js_start_check_row(A, B, D, F, L, timeout_ms);
+}
+
+void wait_for_check_row(int timeout_ms) { js_wait_for_check_row(timeout_ms); }
+
+CheckRow check_row() {
+    int size = 0;
+    const int state = js_check_row(&size);
+    if (state <= 0) return {};
+    CheckRow row;
+    row.state = static_cast<CheckRow::State>(state);
+    row.text.resize(static_cast<std::size_t>(size));
+    js_take_check_text(row.text.data());
+    return row;
+}
+
+void cancel_check() { js_cancel_check(); }
 
 }  // namespace dipcalc::page

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dipcalc::page {
@@ -35,5 +37,22 @@ void printer_echo(bool on);
 void paused(bool on);
 // The program has ended with this exit status.
 void ended(int status);
+
+// The full-wave check (web/src/check_panel.js): its switch, and the row of
+// the dipole screen from the check's own module in the page's worker,
+// which then fills the panel under the screen by itself.
+bool check_on();
+// Starts the row's check of the dipole designed; the page ends it after timeout_ms.
+void start_check_row(float A, float B, float D, float F, float L, int timeout_ms);
+// Returns when the row has come, input is waiting, or after timeout_ms.
+void wait_for_check_row(int timeout_ms);
+struct CheckRow {
+    enum class State : std::uint8_t { running, done, unavailable, timed_out };
+    State state = State::running;
+    std::string text;  // done: the row; unavailable: why
+};
+CheckRow check_row();
+// Ends the check under way (a break).
+void cancel_check();
 
 }  // namespace dipcalc::page

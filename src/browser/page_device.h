@@ -9,6 +9,9 @@
 // browser its event loop back until input arrives.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "terminal/host_device.h"
 #include "terminal/keys/byte_keyboard.h"
 
@@ -18,6 +21,7 @@ class PageDevice final : public HostDevice {
 public:
     PageDevice(Display& display, PrinterEcho& printer, const ErrorSite& step_site)
         : HostDevice(display, printer, step_site) {}
+
 
     // The page shows and says "Paused" while the program stands still.
     void set_pause_mode(bool on) override;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "browser/page_bridge.h"
+#include "browser/page_check_row.h"
 #include "browser/page_device.h"
 #include "browser/page_display.h"
 #include "browser/print_job.h"
@@ -70,6 +71,7 @@ std::vector<StartStep> start_steps(PageParts& p) {
         {"the device",
          [&]() -> std::optional<int> {
              p.device.emplace(*p.display, *p.printer, p.step_site);
+             p.device->check_full_waves(page_check_row);  // while the page's switch is on
              p.console.emplace(p.screen, *p.device, p.step_site);
              return std::nullopt;
          },

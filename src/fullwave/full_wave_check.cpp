@@ -16,6 +16,9 @@ using Complex = std::complex<double>;
 // A run whose verification leaves less than this reactance is resonant.
 constexpr double resonant_within_ohm = 1e-3;
 constexpr int verifying_runs = 6;
+// A coil of more reactance than this is no coil anyone winds: no series
+// resonance is near F.
+constexpr double largest_coil_ohm = 1e6;
 constexpr double swr_reference_ohm = 50;
 constexpr double reflection_at_swr2 = 1.0 / 3;  // SWR 2
 // The plot's points for each coil: each is one more solve of the wire.
@@ -105,7 +108,7 @@ Resonance resonant_reactance(Runs& runs, double F, double x_formula, Complex z_f
         std::optional<double> best;
         for (const double root : resonant_reactances(*map)) {
             const double r = map->at(root).real();
-            if (r > 0 && (!best || r < map->at(*best).real())) best = root;
+            if (r > 0 && std::abs(root) < largest_coil_ohm && (!best || r < map->at(*best).real())) best = root;
         }
         if (!best) throw Stopped{no_resonance()};
         const Complex verified = runs.at(CoilLoad::reactance(*best), F);

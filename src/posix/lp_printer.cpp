@@ -19,10 +19,12 @@ constexpr int printer_wait_ms = 2000;
 bool LpPrinterPort::open_job() {
     int fds[2];
     if (sys_.open_pipe(fds) != 0) return false;
+    // The pipe is made ready before lp starts: a failure after it would
+    // leave a child that nobody reaps.
     int child = -1;
-    const int spawned = sys_.spawn_reading(program_.c_str(), fds[0], &child);
+    const bool spawned = sys_.set_nonblocking(fds[1]) == 0 && sys_.spawn_reading(program_.c_str(), fds[0], &child) == 0;
     sys_.close(fds[0]);
-    if (spawned != 0 || sys_.set_nonblocking(fds[1]) != 0) {
+    if (!spawned) {
         sys_.close(fds[1]);
         return false;
     }

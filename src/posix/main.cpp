@@ -20,8 +20,6 @@ const char statuses[] = "0 normal end, 1 run-time error, 130 break, 128+N signal
 // An answer that could not be written all the way is a failure, said on
 // standard error: a script must not take a truncated help for the help.
 int answer(const std::string& text) {
-    // A write past the file-size limit is a write error like any other.
-    std::signal(SIGXFSZ, SIG_IGN);
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     const int flush_error = errno;
     if (written && std::fclose(stdout) == 0) return 0;
@@ -32,6 +30,10 @@ int answer(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit is a write error like any other, in
+    // every command (a run's signal watch keeps it ignored; children start
+    // with the default).
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!dipcalc::occupy_closed_standard_descriptors()) return 1;
     switch (dipcalc::read_command_line(argc, argv)) {
         case dipcalc::Command::run:

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "posix/child_attributes.h"
+
 extern char** environ;
 
 namespace dipcalc {
@@ -134,23 +136,16 @@ int spawn_nec2c(const std::string& program, const RunFolder& folder, int errors,
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errors, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // In the program's own session and group: a hang-up or a break at the
+    // shell ends it with the program.
+    const ChildAttributes attributes;
     std::string deck = folder.deck();
     std::string output = folder.output();
     char input_option[] = "-i";
     char output_option[] = "-o";
     char* argv[] = {const_cast<char*>(program.c_str()), input_option, deck.data(), output_option, output.data(),
                     nullptr};
-    const int result = posix_spawnp(pid, program.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
+    const int result = posix_spawnp(pid, program.c_str(), &actions, attributes.get(), argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     return result;
 }

@@ -20,6 +20,7 @@
 #include "posix/system_calls.h"
 #include "posix/terminal_device.h"
 #include "posix/terminal_session.h"
+#include "terminal/full_wave_row.h"
 #include "terminal/output/displays.h"
 #include "terminal/output/dumb_terminal_display.h"
 #include "terminal/output/transcript_writer.h"
@@ -178,12 +179,17 @@ std::vector<StartStep> start_steps(const FoundAtStart& found, ConsoleParts& p, S
              return std::nullopt;
          },
          [&] { p.screen->set_listener(nullptr); }},
+        // The switch by value: the steps run after this function has returned.
         {"the device",
-         [&]() -> std::optional<int> {
+         [&, full_wave_check]() -> std::optional<int> {
              p.device = make_device(found, p, sys);
              if (full_wave_check)
-                 p.device->check_full_waves([](int budget_ms, std::function<bool()> keep_going) {
-                     return std::make_unique<Nec2cEngine>(budget_ms, std::move(keep_going));
+                 p.device->check_full_waves([](const DesignedDipole& dipole, int budget_ms,
+                                               const std::function<void()>& begin,
+                                               const std::function<bool()>& keep_going) {
+                     begin();
+                     Nec2cEngine engine(budget_ms, keep_going);
+                     return std::optional<std::string>(full_wave_row(dipole, engine));
                  });
              p.console.emplace(*p.screen, *p.device, p.step_site);
              return std::nullopt;

@@ -309,11 +309,12 @@ int end_as_signalled(int exit_status) {
     // A break typed in raw mode reached this program alone: with the terminal
     // given back it goes to the terminal's foreground group, as the terminal
     // would have sent it, so a shell running the program (a loop, a script)
-    // or the rest of its pipeline stops too. This program is in that group
-    // as a rule, and dies of it there.
+    // or the rest of its pipeline stops too; the program dies of it there.
+    // A group that became the foreground since (this program is not in it)
+    // was not there when the break was typed, and is not sent it.
     if (signal == SIGINT && typed_break_terminal >= 0 && interrupt_signalled == 0) {
         const pid_t foreground = tcgetpgrp(typed_break_terminal);
-        if (foreground > 0) kill(-foreground, SIGINT);
+        if (foreground > 0 && foreground == getpgrp()) kill(-foreground, SIGINT);
     }
     // The watch is gone by now: the action is the one found at the start.
     struct sigaction now{};

@@ -75,7 +75,9 @@ void read_keys_in_waits(int fd, bool (*for_output)(bool), bool (*for_printer)(bo
 // ending, a break or a stop give up, as do the keys of the keyboard that
 // waits read; -1: no deadline.
 WaitWatch write_watch(long long deadline_ms = -1);
-// As write_watch, but only an ending gives up (the printer's writes).
+// As write_watch, but only an ending gives up: a read of the keys, or of
+// the redirected input at the end, that blocks although its input was said
+// to be ready (another reader took the bytes).
 WaitWatch termination_watch(long long deadline_ms);
 // Only the deadline ends the wait (the ending's writes, the restore among
 // them): the signals that come meanwhile stay for later, and a second

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "posix/child_attributes.h"
+
 extern char** environ;
 
 namespace dipcalc {
@@ -78,25 +80,13 @@ int OsCalls::spawn_reading(const char* program, int input_fd, int* child) {
     posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // The child is a program of its own: SIGPIPE ignored here, the signals
-    // the program was started with ignored, and a mask set for a moment
-    // must not reach it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
     // In a session of its own, a job handed over is printed whatever becomes
     // of the program: neither the hang-up of the terminal its end brings
     // (when it leads the session) nor a break typed there reaches the child.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+    const ChildAttributes attributes(POSIX_SPAWN_SETSID);
     char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = -1;
-    const int result = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
+    const int result = posix_spawnp(&pid, program, &actions, attributes.get(), argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (result == 0) *child = pid;
     return result;
@@ -142,8 +132,7 @@ enum class Room : std::uint8_t { ready, give_up, timed_out, failed };
 Room wait_for_room(SystemCalls& sys, int fd, const WaitWatch& watch, short events = POLLOUT) {
     // Not ready now: a reason to give up that came before the wait counts
     // too (an ending already under way does not wait for a stalled reader).
-    pollfd now{fd, events, 0};
-    if (sys.poll(&now, 1, 0) > 0) return Room::ready;
+    if (wait_for(sys, fd, events, 0)) return Room::ready;
     if (watch.give_up && watch.give_up()) return Room::give_up;
     const bool keyboard = watch.keys && watch.keyboard_fd >= 0;
     if (keyboard && watch.keys(false)) return Room::give_up;
@@ -178,6 +167,8 @@ constexpr int fill_look_ms = 250;
 // As wait_for_room, but bytes the reader takes meanwhile (the pipe holds
 // fewer than at the last look) move the deadline on by the quiet limit.
 Room wait_for_room_or_progress(SystemCalls& sys, int fd, WaitWatch& watch) {
+    // Most pieces find room: the fill level is asked only of a pipe that is full.
+    if (wait_for(sys, fd, POLLOUT, 0)) return Room::ready;
     long held = sys.bytes_ready(fd);
     for (;;) {
         WaitWatch look = watch;
@@ -222,7 +213,9 @@ IoResult write_all(SystemCalls& sys, int fd, std::string_view bytes, const WaitW
     WaitWatch watch = given;
     const bool bounded = watch.deadline_ms >= 0;
     // A write that blocks watches nothing: with a deadline or a keyboard to
-    // watch, each piece waits for room first.
+    // watch, each piece waits for room first. A non-blocking descriptor would
+    // not need that look, but its flag is the open file's, shared with the
+    // shell, and may change at any time: asking for it costs as much.
     const bool looks_first = bounded || (watch.keys && watch.keyboard_fd >= 0);
     const std::size_t piece = bounded ? piece_within_deadline : piece_with_keyboard;
     while (!bytes.empty()) {

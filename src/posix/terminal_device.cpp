@@ -47,18 +47,24 @@ bool TerminalDevice::keys_give_up_printer(bool readable) {
 
 bool TerminalDevice::keys_give_up_wait(bool readable, bool for_printer) {
     if (readable) {
-        char buffer[4096];
+        bell_held_ = true;
+        const IoResult r = read_keys();
+        bell_held_ = false;
         // Nothing to read after all (another reader took it), an end or an
         // error: the wait gives up, and the next read tells what became of
         // the terminal.
-        const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer, termination_watch(-1));
         if (r.status != IoStatus::ok) return true;
-        bell_held_ = true;
-        bytes_.feed(std::string_view(buffer, r.count), sys_.now_ms());
-        bell_held_ = false;
     }
     return input_.holds_break() ||
            (for_printer && input_.holds_request(Request::printer_echo_toggle));
+}
+
+IoResult TerminalDevice::read_keys() {
+    char buffer[4096];
+    // A wait inside the read (another reader took the bytes) ends for SIGTERM and SIGHUP too.
+    const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer, termination_watch(-1));
+    if (r.status == IoStatus::ok) bytes_.feed(std::string_view(buffer, r.count), sys_.now_ms());
+    return r;
 }
 
 void TerminalDevice::terminal_gone() {
@@ -69,17 +75,14 @@ bool TerminalDevice::pump(int timeout_ms) {
     const int timeout = bytes_.wait_limit(timeout_ms, sys_.now_ms());
     const Readiness seen = wait_for_input_or_signal(sys_, input_fd_, signals_.fd(), timeout);
     if (seen.failed || seen.input_closed) terminal_gone();
-    std::string_view read;
-    char buffer[4096];
     if (seen.input) {
         // Read even on POLLHUP: the answer, 0 or EIO, tells that the terminal is gone.
-        // A wait inside the read (another reader took the bytes) ends for SIGTERM and SIGHUP too.
-        const IoResult r = read_some(sys_, input_fd_, buffer, sizeof buffer, termination_watch(-1));
+        const IoResult r = read_keys();
         if (r.status == IoStatus::failed && r.error == EINTR) throw_pending_termination();
         if (r.status != IoStatus::ok) terminal_gone();
-        read = std::string_view(buffer, r.count);
+    } else {
+        bytes_.feed({}, sys_.now_ms());  // only time has passed: a lone Esc may be due
     }
-    bytes_.feed(read, sys_.now_ms());
     // Also when the wait ended early for a signal (EINTR): its byte is in the pipe.
     take_signals();
     return seen.input;

@@ -45,6 +45,8 @@ private:
     // A wait's look at the keyboard: reads what it has when `readable`;
     // whether a break (or, for the printer's wait, a printer key) is held.
     bool keys_give_up_wait(bool readable, bool for_printer);
+    // One read of the terminal, its bytes handed to the decoder.
+    IoResult read_keys();
     static bool keys_give_up_output(bool readable);
     static bool keys_give_up_printer(bool readable);
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "posix/system_calls.h"
+#include "terminal/run_and_end.h"
 
 namespace dipcalc {
 
@@ -42,14 +43,12 @@ long long monotonic_ms() noexcept {
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// A reader that stalled gets this long to make room for the restore: the
-// emergency path must end, and on a blocking descriptor a bare write would
-// wait for ever.
-constexpr long long emergency_wait_ms = 1000;
-
+// A reader that stalled gets as long to make room for the restore as any
+// ending's writes: the emergency path must end, and on a blocking
+// descriptor a bare write would wait for ever.
 // Async-signal-safe: poll, write and the monotonic clock only.
 void write_restore_bounded(int fd, const char* bytes, std::size_t size) noexcept {
-    const long long until = monotonic_ms() + emergency_wait_ms;
+    const long long until = monotonic_ms() + ending_wait_ms;
     while (size > 0) {
         const long long left_ms = until - monotonic_ms();
         if (left_ms < 0) return;

@@ -21,7 +21,4 @@ struct CheckCommandResult {
 
 CheckCommandResult run_check_command(const CheckArguments& args, NecEngine& engine);
 
-// How to get the engine where it is missing, named by the host.
-inline constexpr char nec2c_debian_package[] = "nec2c";
-
 }  // namespace dipcalc

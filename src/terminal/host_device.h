@@ -15,9 +15,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "console/endings.h"
-#include "fullwave/nec_engine.h"
 #include "terminal/keys/keyboard_device.h"
 #include "terminal/keys/redirected_lines.h"
 #include "terminal/output/printer_echo.h"
@@ -49,12 +50,18 @@ public:
     // byte: the beeps of one redirected line are one.
     void beep() final;
 
-    // This host's engine for one full-wave check: at most `budget_ms` for
-    // the whole check, asking `keep_going` every few milliseconds while a
-    // run lasts (false breaks it off).
-    using NecEngines = std::function<std::unique_ptr<NecEngine>(int budget_ms, std::function<bool()> keep_going)>;
-    // With --check: the dipole screen's design is checked by these engines.
-    void check_full_waves(NecEngines engines) { nec_engines_ = std::move(engines); }
+    // This host's full-wave check of one design, the dipole screen's row:
+    // nothing when the host does not check it now; else it calls `begin`
+    // as it starts (the screen is shown then), takes at most `budget_ms`,
+    // and asks `keep_going` every few milliseconds while its engine runs
+    // (false breaks it off). A host with an NecEngine runs full_wave_row
+    // with it; the page asks its worker, so that the room stays out of the
+    // page's first module.
+    using FullWaveRows = std::function<std::optional<std::string>(
+        const DesignedDipole& dipole, int budget_ms, const std::function<void()>& begin,
+        const std::function<bool()>& keep_going)>;
+    // With --check: the dipole screen's design is checked this way.
+    void check_full_waves(FullWaveRows rows) { full_wave_rows_ = std::move(rows); }
     // The screen is shown, then the check runs for at most 2 s while keys
     // and requests are collected; a break request or a typed Ctrl+C stops
     // it. The requests wait for the next step's break poll.
@@ -89,7 +96,7 @@ private:
     bool ending_ = false;
     bool input_ended_ = false;
     ShownScreen shown_;  // what the last wait showed
-    NecEngines nec_engines_;  // none: no full-wave check
+    FullWaveRows full_wave_rows_;  // none: no full-wave check
 };
 
 }  // namespace dipcalc

@@ -1,8 +1,7 @@
 // The devices' full-wave check row, the same in every host: the host gives
-// only its engine.
+// only its check of one design.
 #include <vector>
 
-#include "terminal/full_wave_row.h"
 #include "terminal/host_device.h"
 
 namespace dipcalc {
@@ -16,21 +15,23 @@ constexpr KeyEvent ctrl_c = KeyEvent::of_byte(3);
 }  // namespace
 
 std::optional<std::string> HostDevice::full_wave_check(const TextScreen& screen, const DesignedDipole& dipole) {
-    if (!nec_engines_) return std::nullopt;
-    screen_ = &screen;
-    cursor_visible_ = false;
-    if (shown_.is_new(screen, false)) display_.show(screen, false);
+    if (!full_wave_rows_) return std::nullopt;
+    const auto begin = [&] {
+        screen_ = &screen;
+        cursor_visible_ = false;
+        if (shown_.is_new(screen, false)) display_.show(screen, false);
+    };
     std::vector<Request> held;
     bool broken = false;
-    const std::unique_ptr<NecEngine> engine = nec_engines_(check_row_budget_ms, [&] {
+    const auto keep_going = [&] {
         collect_input();
         while (const auto request = input_.take_request()) {
             held.push_back(*request);
             if (*request == Request::break_key) broken = true;
         }
         return !broken && !input_.holds_typed_ahead(ctrl_c);
-    });
-    std::string row = full_wave_row(dipole, *engine);
+    };
+    std::optional<std::string> row = full_wave_rows_(dipole, check_row_budget_ms, begin, keep_going);
     for (const Request request : held) input_.request(request);
     return row;
 }

@@ -19,11 +19,14 @@ void CellDisplay::find_window() {
         return;
     }
     origin_ = COORD{info.srWindow.Left, info.srWindow.Top};
-    window_ = TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+    window_ = window_size(info);
     console_colours_ = info.wAttributes;
 }
 
 void CellDisplay::show_notice() {
+    notice_rows_ = 0;
+    // A console may report a window of no cells (or fewer): nothing to draw in.
+    if (window_.rows <= 0 || window_.columns <= 0) return;
     const std::vector<std::string> rows = size_notice_rows(window_);
     std::vector<CHAR_INFO> cells(static_cast<std::size_t>(window_.rows) * static_cast<std::size_t>(window_.columns));
     for (CHAR_INFO& cell : cells) {
@@ -78,8 +81,8 @@ void CellDisplay::show(const TextScreen& screen, bool cursor_visible) {
 
 void CellDisplay::begin_plain(const TextScreen& screen) {
     show(screen, false);  // the last screen, which no wait for a key has shown yet
-    if (notice_rows_ > 0) {
-        // Below the notice, in the console's own colours.
+    if (rows_shown_in(window_) == 0) {
+        // Below the notice (if the window had room for one), in the console's own colours.
         wrap_pending_ = false;
         api_.set_cursor_position(output_, COORD{origin_.X, static_cast<SHORT>(origin_.Y + notice_rows_)});
         api_.set_text_attribute(output_, console_colours_);

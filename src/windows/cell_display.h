@@ -47,7 +47,7 @@ private:
     COORD origin_{0, 0};
     TerminalSize window_{TextScreen::rows, TextScreen::columns};
     WORD console_colours_ = 7;  // the console's own, for the notice
-    int notice_rows_ = 0;       // the rows of the notice shown last; 0: the screen is shown
+    int notice_rows_ = 0;       // the rows of the notice shown last; 0: none
     bool wrap_pending_ = false;  // the ending's output starts after a character in column 80
     std::array<CHAR_INFO, TextScreen::rows * TextScreen::columns> cells_{};
 };

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "terminal/output/terminal_size.h"
+
 namespace dipcalc {
 
 class ConsoleApi {
@@ -61,5 +63,10 @@ public:
 
 // The real calls.
 ConsoleApi& windows_calls();
+
+// The size of the console's window, the part of its buffer the user sees.
+inline TerminalSize window_size(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+    return TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+}
 
 }  // namespace dipcalc

@@ -45,4 +45,11 @@ bool ConsoleKeysDevice::pump(int timeout_ms) {
     return read;
 }
 
+DWORD ConsoleKeysDevice::wait_beside_child(HANDLE process, DWORD timeout_ms) {
+    const HANDLE handles[3] = {process, input_handle_, control_.wake()};
+    const DWORD seen = api_.wait_any(handles, control_.wake() ? 3 : 2, timeout_ms);
+    if (seen != WAIT_OBJECT_0 && seen != WAIT_FAILED) collect_input();
+    return seen;
+}
+
 }  // namespace dipcalc

@@ -17,6 +17,11 @@ class ConsoleKeysDevice final : public WindowsDevice {
 public:
     explicit ConsoleKeysDevice(const WindowsDeviceParts& parts) : WindowsDevice(parts) {}
 
+protected:
+    // The child, the console's input and the control events: keys typed
+    // while nec2c runs join the typed-ahead queue.
+    DWORD wait_beside_child(HANDLE process, DWORD timeout_ms) override;
+
 private:
     // Waits at most timeout_ms (-1: until something comes) for the
     // console's input or a control event, and takes what came. True when

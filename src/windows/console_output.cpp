@@ -52,7 +52,7 @@ void HandlePort::end_for(WriteOutcome failure) {
 std::optional<TerminalSize> HandlePort::terminal_size() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!is_console_ || !api_.get_buffer_info(handle_, info)) return std::nullopt;
-    return TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+    return window_size(info);
 }
 
 }  // namespace dipcalc

@@ -5,6 +5,8 @@
 
 #include "calculator/program_flow.h"
 #include "terminal/command_line.h"
+#include "windows/check_in_console.h"
+#include "windows/nec_child_process.h"
 #include "windows/run_in_console.h"
 
 namespace {
@@ -39,9 +41,9 @@ int main(int argc, char** argv) {
         case dipcalc::Command::help:
             return answer(dipcalc::help_text(DIPCALC_VERSION, scripted_example, statuses).c_str());
         case dipcalc::Command::version: return answer(dipcalc::version_text(DIPCALC_VERSION).c_str());
-        // The full-wave check waits for the console's engine.
         case dipcalc::Command::run_with_check:
-        case dipcalc::Command::check:
+            return dipcalc::run_in_console(dipcalc::run_program_flow, dipcalc::engine_beside_program());
+        case dipcalc::Command::check: return dipcalc::check_in_console(argc, argv);
         case dipcalc::Command::usage_error: break;
     }
     std::fputs(dipcalc::usage_text, stderr);

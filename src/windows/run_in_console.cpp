@@ -31,6 +31,7 @@ using SpoolerPrinterEcho = PrinterEchoOn<SpoolerPort>;
 // undoing; they point at each other only in the order the steps make them.
 struct ConsoleParts {
     ErrorSite step_site;  // set by the step runner, read by the devices and the output
+    std::wstring check_engine;  // nec2c.exe for the full-wave check; empty: no check
     HANDLE input = nullptr;
     HANDLE output = nullptr;
     std::optional<ConsoleSession> session;
@@ -87,8 +88,11 @@ std::unique_ptr<Display> make_display(const FoundConsole& found, ConsoleParts& p
 
 std::unique_ptr<WindowsDevice> make_device(const FoundConsole& found, ConsoleParts& p, ConsoleApi& api) {
     const WindowsDeviceParts parts{api, p.input, *p.display, p.control, *p.printer, p.step_site};
-    if (found.input_is_console) return std::make_unique<ConsoleKeysDevice>(parts);
-    return std::make_unique<RedirectedDevice>(parts);
+    std::unique_ptr<WindowsDevice> device;
+    if (found.input_is_console) device = std::make_unique<ConsoleKeysDevice>(parts);
+    else device = std::make_unique<RedirectedDevice>(parts);
+    if (!p.check_engine.empty()) device->check_with(p.check_engine);
+    return device;
 }
 
 // The start, step by step; each later step may point at what an earlier one made.
@@ -184,10 +188,13 @@ private:
 
 }  // namespace
 
-int run_in_console(void (*flow)(Console&)) { return run_in_console(flow, windows_calls(), windows_spooler()); }
+int run_in_console(void (*flow)(Console&), const std::wstring& check_engine) {
+    return run_in_console(flow, windows_calls(), windows_spooler(), check_engine);
+}
 
-int run_in_console(void (*flow)(Console&), ConsoleApi& api, PrintSpooler& spooler) {
+int run_in_console(void (*flow)(Console&), ConsoleApi& api, PrintSpooler& spooler, const std::wstring& check_engine) {
     ConsoleParts parts;
+    parts.check_engine = check_engine;
     parts.input = api.standard_handle(STD_INPUT_HANDLE);
     parts.output = api.standard_handle(STD_OUTPUT_HANDLE);
     StartSteps start;

@@ -7,11 +7,41 @@ namespace dipcalc {
 bool SpoolerPort::open_job() {
     std::wstring printer;
     if (!shared_->spooler.default_printer(printer)) return false;
-    // Said at once: such a printer would wait for a file name, then time out.
+    unsigned start = 0;
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        start = ++shared_->starts;
+        shared_->waiting_start = start;
+    }
+    post({Command::Kind::begin, printer, {}, start});
+    // Said at the key: such a printer would wait for a file name, then time out.
+    return !told_it_makes_a_file(start);
+}
+
+bool SpoolerPort::told_it_makes_a_file(unsigned start) {
+    Shared& s = *shared_;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const bool told = s.changed.wait_for(lock, std::chrono::milliseconds(describe_wait_ms),
+                                         [&s, start] { return s.told_start == start; });
+    s.waiting_start = 0;
+    return told && s.told_makes_a_file;
+}
+
+bool SpoolerPort::look_at(Shared& s, const std::wstring& printer, unsigned start) {
     PrinterDescription description;
-    if (shared_->spooler.describe(printer, description) && is_virtual_printer(description)) return false;
-    post({Command::Kind::begin, printer, {}});
-    return true;
+    const bool file = s.spooler.describe(printer, description) && is_virtual_printer(description);
+    {
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        if (start == s.waiting_start) {
+            s.told_start = start;
+            s.told_makes_a_file = file;
+        } else if (file) {
+            // The echo began without the answer: what it sends cannot be printed.
+            s.job_failed = true;
+        }
+    }
+    s.changed.notify_all();
+    return file;
 }
 
 std::optional<ErrorNumber> SpoolerPort::write(std::string_view bytes) noexcept {
@@ -87,6 +117,7 @@ void SpoolerPort::work(const std::shared_ptr<Shared>& shared) {
 void SpoolerPort::carry_out(Shared& s, const Command& command) {
     switch (command.kind) {
         case Command::Kind::begin:
+            if (look_at(s, command.printer, command.start)) return;
             s.job_failed = !s.spooler.begin_raw_document(command.printer, s.job);
             if (s.job_failed) s.job = nullptr;
             return;

@@ -136,6 +136,17 @@ TEST(FullWaveCheck, ReportAndPlot) {
     EXPECT_GE(text.size() - 7, text.rfind("</svg>\n"));
 }
 
+TEST(FullWaveCheck, PlotThatCannotBeWrittenFails) {
+    if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
+    const CheckFolder folder;
+    const std::string svg = folder.file("no-such-folder/plot.svg").string();
+    PtySession session(folder.piped({"check", "50", "10", "0.0641", "7.15", "--svg", svg}));
+    EXPECT_EQ(session.wait_exit(Millis{20000}), ExitStatus::exited(1));
+    EXPECT_NE(session.terminal_output().find("dipcalc: cannot write " + svg + ": No such file or directory"),
+              std::string::npos)
+        << session.terminal_output();
+}
+
 // Wrong arguments: the usage on standard error and status 2.
 TEST(FullWaveCheck, UsageErrors) {
     const CheckFolder folder;
@@ -280,6 +291,34 @@ TEST(FullWaveCheckRow, CtrlCDuringTheCheckBreaks) {
     EXPECT_TRUE(folder.temporary_folder_empty());
 }
 
+// A PC key pressed while nec2c runs takes effect at the next step: Ctrl+PrtSc
+// (from a kitty-keyboard terminal) switches the printer echo on for the menu.
+TEST(FullWaveCheckRow, PcKeysDuringTheCheckTakeEffect) {
+    if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
+    const CheckFolder folder;
+    folder.stand_in("echo $$ > \"$TMPDIR/../started\"; sleep 0.05; exec /usr/bin/nec2c \"$@\"");
+    const fs::path lp = folder.bin() / "lp";
+    std::ofstream(lp) << "#!/bin/sh\ncat > \"$TMPDIR/../printed\"\n";
+    chmod(lp.c_str(), 0755);
+    Launch launch = folder.launch({"--check"});
+    launch.replies = Replies::kitty;
+    PtySession session(launch);
+    ASSERT_TRUE(wait_until_ready(session));
+    type_keys(session, {"50\r", "10\r", "0.0641\r"});
+    session.type("7.15\r");
+    for (int i = 0; i < 100 && !fs::exists(folder.file("started")); ++i) session.wait_quiet(Millis{20}, Millis{20});
+    ASSERT_TRUE(fs::exists(folder.file("started")));
+    session.type("\x1b[57361;5u");  // Ctrl+PrtSc
+    ASSERT_TRUE(session.wait_for_text("NEC-2: 7.38 uHy", Millis{8000}));
+    type_keys(session, {"4\r"});
+    EXPECT_EQ(press_until_end(session), ExitStatus::exited(0));
+    std::ifstream in(folder.file("printed"));
+    std::stringstream printed;
+    printed << in.rdbuf();
+    EXPECT_NE(printed.str().find("ANOTHER CALCULATION"), std::string::npos) << printed.str();
+    EXPECT_EQ(printed.str().find("NEC-2:"), std::string::npos) << "the echo starts after the row";
+}
+
 // In transcript mode the row is a line of the transcript; the engine's
 // faults are a few words on it and the calculator goes on.
 TEST(FullWaveCheckRow, IsPartOfTheTranscript) {
@@ -308,6 +347,25 @@ TEST(FullWaveCheckRow, IsPartOfTheTranscript) {
         EXPECT_NE(transcript.find(expected), std::string::npos) << row.name << ":\n" << transcript;
         EXPECT_TRUE(folder.temporary_folder_empty()) << row.name;
     }
+}
+
+// nec2c starts as lp does: every signal at its default action, none
+// blocked, whatever the calculator ignores or blocks itself. (glibc's
+// posix_spawn leaves its own two signals, 32 and 33, ignored in the child.)
+TEST(FullWaveCheckRow, EngineStartsWithDefaultSignals) {
+    const CheckFolder folder;
+    folder.stand_in("grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$TMPDIR/../signals\"; exit 3");
+    Launch launch = folder.piped({"--check"});
+    launch.input = Stream::pipe;
+    launch.input_script = "50\n10\n0.0641\n7.15\n4\n";
+    PtySession session(launch);
+    EXPECT_EQ(session.wait_exit(Millis{10000}), ExitStatus::exited(0));
+    std::ifstream in(folder.file("signals"));
+    std::string name, blocked, ignored;
+    ASSERT_TRUE(in >> name >> blocked >> name >> ignored);
+    constexpr unsigned long long glibc_own = (1ull << 31) | (1ull << 32);
+    EXPECT_EQ(std::stoull(blocked, nullptr, 16), 0u) << blocked;
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & ~glibc_own, 0u) << ignored;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Standard output that cannot be written: the help, the version and the
-// transcript end with a message on standard error and exit status 1, whether
-// the output is a full device, a file past its size limit or a closed
-// descriptor (a script must not take a truncated answer for the answer).
+// Standard output that cannot be written: the help, the version, the check's
+// report and the transcript end with a message on standard error and exit
+// status 1, whether the output is a full device, a file past its size limit
+// or a closed descriptor (a script must not take a truncated answer for the
+// answer).
 #include <gtest/gtest.h>
 
 #include "piped_run.h"
@@ -35,6 +36,12 @@ const FailedOutput failed_outputs[] = {
     {"VersionPastTheFileSizeLimit",
      "f=$(mktemp) && (ulimit -f 0 && exec \"$0\" --version > \"$f\"); s=$?; rm -f \"$f\"; exit $s", "",
      "dipcalc: write error: "},
+    // A report of the check appended to a log already past the limit (the
+    // limit leaves nec2c room for its own files).
+    {"CheckAppendedPastTheFileSizeLimit",
+     "f=$(mktemp) && head -c 4194304 /dev/zero > \"$f\" && (ulimit -f 2048 && exec \"$0\" check 50 10 0.0641 7.15 "
+     ">> \"$f\"); s=$?; rm -f \"$f\"; exit $s",
+     "", "dipcalc: write error: "},
     {"TranscriptPastTheFileSizeLimit",
      "f=$(mktemp) && (ulimit -f 1 && exec \"$0\" > \"$f\"); s=$?; rm -f \"$f\"; exit $s",
      "50\n10\n0.0641\n7.15\n4\n", report},

@@ -64,4 +64,14 @@ void paused(bool on) { the_page.paused = on; }
 
 void ended(int status) { the_page.ended = status; }
 
+bool check_on() { return the_page.check_on; }
+
+void start_check_row(float, float, float, float, float, int) {}
+
+void wait_for_check_row(int) {}
+
+CheckRow check_row() { return {CheckRow::State::unavailable, "no worker in the fake page"}; }
+
+void cancel_check() {}
+
 }  // namespace dipcalc::page

@@ -23,6 +23,8 @@ struct FakePage {
     std::optional<int> ended;
     long long clock = 1000;
     int waits = 0;
+    // The full-wave check: its switch; its worker never loads.
+    bool check_on = false;
 
     FakePage& send(std::string piece) {
         pieces.push_back(std::move(piece));

@@ -201,7 +201,7 @@ public:
     }
     int set_nonblocking(int fd) override {
         nonblocking.push_back(fd);
-        return 0;
+        return nonblocking_fails ? -1 : 0;
     }
     int close(int fd) override {
         closed.push_back(fd);
@@ -254,6 +254,7 @@ public:
     std::map<int, ChildState> child_states;
     int child_looks = 0;
     std::vector<int> nonblocking;
+    bool nonblocking_fails = false;
     std::vector<int> closed;
     // Standard output takes nothing for this many polls (a reader that
     // stalled), or until a poll without a time limit has nothing else to see.

@@ -169,5 +169,31 @@ TEST(KeyboardInput, KeyWaitSaysWhatEndedIt) {
     }
 }
 
+// What ends a run of the full-wave check's engine: a break request, or the
+// line editor's Ctrl+C typed ahead; no other key or request, and nothing
+// once the program has taken them.
+TEST(KeyboardInput, ABreakWaitsAsARequestOrAsCtrlCTypedAhead) {
+    const struct {
+        const char* name;
+        std::vector<KeyEvent> keys;
+        bool waits;
+    } cases[] = {
+        {"Ctrl+Break", {KeyEvent::of_key(NamedKey::break_key, mod_ctrl)}, true},
+        {"Ctrl+C after digits", {byte('4'), byte('\x03')}, true},
+        {"digits and Enter", {byte('4'), byte('\r')}, false},
+        {"Pause", {KeyEvent::of_key(NamedKey::pause)}, false},
+        {"Ctrl+PrtSc", {KeyEvent::of_key(NamedKey::print_screen, mod_ctrl)}, false},
+    };
+    for (const auto& c : cases) {
+        InputRig rig;
+        for (const KeyEvent& k : c.keys) rig.input.press(k);
+        EXPECT_EQ(rig.input.holds_break(), c.waits) << c.name;
+        while (rig.input.take_request()) {
+        }
+        rig.queued();
+        EXPECT_FALSE(rig.input.holds_break()) << c.name << ", taken";
+    }
+}
+
 }  // namespace
 }  // namespace dipcalc

@@ -136,13 +136,29 @@ TEST(PrinterEcho, ABreakDuringAPrinterWaitIsABreak) {
     EXPECT_TRUE(signals.take().has(SIGINT)) << "the break is still there to be taken";
 }
 
+struct StartFailureCase {
+    const char* name;
+    void (*arrange)(FakeSystemCalls&);
+};
+
+const StartFailureCase start_failure_cases[] = {
+    {"no printer program", [](FakeSystemCalls& s) { s.spawn_error = ENOENT; }},
+    {"the pipe cannot be made non-blocking", [](FakeSystemCalls& s) { s.nonblocking_fails = true; }},
+};
+
+// A start that fails leaves no printer program behind (none that nobody
+// would reap) and both ends of the pipe closed.
 TEST(PrinterEcho, APrinterThatCannotStartIsNotOn) {
-    FakeSystemCalls sys;
-    sys.spawn_error = ENOENT;
-    LpPrinterEcho printer(sys);
-    EXPECT_FALSE(printer.start());
-    EXPECT_FALSE(printer.on());
-    EXPECT_EQ(sys.closed, (std::vector<int>{FakeSystemCalls::printer_input_fd, FakeSystemCalls::printer_fd}));
+    for (const StartFailureCase& c : start_failure_cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls sys;
+        c.arrange(sys);
+        LpPrinterEcho printer(sys);
+        EXPECT_FALSE(printer.start());
+        EXPECT_FALSE(printer.on());
+        EXPECT_EQ(sys.next_child, first_child) << "no printer program running";
+        EXPECT_EQ(sys.closed, (std::vector<int>{FakeSystemCalls::printer_input_fd, FakeSystemCalls::printer_fd}));
+    }
 }
 
 // The device as the program has it: the printer's failures end the program

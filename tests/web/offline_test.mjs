@@ -135,3 +135,12 @@ for (const o of offlinePaths) {
       assert.equal(status, o.status);
     }));
 }
+
+test('with the server gone the full-wave check runs its engine from the cache', () =>
+  afterFirstVisit(async ({ page, origin, stop }) => {
+    await stop();
+    await page.goto(`${origin}/?check=1`);
+    const calc = await waitForEntry(page);
+    await calc.answer('50', '10', '0.0641', '7.15');
+    await calc.waitForText('NEC-2: 7.');
+  }));

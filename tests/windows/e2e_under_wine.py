@@ -143,8 +143,9 @@ def differences(fixture, rows, cursor):
 class Program:
     """dipcalc.exe in its console, in a tmux pane of its own."""
 
-    def __init__(self, test, entries=None):
-        """entries: bytes for a redirected standard input, the screen still on the console."""
+    def __init__(self, test, entries=None, args=()):
+        """entries: bytes for a redirected standard input, the screen still on the console;
+        args: the program's arguments."""
         self.test = test
         self.folder = tempfile.mkdtemp(prefix="dipcalc-wine-")
         self.socket = os.path.join(self.folder, "tmux.socket")  # goes with the folder
@@ -160,7 +161,8 @@ class Program:
             with open(entries_file, "wb") as f:
                 f.write(entries)
             redirect = f" < {entries_file}"
-        command = f"cd {ROOT} && LANG=C.UTF-8 {WINE} {around} {self.report} {program}{redirect}; sleep 3600"
+        arguments = "".join(f" {a}" for a in args)
+        command = f"cd {ROOT} && LANG=C.UTF-8 {WINE} {around} {self.report} {program}{arguments}{redirect}; sleep 3600"
         self.tmux("-f", config, "new-session", "-d", "-x", "80", "-y", "25", command)
 
     def tmux(self, *args, capture=False):
@@ -423,7 +425,7 @@ class Redirected:
                 f"\nstandard output:\n{self.output.decode('utf-8', 'replace')}")
 
 
-def run_redirected(entries, through_files=False):
+def run_redirected(entries, through_files=False, args=()):
     """dipcalc.exe with its standard input and output redirected. Its standard
     error goes to a file: a wineserver that the run starts inherits it and
     outlives the program by a second or two, and a pipe would be read until then."""
@@ -436,12 +438,12 @@ def run_redirected(entries, through_files=False):
         with open(errors_file, "wb") as errors:
             if through_files:
                 with open(entries_file, "rb") as given, open(out_file, "wb") as taken:
-                    r = subprocess.run([WINE, program], stdin=given, stdout=taken, stderr=errors,
+                    r = subprocess.run([WINE, program, *args], stdin=given, stdout=taken, stderr=errors,
                                        timeout=STEP_SECONDS * 3)
                 with open(out_file, "rb") as f:
                     output = f.read()
             else:
-                r = subprocess.run([WINE, program], input=entries, stdout=subprocess.PIPE, stderr=errors,
+                r = subprocess.run([WINE, program, *args], input=entries, stdout=subprocess.PIPE, stderr=errors,
                                    timeout=STEP_SECONDS * 3)
                 output = r.stdout
         with open(errors_file, "rb") as f:

@@ -7,6 +7,7 @@ import { Terminal } from '@xterm/xterm';
 import { Announcer } from './announcer.js';
 import { ringBell } from './bell.js';
 import { Band } from './band.js';
+import { FullWaveCheck } from './check_panel.js';
 import { ScreenFit, keepCursorInView } from './grid_fit.js';
 import { InputQueue } from './input_queue.js';
 import { OutputSettled } from './output_settled.js';
@@ -27,6 +28,13 @@ const statusLine = document.getElementById('status');
 const againButton = document.getElementById('again');
 const echoButtons = document.querySelectorAll('[data-echo]');
 const printJobs = new PrintJobs(document.getElementById('print-jobs'));
+const fullWaveCheck = new FullWaveCheck({
+  checkbox: document.getElementById('check'),
+  panel: document.getElementById('check-panel'),
+  report: document.getElementById('check-report'),
+  plot: document.getElementById('check-plot'),
+  plotText: document.getElementById('check-plot-text'),
+});
 
 const fontFamily = '"dipcalc CP437", "DejaVu Sans Mono", monospace';
 const terminal = new Terminal({
@@ -120,6 +128,8 @@ function pageBridge(queue) {
       notices.showPause(false);
       showStatus(status);
     },
+    input: queue,
+    check: fullWaveCheck,
   };
 }
 
@@ -135,6 +145,7 @@ function markFirstScreen() {
   opened.then(() => output.after(() => requestAnimationFrame(() => {
     performance.mark('first-screen');
     registerWorker(notices);
+    fullWaveCheck.firstScreenShown();
   })));
 }
 
@@ -153,6 +164,7 @@ async function startRun() {
   againButton.hidden = true;
   showEcho(false);
   input = new InputQueue();
+  fullWaveCheck.clear();
   announcer.reset();
   band.reset();
   terminal.reset();

@@ -34,7 +34,7 @@ void ByteKeyboard::deliver(const DecodedInput& item) {
         case DecodedInput::Kind::unmappable_character: input_.character_without_glyph(); break;
         case DecodedInput::Kind::paste_begin: input_.begin_paste(); break;
         case DecodedInput::Kind::paste_end: input_.end_paste(); break;
-        case DecodedInput::Kind::kitty_flags_reply: kitty_flags_reply_ = true; break;
+        case DecodedInput::Kind::kitty_flags_reply: break;  // the decoder keeps it: it reads F1 by it
         case DecodedInput::Kind::device_attributes_reply: device_attributes_reply_ = true; break;
         case DecodedInput::Kind::palette_colour_reply:
             // A handful are asked for; more that nobody asked for are not kept.

@@ -30,7 +30,7 @@ public:
 
     KeyDecoder& decoder() { return decoder_; }
     const KeyDecoder& decoder() const { return decoder_; }
-    bool kitty_flags_replied() const { return kitty_flags_reply_; }
+    bool kitty_flags_replied() const { return decoder_.kitty_flags_replied(); }
     bool device_attributes_replied() const { return device_attributes_reply_; }
     // A palette entry the terminal reported (0xRRGGBB).
     std::optional<std::uint32_t> palette_entry(int index) const;
@@ -41,7 +41,6 @@ private:
     KeyboardInput& input_;
     KeyDecoder decoder_;
     std::vector<DecodedInput> decoded_;
-    bool kitty_flags_reply_ = false;
     bool device_attributes_reply_ = false;
     std::vector<DecodedInput> palette_replies_;  // the last one of an index counts
 };

@@ -19,11 +19,10 @@ KeyEvent single_byte_key(std::uint8_t b, std::uint8_t mods) {
     return KeyEvent::of_byte(b == 0x7F ? 8 : b, mods);
 }
 
-// A sequence starting at bytes[0] == Esc, bytes[1] == '[' or 'O'.
-std::size_t decode_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out, bool& too_long,
-                            bool kitty_protocol) {
-    const char introducer = bytes[1];
-    const SequenceScan scan = scan_control_sequence(introducer, bytes.substr(2));
+// A sequence starting at bytes[0] == Esc, bytes[1] == '[' or 'O'; `scan`
+// is that of the bytes after them.
+std::size_t decode_sequence(std::string_view bytes, const SequenceScan& scan, bool at_end,
+                            std::vector<DecodedInput>& out, bool& too_long, bool kitty_protocol) {
     using Status = SequenceScan::Status;
     // Esc [ or Esc O that starts no sequence is Esc typed before that key.
     const auto escape_alone = [&] {
@@ -146,8 +145,7 @@ bool KeyDecoder::became_other_than_reply(const SequenceScan& scan) const {
     return std::none_of(meaning.begin(), meaning.end(), is_reply);
 }
 
-std::size_t KeyDecoder::refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const {
-    const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
+std::size_t KeyDecoder::refuse_as_reply(const SequenceScan& scan, bool at_end, std::vector<DecodedInput>& out) const {
     using Status = SequenceScan::Status;
     const bool refused = scan.status == Status::broken || (scan.status == Status::incomplete && at_end) ||
                          became_other_than_reply(scan);
@@ -165,8 +163,7 @@ std::size_t KeyDecoder::answer_burst(std::size_t answer_end) const {
     return std::min(held - decoding_at_, answer_end);
 }
 
-std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, bool at_end) {
-    const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
+std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, const SequenceScan& scan, bool at_end) {
     using Status = SequenceScan::Status;
     if (!is_answer_form(scan.sequence)) return 0;
     const bool unfinished = scan.status == Status::incomplete && at_end;
@@ -179,15 +176,16 @@ std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, bool at_end) 
 }
 
 std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
+    const SequenceScan scan = scan_control_sequence(bytes[1], bytes.substr(2));
     if (!in_paste_) {
-        if (const std::size_t dropped = drop_broken_answer(bytes, at_end)) return dropped;
+        if (const std::size_t dropped = drop_broken_answer(bytes, scan, at_end)) return dropped;
     }
     if (item_awaited_ && !in_paste_) {
-        if (const std::size_t escape = refuse_as_reply(bytes, at_end, out)) return escape;
+        if (const std::size_t escape = refuse_as_reply(scan, at_end, out)) return escape;
     }
     bool too_long = false;
     const std::size_t first_item = out.size();
-    const std::size_t used = decode_sequence(bytes, at_end, out, too_long, kitty_protocol_);
+    const std::size_t used = decode_sequence(bytes, scan, at_end, out, too_long, kitty_protocol_);
     if (too_long) skipping_sequence_ = true;
     const auto flags_reply = [](const DecodedInput& item) { return item.kind == DecodedInput::Kind::kitty_flags_reply; };
     if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first_item), out.end(), flags_reply)) kitty_protocol_ = true;

@@ -71,18 +71,22 @@ public:
     // After them a LF is the control it is.
     void read_as_line_mode(std::size_t bytes) { line_mode_bytes_ = bytes; }
 
+    // The terminal answered the kitty flags query: its Esc [ P is F1, not st's Delete.
+    bool kitty_flags_replied() const { return kitty_protocol_; }
+
 private:
     // Decodes one item from the front of pending_. Returns the bytes used, or
     // 0 when the item is incomplete (never 0 when at_end).
     std::size_t decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     std::size_t decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
+    // Esc [ or Esc O and what follows, scanned once for the three below.
     std::size_t decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
     // The same, for a sequence begun while a reply is awaited: returns 1 after
     // the Esc key where the bytes are no reply, 0 to decode as usual.
-    std::size_t refuse_as_reply(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) const;
+    std::size_t refuse_as_reply(const SequenceScan& scan, bool at_end, std::vector<DecodedInput>& out) const;
     // An answer's form (Esc [ ?) broken off, or unfinished at its end: the
     // bytes dropped, 0 to decode as usual.
-    std::size_t drop_broken_answer(std::string_view bytes, bool at_end);
+    std::size_t drop_broken_answer(std::string_view bytes, const SequenceScan& scan, bool at_end);
     std::size_t answer_burst(std::size_t answer_end) const;  // the bytes of it to drop
     bool became_other_than_reply(const SequenceScan& scan) const;
     bool awaited_colour_answer(std::string_view bytes) const;

@@ -98,8 +98,7 @@ void KeyboardInput::discard_typed_ahead() {
 
 std::optional<KeyboardInput::KeyWaitEnd> KeyboardInput::key_wait_end(int without_glyph_before) const {
     if (!keys_.empty()) return KeyWaitEnd::key_press;
-    if (std::find(requests_.begin(), requests_.end(), Request::break_key) != requests_.end())
-        return KeyWaitEnd::break_request;
+    if (holds_request(Request::break_key)) return KeyWaitEnd::break_request;
     if (without_glyph_ != without_glyph_before) return KeyWaitEnd::character_without_glyph;
     return std::nullopt;
 }

@@ -83,17 +83,23 @@ std::wstring row_text(FakeConsole& c, int row, int columns) {
 }
 
 // A window too small shows the notice every host shows, not a cut screen
-// whose figures look whole; once it is large enough the screen is back.
+// whose figures look whole; once it is large enough the screen is back. A
+// window of no cells, as a console may report it, gets nothing drawn.
 TEST(CellDisplay, AWindowTooSmallShowsTheNoticeUntilTheScreenFits) {
     const struct {
         int columns, rows;
         const wchar_t* first_row;  // of the window
-        int rows_written;          // of the screen, when it is shown
+        int rows_written;          // of the screen, when it is shown; -1: nothing drawn
     } windows[] = {
         {70, 20, L"dipcalc needs a window of at least 80x24 (this one is 70x20)", 0},
         {79, 25, L"dipcalc needs a window of at least 80x24 (this one is 79x25)", 0},
         {30, 10, L"dipcalc needs a window of at", 0},
         {80, 23, L"dipcalc needs a window of at least 80x24 (this one is 80x23)", 0},
+        {1, 1, L"d", 0},
+        {0, 25, L"", -1},
+        {-3, 25, L"", -1},
+        {80, 0, L"", -1},
+        {80, -2, L"", -1},
         {80, 24, L"x", 24},  // the key-label line left out
         {80, 25, L"x", 25},
     };
@@ -108,6 +114,10 @@ TEST(CellDisplay, AWindowTooSmallShowsTheNoticeUntilTheScreenFits) {
         screen.clear_screen();
         screen.print_text("x");
         display.show(screen, true);
+        if (w.rows_written < 0) {
+            EXPECT_EQ(c.cell_writes, 0) << w.columns << "x" << w.rows;
+            continue;
+        }
         const std::wstring first = w.first_row;
         EXPECT_EQ(row_text(c, 1, static_cast<int>(first.size())), first) << w.columns << "x" << w.rows;
         if (w.rows_written == 0) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cwchar>
+#include <deque>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "fake_console.h"
@@ -27,7 +30,12 @@ public:
         return !printer.empty();
     }
     bool describe(const std::wstring&, PrinterDescription& d) override {
+        if (describe_stall) describe_stall->wait();
         d = description;
+        if (!later_descriptions.empty()) {
+            description = later_descriptions.front();
+            later_descriptions.pop_front();
+        }
         return true;
     }
     bool begin_raw_document(const std::wstring& name, HANDLE& job) override {
@@ -56,9 +64,11 @@ public:
     };
     std::wstring printer = L"Office";
     PrinterDescription description{L"USB001", L"HP LaserJet 4 PCL"};
+    std::deque<PrinterDescription> later_descriptions;  // what the next looks find, in turn
     bool refuse_documents = false;
     bool refuse_writes = false;
     std::shared_future<void>* stall = nullptr;
+    std::shared_future<void>* describe_stall = nullptr;  // a spooler, or a network printer, that does not answer
     std::vector<Document> documents;
 };
 
@@ -98,6 +108,62 @@ TEST(SpoolerPort, AVirtualDefaultPrinterMeansTheEchoCannotStart) {
             EXPECT_TRUE(spooler.documents.empty());
         }
     }
+}
+
+// Asking what the printer is waits for the spooler, which a network
+// printer out of reach holds up for long: the program does not wait for
+// that answer longer than describe_wait_ms, and a late answer that the
+// printer makes a file is a device fault at the next check.
+TEST(SpoolerPort, APrinterThatIsNotDescribedInTimeIsNotWaitedFor) {
+    for (const bool makes_a_file : {false, true}) {
+        std::promise<void> release;
+        std::shared_future<void> stalled = release.get_future().share();
+        FakeSpooler spooler;
+        spooler.describe_stall = &stalled;
+        if (makes_a_file) spooler.description = {L"PORTPROMPT:", L"Microsoft Print To PDF"};
+        SharedClock clock;
+        SpoolerPort port(spooler, clock);
+        auto opened = std::async(std::launch::async, [&port] { return port.open_job(); });
+        const bool returned = opened.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        release.set_value();
+        ASSERT_TRUE(returned) << "open_job waits for the spooler";
+        EXPECT_TRUE(opened.get());
+        port.write("a line\r\n");
+        port.close_job();
+        port.finish(5000);
+        EXPECT_EQ(port.write(""), makes_a_file ? std::optional{ErrorNumber::device_fault} : std::nullopt) << makes_a_file;
+        EXPECT_EQ(spooler.documents.size(), makes_a_file ? 0u : 1u);
+    }
+}
+
+// A second start while the thread is still held up by the first one's
+// printer: the late word that the first makes a file is the first's (its
+// echo's text is lost: a device fault), not the answer to the second,
+// whose printer prints.
+TEST(SpoolerPort, ALateAnswerBelongsToTheStartThatAskedForIt) {
+    std::promise<void> release;
+    std::shared_future<void> stalled = release.get_future().share();
+    FakeSpooler spooler;
+    spooler.describe_stall = &stalled;
+    spooler.description = {L"PORTPROMPT:", L"Microsoft Print To PDF"};
+    spooler.later_descriptions = {{L"USB001", L"HP LaserJet 4 PCL"}};
+    SharedClock clock;
+    SpoolerPort port(spooler, clock);
+    ASSERT_TRUE(port.open_job()) << "not waited for";
+    port.write("first\r\n");
+    port.close_job();
+    auto second = std::async(std::launch::async, [&port] { return port.open_job(); });
+    // The first's answer comes while the second waits for its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(SpoolerPort::describe_wait_ms / 5));
+    release.set_value();
+    ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(second.get()) << "the second's printer prints";
+    port.write("second\r\n");
+    port.close_job();
+    port.finish(5000);
+    EXPECT_EQ(port.write(""), ErrorNumber::device_fault) << "the first echo's text was not printed";
+    ASSERT_EQ(spooler.documents.size(), 1u);
+    EXPECT_EQ(spooler.documents[0].text, "second\r\n");
 }
 
 TEST(SpoolerPort, OneRawDocumentPerJobWithEveryByteInOrder) {

@@ -1,0 +1,33 @@
+// A stand-in for nec2c.exe in the engine runner's tests: what it does is
+// the deck's first card, "CM <what>":
+//   ok     writes out.txt (CR LF line ends): its arguments, its folder's
+//          name and the deck, then exits 0
+//   fail   writes out.txt, exits 3
+//   silent exits 0 without writing anything
+//   hang   sleeps until it is killed
+// It takes -i DECK -o OUT as nec2c does.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 5 || std::strcmp(argv[1], "-i") != 0 || std::strcmp(argv[3], "-o") != 0) return 9;
+    std::FILE* in = std::fopen(argv[2], "rb");
+    if (!in) return 8;
+    std::string deck;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) deck.append(buffer, n);
+    std::fclose(in);
+    if (deck.rfind("CM hang", 0) == 0) Sleep(INFINITE);
+    if (deck.rfind("CM silent", 0) == 0) return 0;
+    std::FILE* out = std::fopen(argv[4], "w");  // text mode: LF becomes CR LF
+    if (!out) return 7;
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    std::fprintf(out, "ARGS %s %s %s %s\nFOLDER %s\n%s", argv[1], argv[2], argv[3], argv[4],
+                 std::strstr(folder, "dipcalc-nec-") ? "private" : folder, deck.c_str());
+    std::fclose(out);
+    return deck.rfind("CM fail", 0) == 0 ? 3 : 0;
+}

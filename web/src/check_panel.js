@@ -1,0 +1,120 @@
+// The full-wave check in the page: its switch (on with ?check=1 in the
+// address, else as the user last left it, remembered in this browser), the
+// program's side of an engine run (started, waited for along with the
+// input, its result taken, or broken off), and the panel under the screen
+// with the check's report, its plot and the plot's text form. The engine
+// (nec_engine.js, in a worker) is loaded only once the check is on, and
+// never before the first screen.
+import { NecEngine } from './nec_engine.js';
+import { rememberedSwitch } from './remembered_switch.js';
+
+// The panel's whole check (the band and the plot's sweep) on a slow phone,
+// and the time a worker may take beyond a bound before it is ended.
+const panelBudgetMs = 20000;
+const graceMs = 1000;
+
+export class FullWaveCheck {
+  #checkbox;
+  #panel;
+  #engine = new NecEngine();
+  #run = null; // the row's: {promise, result}
+  #panelUnderWay = false;
+  #firstScreenShown = false;
+
+  // `elements`: the switch's checkbox and the panel, with its report,
+  // plot and plot-text elements.
+  constructor(elements) {
+    this.#checkbox = elements.checkbox;
+    this.#panel = elements;
+    const state = rememberedSwitch('check');
+    this.#checkbox.checked = state.on;
+    this.#checkbox.addEventListener('change', () => {
+      state.remember(this.#checkbox.checked);
+      if (this.#checkbox.checked) this.#warm();
+      else this.clear();
+    });
+  }
+
+  get on() {
+    return this.#checkbox.checked;
+  }
+
+  // After the first screen: the engine loads while the user types.
+  firstScreenShown() {
+    this.#firstScreenShown = true;
+    if (this.on) this.#warm();
+  }
+
+  #warm() {
+    if (this.#firstScreenShown) this.#engine.warm();
+  }
+
+  // The program's side (src/browser/page_bridge.cpp): the row's check of
+  // the dipole designed, {A, B, D, F, L}, whose module keeps to budgetMs;
+  // the worker is ended past the grace beyond it. Once the row has come,
+  // the panel's check runs in the worker by itself.
+  startRow(dipole, budgetMs) {
+    if (this.#panelUnderWay) this.#engine.stop(); // a new design: the old panel is of no use
+    const run = { result: null };
+    run.promise = this.#engine.ask({ row: dipole, budgetMs }, budgetMs + graceMs).then((answer) => {
+      run.result = answer;
+      if (answer.row !== undefined && this.#run === run) this.#checkPanel(dipole);
+    });
+    this.#run = run;
+  }
+
+  // Resolves when the row has come, input has come, or after timeoutMs.
+  waitForRow(queue, timeoutMs) {
+    if (!this.#run || this.#run.result) return Promise.resolve();
+    return Promise.race([this.#run.promise, queue.wait(timeoutMs)]);
+  }
+
+  // null while it runs; else {state, text}: 'done' with the row,
+  // 'unavailable' (the engine could not be loaded) or 'timed_out'.
+  rowResult() {
+    const answer = this.#run?.result;
+    if (!answer) return null;
+    if (answer.timedOut) return { state: 'timed_out', text: answer.error };
+    if (answer.row === undefined) return { state: 'unavailable', text: answer.error ?? '' };
+    return { state: 'done', text: answer.row };
+  }
+
+  // A break: the check under way ends, and no panel follows.
+  cancel() {
+    this.#engine.stop();
+    this.#run = null;
+  }
+
+  #checkPanel(dipole) {
+    this.show('The check of the whole band runs...\n', '', '');
+    this.#panelUnderWay = true;
+    this.#engine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs + graceMs).then((answer) => {
+      this.#panelUnderWay = false;
+      if (!this.on) return; // switched off meanwhile
+      if (answer.report !== undefined) this.show(answer.report, answer.svg, answer.plotText);
+      else if (!answer.stopped) this.show(`No check of the whole band: ${answer.error}.\n`, '', '');
+    });
+  }
+
+  // The panel: the report, the plot (the program's SVG) and its text form.
+  show(report, svg, plotText) {
+    const { panel, report: reportElement, plot, plotText: textElement } = this.#panel;
+    reportElement.textContent = report;
+    plot.replaceChildren();
+    // Parsed as an SVG document: nothing in it can run.
+    const image = svg === '' ? null : new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    if (image?.localName === 'svg') {
+      image.setAttribute('role', 'img');
+      image.setAttribute('aria-describedby', textElement.id);
+      plot.append(document.importNode(image, true));
+    }
+    textElement.textContent = plotText;
+    plot.hidden = plot.childElementCount === 0;
+    textElement.hidden = plotText === '';
+    panel.hidden = false;
+  }
+
+  clear() {
+    this.#panel.panel.hidden = true;
+  }
+}
