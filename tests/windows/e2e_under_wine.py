@@ -576,11 +576,19 @@ class TheZipsTexts(unittest.TestCase):
                     f.write(b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n")
                 r = subprocess.run([WINE, "cmd", "/c", command], cwd=folder, timeout=STEP_SECONDS * 3,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-                self.assertEqual(r.returncode, 0, r.stdout)
-                with open(os.path.join(folder, "out.txt"), "rb") as f:
-                    out = f.read()
+                out = file_bytes(os.path.join(folder, "out.txt"))
+                self.assertEqual(r.returncode, 0, f"cmd's output: {r.stdout!r}; out.txt: {out!r}")
+                self.assertIsNotNone(out, "out.txt written")
                 shown = out.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
                 self.assertEqual(shown, fixture_bytes("typical_pass.transcript"), "the UTF-8 transcript, unchanged")
+
+
+def file_bytes(path):
+    """A file's bytes, or None where the run left none (for a failure's message)."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def fixture_bytes(name):
