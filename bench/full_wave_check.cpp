@@ -1,8 +1,9 @@
 // The full-wave check's time: `dipcalc check A B D F --svg FILE` (the
 // whole check: the resonant coil, the formula's resonance, the 2:1 band
 // and the plot's sweep) on one core (taskset -c 0), for the reference
-// dipoles, the thickest tubing the thin-wire model takes, and over ground.
-// The goal for free space is at most 1 s; over ground the figure is given.
+// dipoles, the thickest tubing the thin-wire model takes, and over ground
+// (low and high, short and long wires). The goal is at most 1 s for every
+// entry, in free space and over ground.
 // The figure is the processor time of the check and its nec2c runs (the
 // machine may be shared: the wall-clock time is given beside it).
 #include <spawn.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +40,10 @@ const Case cases[] = {
     {"long, thin (130 30 0.04 3.6)", {"130", "30", "0.04", "3.6"}, true},
     {"tubing, extended kernel (16 4 1 28.5)", {"16", "4", "1", "28.5"}, true},
     {"typical, 30 ft over ground", {"50", "10", "0.0641", "7.15", "--height", "30"}, false},
+    {"60 15 0.08 7.2, 30 ft over ground", {"60", "15", "0.08", "7.2", "--height", "30"}, false},
+    {"heavily loaded, 3 ft over ground", {"30", "12", "0.05", "3.6", "--height", "3"}, false},
+    {"long, thin, 200 ft over ground", {"130", "30", "0.04", "3.6", "--height", "200"}, false},
+    {"tubing, 20 ft over ground", {"16", "4", "1", "28.5", "--height", "20"}, false},
 };
 
 struct Timed {
@@ -79,7 +85,7 @@ int main() {
         const std::string svg = std::string(folder) + "/plot.svg";
         std::printf("full-wave check: dipcalc check A B D F --svg FILE on one core, %d runs each, the slowest:\n", runs);
         std::printf("  %-44s %8s %10s\n", "", "cpu", "wall");
-        double slowest_free_space = 0;
+        double slowest[2] = {0, 0};  // over ground, free space
         for (const Case& c : cases) {
             std::vector<double> cpu;
             std::vector<double> wall;
@@ -89,13 +95,13 @@ int main() {
                 wall.push_back(t.wall_ms);
             }
             const double ms = percentile(cpu, 100);
-            if (c.free_space && ms > slowest_free_space) slowest_free_space = ms;
+            slowest[c.free_space] = std::max(slowest[c.free_space], ms);
             std::printf("  %-44s %5.0f ms %7.0f ms\n", c.name, ms, percentile(wall, 100));
         }
         unlink(svg.c_str());
         rmdir(folder);
-        std::printf("  free space, slowest: %.0f ms (goal: at most 1000 ms): %s\n", slowest_free_space,
-                    verdict(slowest_free_space <= 1000));
+        std::printf("  free space, slowest: %.0f ms (goal: at most 1000 ms): %s\n", slowest[1], verdict(slowest[1] <= 1000));
+        std::printf("  over ground, slowest: %.0f ms (goal: at most 1000 ms): %s\n", slowest[0], verdict(slowest[0] <= 1000));
     } catch (const std::exception& e) {
         std::printf("full-wave check: could not be measured: %s\n", e.what());
         return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fullwave/number_text.h"
 
@@ -76,6 +77,12 @@ std::string load_card(int tag, CoilLoad coil, double times) {
 
 }  // namespace
 
+int segments_aimed_at(const DipoleModel& model) { return model.height_ft ? over_ground_segments : target_segments; }
+
+std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model) {
+    return lay_out_dipole(model, segments_aimed_at(model));
+}
+
 int DipoleLayout::total_segments() const {
     return coils_on_feed() ? 1 + 2 * outer_segments : 1 + 2 * (inner_segments + 1 + outer_segments);
 }
@@ -118,7 +125,7 @@ std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model
     return ModelRefusal{"the coils are too close to the ends of the wire for this conductor"};
 }
 
-std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<const double> frequencies_MHz) {
+std::string dipole_deck(const DipoleLayout& layout, std::span<const DeckRun> runs) {
     const DipoleModel& m = layout.model;
     std::string deck = "CM dipcalc full-wave check: A=" + general_text(m.A_ft, 9) + " ft, B=" + general_text(m.B_ft, 9) +
                        " ft, D=" + general_text(m.D_in, 9) + " in, F=" + general_text(m.F_MHz, 9) + " MHz\n";
@@ -151,16 +158,35 @@ std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<con
         deck += "GE 0\n";
     }
     if (layout.extended_kernel) deck += "EK 0\n";
-    if (layout.coils_on_feed()) {
-        deck += load_card(feed_tag, coil, 2);  // both coils in series on the feed segment
-    } else {
-        for (const int coil_tag : coil_tags) deck += load_card(coil_tag, coil, 1);
+    // A load card on a segment already loaded replaces its load.
+    const auto load_coils = [&](CoilLoad coil) {
+        if (layout.coils_on_feed()) {
+            deck += load_card(feed_tag, coil, 2);  // both coils in series on the feed segment
+        } else {
+            for (const int coil_tag : coil_tags) deck += load_card(coil_tag, coil, 1);
+        }
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const DeckRun& run = runs[i];
+        if (i == 0) {
+            load_coils(run.coil);
+            deck += "PT -1 0 0 0\n";  // the input impedance is all that is read: no table of currents
+            deck += "EX 0 " + std::to_string(feed_tag) + " 1 0 1 0\n";
+        } else if (!(run.coil == runs[i - 1].coil)) {
+            load_coils(run.coil);
+        }
+        if (i == 0 || run.frequency_MHz != runs[i - 1].frequency_MHz)
+            deck += "FR 0 1 0 0 " + general_text(run.frequency_MHz, 12) + " 0\n";
+        deck += "XQ\n";
     }
-    deck += "PT -1 0 0 0\n";  // the input impedance is all that is read: no table of currents
-    deck += "EX 0 " + std::to_string(feed_tag) + " 1 0 1 0\n";
-    for (const double f : frequencies_MHz) deck += "FR 0 1 0 0 " + general_text(f, 12) + " 0\nXQ\n";
     deck += "EN\n";
     return deck;
+}
+
+std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<const double> frequencies_MHz) {
+    std::vector<DeckRun> runs;
+    for (const double f : frequencies_MHz) runs.push_back({coil, f});
+    return dipole_deck(layout, runs);
 }
 
 }  // namespace dipcalc

@@ -49,6 +49,13 @@ struct CoilLoad {
     static CoilLoad reactance(double ohm) { return {Kind::reactance_ohm, ohm}; }
     static CoilLoad inductance(double henries) { return {Kind::henries, henries}; }
     static CoilLoad capacitance(double farads) { return {Kind::farads, farads}; }
+    bool operator==(const CoilLoad&) const = default;
+};
+
+// One solve of the engine: the coils' load at one frequency (MHz).
+struct DeckRun {
+    CoilLoad coil;
+    double frequency_MHz = 0;
 };
 
 // Why a dipole cannot be modelled: one line for the user.
@@ -57,14 +64,25 @@ struct ModelRefusal {
 };
 
 // The segments over the whole wire the check aims at; fewer where the
-// conductor is too thick for them.
+// conductor is too thick for them. Over ground each solve costs nec2c
+// about three times as much (the Sommerfeld-Norton ground in every
+// interaction), so the check aims at half as many there, for the whole
+// check to take under a second: from 161 to 1281 segments the resonant
+// coil moves by 0.3 to 0.6% (1.7% heavily loaded), against 0.16% (0.9%)
+// from 321 in free space.
 inline constexpr int target_segments = 321;
+inline constexpr int over_ground_segments = 161;
+int segments_aimed_at(const DipoleModel& model);
 
 // Lays the wire out, or says why the model cannot take these entries.
-std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model, int segments = target_segments);
+std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model, int segments);
+std::variant<DipoleLayout, ModelRefusal> lay_out_dipole(const DipoleModel& model);
 
-// The deck: the wire, the ground, the coils, the source, then one run at
-// each frequency (MHz) in order.
+// The deck: the wire, the ground, the coils, the source, then the runs in
+// order, each changing only the coils or the frequency it needs to (one
+// process, one geometry for all of them).
+std::string dipole_deck(const DipoleLayout& layout, std::span<const DeckRun> runs);
+// One coil at each frequency (MHz) in order.
 std::string dipole_deck(const DipoleLayout& layout, CoilLoad coil, std::span<const double> frequencies_MHz);
 
 }  // namespace dipcalc

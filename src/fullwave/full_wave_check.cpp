@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "fullwave/bilinear.h"
 #include "fullwave/nec_output.h"
@@ -48,31 +49,6 @@ CheckFailure engine_failure(const NecReply& reply) {
     return {C::engine_failed, "nec2c failed"};
 }
 
-// The engine's runs on one laid-out dipole.
-class Runs {
-public:
-    Runs(const DipoleLayout& layout, NecEngine& engine) : layout_(layout), engine_(engine) {}
-
-    std::vector<Complex> at(CoilLoad coil, std::span<const double> frequencies_MHz) {
-        const NecReply reply = engine_.run(dipole_deck(layout_, coil, frequencies_MHz));
-        if (reply.status != NecReply::Status::ok) throw Stopped{engine_failure(reply)};
-        const auto read = read_nec_output(reply.text);
-        if (const auto* why = std::get_if<UnreadableOutput>(&read))
-            throw Stopped{{CheckFailure::Cause::engine_failed, why->why}};
-        const auto& runs = std::get<std::vector<InputImpedance>>(read);
-        if (runs.size() != frequencies_MHz.size())
-            throw Stopped{{CheckFailure::Cause::engine_failed, "nec2c answered fewer frequencies than asked"}};
-        std::vector<Complex> z;
-        for (const InputImpedance& run : runs) z.push_back(run.ohm);
-        return z;
-    }
-    Complex at(CoilLoad coil, double frequency_MHz) { return at(coil, std::span(&frequency_MHz, 1)).front(); }
-
-private:
-    const DipoleLayout& layout_;
-    NecEngine& engine_;
-};
-
 double omega(double MHz) { return 2 * std::numbers::pi * MHz * 1e6; }
 
 double reflection(Complex z) { return std::abs((z - swr_reference_ohm) / (z + swr_reference_ohm)); }
@@ -86,6 +62,74 @@ CoilLoad part_of_reactance(double x_ohm, double F_MHz) {
     return CoilLoad::inductance(x_ohm / omega(F_MHz));
 }
 
+// The reactance a coil load has at f.
+double reactance_at(CoilLoad coil, double f_MHz) {
+    switch (coil.kind) {
+        case CoilLoad::Kind::reactance_ohm: return coil.value;
+        case CoilLoad::Kind::henries: return omega(f_MHz) * coil.value;
+        case CoilLoad::Kind::farads: return -1 / (omega(f_MHz) * coil.value);
+    }
+    return 0;
+}
+
+// The engine's runs on one laid-out dipole: those asked together in one
+// deck (one process, one geometry; over ground one set-up of the ground per
+// frequency), none made twice.
+class Runs {
+public:
+    Runs(const DipoleLayout& layout, NecEngine& engine) : layout_(layout), engine_(engine) {}
+
+    std::vector<Complex> at(std::span<const DeckRun> asked) {
+        std::vector<DeckRun> missing;
+        for (const DeckRun& run : asked)
+            if (!made(run)) missing.push_back(run);
+        if (!missing.empty()) {
+            const std::vector<Complex> z = run_deck(missing);
+            for (std::size_t i = 0; i < missing.size(); ++i)
+                made_.push_back({reactance_at(missing[i].coil, missing[i].frequency_MHz), missing[i].frequency_MHz, z[i]});
+        }
+        std::vector<Complex> z;
+        for (const DeckRun& run : asked) z.push_back(*made(run));
+        return z;
+    }
+    Complex at(CoilLoad coil, double frequency_MHz) {
+        const DeckRun run{coil, frequency_MHz};
+        return at(std::span(&run, 1)).front();
+    }
+
+private:
+    struct Made {
+        double x_ohm, frequency_MHz;
+        Complex z;
+    };
+    // The same reactance at the same frequency is the same run, whichever
+    // part gave it (a coil at F and the fixed reactance it has there).
+    std::optional<Complex> made(const DeckRun& run) const {
+        const double x = reactance_at(run.coil, run.frequency_MHz);
+        for (const Made& m : made_)
+            if (m.frequency_MHz == run.frequency_MHz && std::abs(m.x_ohm - x) <= 1e-9 * std::max(1.0, std::abs(x)))
+                return m.z;
+        return std::nullopt;
+    }
+    std::vector<Complex> run_deck(std::span<const DeckRun> runs) {
+        const NecReply reply = engine_.run(dipole_deck(layout_, runs));
+        if (reply.status != NecReply::Status::ok) throw Stopped{engine_failure(reply)};
+        const auto read = read_nec_output(reply.text);
+        if (const auto* why = std::get_if<UnreadableOutput>(&read))
+            throw Stopped{{CheckFailure::Cause::engine_failed, why->why}};
+        const auto& answers = std::get<std::vector<InputImpedance>>(read);
+        if (answers.size() != runs.size())
+            throw Stopped{{CheckFailure::Cause::engine_failed, "nec2c answered fewer runs than asked"}};
+        std::vector<Complex> z;
+        for (const InputImpedance& answer : answers) z.push_back(answer.ohm);
+        return z;
+    }
+
+    const DipoleLayout& layout_;
+    NecEngine& engine_;
+    std::vector<Made> made_;
+};
+
 struct Resonance {
     double x_ohm;
     Complex z;
@@ -98,10 +142,12 @@ CheckFailure no_resonance() {
 // The coil reactance that makes the antenna resonant at F: the root of the
 // bilinear map with the low input resistance, verified by a run and the map
 // fitted again through the closest runs until one is resonant.
-Resonance resonant_reactance(Runs& runs, double F, double x_formula, Complex z_formula) {
+Resonance resonant_reactance(Runs& runs, double F, double x_formula) {
     const double spread = 0.2 * std::abs(x_formula) + 20;
     std::array<double, 3> x{x_formula - spread, x_formula, x_formula + spread};
-    std::array<Complex, 3> z{runs.at(CoilLoad::reactance(x[0]), F), z_formula, runs.at(CoilLoad::reactance(x[2]), F)};
+    const DeckRun first[] = {{CoilLoad::reactance(x[0]), F}, {CoilLoad::reactance(x[1]), F}, {CoilLoad::reactance(x[2]), F}};
+    const std::vector<Complex> answers = runs.at(first);
+    std::array<Complex, 3> z{answers[0], answers[1], answers[2]};
     for (int run = 0; run < verifying_runs; ++run) {
         const std::optional<Bilinear> map = fit_bilinear(x, z);
         if (!map) break;
@@ -124,18 +170,39 @@ Resonance resonant_reactance(Runs& runs, double F, double x_formula, Complex z_f
     throw Stopped{{CheckFailure::Cause::model, "nec2c's answers do not settle on a resonant coil here"}};
 }
 
+// Where a search found g to cross zero, and g's slope there (per MHz, from
+// the last two runs), which tells a later search where to look.
+struct Crossing {
+    double f_MHz;
+    double slope;
+};
+
 // The frequency nearest F, in `direction` (-1 down, +1 up), where g crosses
-// zero: steps out from F, guided by the slope, until g changes sign, then
-// closes in by regula falsi (Illinois). nullopt: none within `reach` of F.
+// zero: steps out from F (first by first_step of F), guided by the slope,
+// until g changes sign, then closes in by regula falsi (Illinois). nullopt:
+// none within `reach` of F.
 template <class G>
-std::optional<double> crossing(double F, double g_at_F, int direction, double first_step, double reach, G g) {
+std::optional<Crossing> crossing(double F, double g_at_F, int direction, double first_step, double reach, G g) {
     double near_f = F, near_g = g_at_F;
     double distance = first_step * F;
     double far_f = 0, far_g = 0;
+    double last_f[2] = {F, F}, last_g[2] = {g_at_F, g_at_F};
+    const auto run = [&](double f) {
+        const double value = g(f);
+        last_f[0] = last_f[1];
+        last_g[0] = last_g[1];
+        last_f[1] = f;
+        last_g[1] = value;
+        return value;
+    };
+    const auto found = [&](double f) {
+        const double df = last_f[1] - last_f[0];
+        return Crossing{f, df != 0 ? (last_g[1] - last_g[0]) / df : 0.0};
+    };
     for (;;) {
         if (distance > reach * F) return std::nullopt;
         far_f = F + direction * distance;
-        far_g = g(far_f);
+        far_g = run(far_f);
         if ((far_g > 0) != (near_g > 0)) break;
         const double slope = (far_g - near_g) / (far_f - near_f);
         const double last = std::abs(far_f - F);
@@ -152,9 +219,12 @@ std::optional<double> crossing(double F, double g_at_F, int direction, double fi
     double previous = far_f;
     for (int i = 0; i < 40 && std::abs(far_f - near_f) > search_tolerance * F; ++i) {
         const double f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
-        const double value = g(f);
-        // The estimates settle long before the bracket closes on both sides.
-        if (value == 0 || std::abs(f - previous) < search_tolerance * F) return f;
+        // The estimates settle long before the bracket closes on both
+        // sides: one that moves less than the tolerance from the last run
+        // is the answer without a run of its own.
+        if (std::abs(f - previous) < search_tolerance * F) return found(f);
+        const double value = run(f);
+        if (value == 0) return found(f);
         previous = f;
         if ((value > 0) == (far_g > 0)) {
             far_f = f;
@@ -168,10 +238,10 @@ std::optional<double> crossing(double F, double g_at_F, int direction, double fi
             kept_side = 1;
         }
     }
-    return (near_f + far_f) / 2;
+    return found((near_f + far_f) / 2);
 }
 
-std::optional<double> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F) {
+std::optional<Crossing> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F) {
     const int direction = z_at_F.imag() > 0 ? -1 : 1;
     return crossing(m.F_MHz, z_at_F.imag(), direction, 0.01, 0.5,
                     [&](double f) { return runs.at(formula_part, f).imag(); });
@@ -187,9 +257,11 @@ double reactance_at_swr2(double r) {
 
 // The band's edges: where the reactance, nearly straight in frequency
 // near resonance, reaches the SWR 2 reactance of the resistance there
-// (negative below F, positive above), which few runs find.
+// (negative below F, positive above), which few runs find: the first a
+// little past where the reactance's slope (the formula coil's, nearly the
+// same) puts the edge, so that it brackets the edge at once.
 std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel& m, CoilLoad resonant_part,
-                                                   Complex z_at_F) {
+                                                   Complex z_at_F, double reactance_slope) {
     if (reflection(z_at_F) >= reflection_at_swr2) return std::nullopt;
     std::optional<double> edges[2];
     for (const int side : {-1, 1}) {
@@ -198,7 +270,10 @@ std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel
             return z.imag() - side * reactance_at_swr2(z.real());
         };
         const double at_F = z_at_F.imag() - side * reactance_at_swr2(z_at_F.real());
-        edges[side > 0] = crossing(m.F_MHz, at_F, side, 0.005, 0.5, g);
+        double first_step = 0.005;
+        if (reactance_slope > 0) first_step = std::clamp(1.1 * std::abs(at_F) / reactance_slope / m.F_MHz, 5e-4, 0.1);
+        const auto edge = crossing(m.F_MHz, at_F, side, first_step, 0.5, g);
+        if (edge) edges[side > 0] = edge->f_MHz;
     }
     if (!edges[0] || !edges[1]) return std::nullopt;
     return std::pair{*edges[0], *edges[1]};
@@ -211,13 +286,18 @@ std::vector<SwrPoint> swr_sweep(Runs& runs, const CheckFigures& c, CoilLoad form
     if (c.formula_resonance_MHz) away = std::abs(*c.formula_resonance_MHz - F);
     if (c.swr2_band_MHz) away = std::max({away, F - c.swr2_band_MHz->first, c.swr2_band_MHz->second - F});
     const double half_width = std::clamp(1.3 * away, 0.02 * F, 0.3 * F);
-    std::vector<double> frequencies;
-    for (int i = 0; i < sweep_points; ++i) frequencies.push_back(F - half_width + 2 * half_width * i / (sweep_points - 1));
-    const std::vector<Complex> formula = runs.at(formula_part, frequencies);
-    const std::vector<Complex> resonant = runs.at(resonant_part, frequencies);
+    // Both coils at each frequency, one after the other: over ground they
+    // share the ground's set-up there. F itself (the middle) is known.
+    std::vector<DeckRun> asked;
+    for (int i = 0; i < sweep_points; ++i) {
+        const double f = F + half_width * (2 * i - (sweep_points - 1)) / (sweep_points - 1);
+        asked.push_back({formula_part, f});
+        asked.push_back({resonant_part, f});
+    }
+    const std::vector<Complex> z = runs.at(asked);
     std::vector<SwrPoint> sweep;
-    for (std::size_t i = 0; i < frequencies.size(); ++i)
-        sweep.push_back({frequencies[i], swr(formula[i]), swr(resonant[i])});
+    for (std::size_t i = 0; i < asked.size(); i += 2)
+        sweep.push_back({asked[i].frequency_MHz, swr(z[i]), swr(z[i + 1])});
     return sweep;
 }
 
@@ -231,17 +311,19 @@ CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& e
     c.formula_uH = formula_uH;
 
     const double x_formula = omega(m.F_MHz) * formula_uH * 1e-6;
+    const Resonance resonance = resonant_reactance(runs, m.F_MHz, x_formula);
     const Complex z_formula = runs.at(CoilLoad::reactance(x_formula), m.F_MHz);
     c.swr_at_F_formula = swr(z_formula);
-    const Resonance resonance = resonant_reactance(runs, m.F_MHz, x_formula, z_formula);
     c.resonant_uH = resonance.x_ohm / omega(m.F_MHz) * 1e6;
     if (resonance.x_ohm < 0) c.resonant_pF = 1e12 / (omega(m.F_MHz) * -resonance.x_ohm);
     c.feed_ohm = resonance.z;
 
     const CoilLoad formula_part = part_of_reactance(x_formula, m.F_MHz);
     const CoilLoad resonant_part = part_of_reactance(resonance.x_ohm, m.F_MHz);
-    c.formula_resonance_MHz = formula_resonance(runs, m, formula_part, z_formula);
-    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance.z);
+    const std::optional<Crossing> formula_crossing = formula_resonance(runs, m, formula_part, z_formula);
+    if (formula_crossing) c.formula_resonance_MHz = formula_crossing->f_MHz;
+    const double slope = formula_crossing ? formula_crossing->slope : 0;
+    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance.z, slope);
     if (options.sweep) c.sweep = swr_sweep(runs, c, formula_part, resonant_part);
     return c;
 }
@@ -255,7 +337,7 @@ double swr_on_50_ohm(Complex z) {
 
 std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, double formula_uH, NecEngine& engine,
                                                       const CheckOptions& options) {
-    const auto layout = lay_out_dipole(model, options.segments);
+    const auto layout = lay_out_dipole(model, options.segments.value_or(segments_aimed_at(model)));
     if (const auto* refusal = std::get_if<ModelRefusal>(&layout))
         return CheckFailure{CheckFailure::Cause::model, refusal->why};
     try {

@@ -51,9 +51,9 @@ struct CheckFailure {
 };
 
 struct CheckOptions {
-    int segments = target_segments;
-    bool band = true;   // the 2:1 SWR band's search (a dozen runs)
-    bool sweep = true;  // the SWR sweep for the plot (two runs of 9 frequencies)
+    std::optional<int> segments;  // none: as the model aims at (fewer over ground)
+    bool band = true;   // the 2:1 SWR band's search (three or four solves an edge)
+    bool sweep = true;  // the SWR sweep for the plot (both coils at 9 frequencies, one deck)
 };
 
 // The standing-wave ratio of an impedance on a 50 ohm line (infinite for a

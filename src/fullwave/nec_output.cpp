@@ -115,8 +115,8 @@ std::variant<std::vector<InputImpedance>, UnreadableOutput> read_nec_output(std:
             const auto row = lines.next();
             const auto ohm = row ? impedance_of_row(*row) : std::nullopt;
             if (!frequency_read || !ohm) return UnreadableOutput{"nec2c's input table is not as expected"};
+            // A run whose loads alone changed is printed under the last frequency.
             runs.push_back({frequency, *ohm});
-            frequency_read = false;
         }
     }
     if (runs.empty()) return UnreadableOutput{last_words(text)};

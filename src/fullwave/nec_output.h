@@ -1,7 +1,8 @@
 // nec2c's output read: the input impedance of the source segment at each
-// frequency run, from the tables after FREQUENCY and ANTENNA INPUT
-// PARAMETERS. Anything else (nec2c's own error lines, an output cut short)
-// is a reading failure with a few words why.
+// run (XQ), from the tables after FREQUENCY and ANTENNA INPUT PARAMETERS
+// (nec2c prints a frequency once for the runs that change only the loads).
+// Anything else (nec2c's own error lines, an output cut short) is a reading
+// failure with a few words why.
 #pragma once
 
 #include <complex>

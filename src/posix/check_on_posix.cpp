@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 
 #include "posix/nec2c_engine.h"
@@ -25,26 +26,34 @@ volatile std::sig_atomic_t ending_signal = 0;
 
 extern "C" void record_ending_signal(int signal) { ending_signal = signal; }
 
-// Records the signals that end a check, and ends as the first of them once
-// the engine's child and folder are gone. One ignored at start stays ignored.
+// Records the signals that end a check while it runs, and ends as the
+// first of them once the engine's child and folder are gone. One ignored at
+// start stays ignored. The report is written after the signals have their
+// actions back: a break then ends the program at once, even in a write
+// that waits.
 class EndingSignals {
 public:
     EndingSignals() {
-        for (const int signal : ending_signals) {
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
             struct sigaction action {};
             action.sa_handler = record_ending_signal;
             sigemptyset(&action.sa_mask);
-            struct sigaction before {};
-            sigaction(signal, nullptr, &before);
-            if (before.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+            sigaction(ending_signals[i], nullptr, &before_[i]);
+            if (before_[i].sa_handler != SIG_IGN) sigaction(ending_signals[i], &action, nullptr);
         }
     }
-    static void end_if_signalled() {
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+    void end_recording() {
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i) sigaction(ending_signals[i], &before_[i], nullptr);
         const int signal = ending_signal;
         if (signal == 0) return;
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
+
+private:
+    struct sigaction before_[std::size(ending_signals)] {};
 };
 
 bool write_out(int fd, const std::string& text) {
@@ -73,10 +82,10 @@ int check_on_posix(int argc, const char* const* argv) {
         write_out(STDERR_FILENO, check_usage_text);
         return 2;
     }
-    const EndingSignals signals;
+    EndingSignals signals;
     Nec2cEngine engine(check_budget_ms, [] { return ending_signal == 0; });
     CheckCommandResult result = run_check_command(*args, engine);
-    EndingSignals::end_if_signalled();
+    signals.end_recording();
     if (result.svg && !write_svg(*args->svg_file, *result.svg)) {
         result.err += "dipcalc: cannot write " + *args->svg_file + ": " + std::strerror(errno) + "\n";
         result.status = 1;

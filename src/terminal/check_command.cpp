@@ -8,6 +8,19 @@
 
 namespace dipcalc {
 
+namespace {
+
+// The engine's own words go to a terminal as they are given here: a byte
+// that is not printable ASCII (an escape sequence in what nec2c, or a
+// stand-in for it, wrote) is shown as '?', never sent.
+std::string plain(std::string words) {
+    for (char& c : words)
+        if (c < ' ' || c > '~') c = '?';
+    return words;
+}
+
+}  // namespace
+
 CheckCommandResult run_check_command(const CheckArguments& args, NecEngine& engine) {
     const DipoleEntries entries{static_cast<float>(args.A), static_cast<float>(args.B), static_cast<float>(args.D),
                                 static_cast<float>(args.F)};
@@ -21,7 +34,8 @@ CheckCommandResult run_check_command(const CheckArguments& args, NecEngine& engi
     CheckOptions options;
     options.sweep = args.svg_file.has_value();
     auto checked = check_dipole(model, L, engine, options);
-    if (const auto* failure = std::get_if<CheckFailure>(&checked)) return {1, {}, "dipcalc: " + failure->why + "\n", {}};
+    if (const auto* failure = std::get_if<CheckFailure>(&checked))
+        return {1, {}, "dipcalc: " + plain(failure->why) + "\n", {}};
     CheckFigures& figures = std::get<CheckFigures>(checked);
     figures.formula_shown = shown_inductance(L);
     CheckCommandResult result;

@@ -15,6 +15,7 @@
 
 #include "calculator_session.h"
 #include "pty_session.h"
+#include "stub_folder.h"
 
 namespace dipcalc::e2e {
 namespace {
@@ -23,27 +24,18 @@ namespace fs = std::filesystem;
 
 bool nec2c_installed() { return fs::exists("/usr/bin/nec2c"); }
 
-// A folder for stand-in programs and the run's TMPDIR, removed at the end.
-class CheckFolder {
+// A folder for stand-in programs and the run's TMPDIR.
+class CheckFolder : public StubFolder {
 public:
     CheckFolder() {
-        char name[] = "/tmp/dipcalc-check-e2e-XXXXXX";
-        if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = name;
         fs::create_directory(bin());
         fs::create_directory(tmp());
     }
-    ~CheckFolder() { fs::remove_all(root_); }
-    fs::path bin() const { return root_ / "bin"; }
-    fs::path tmp() const { return root_ / "tmp"; }
-    fs::path file(const std::string& name) const { return root_ / name; }
+    fs::path bin() const { return file("bin"); }
+    fs::path tmp() const { return file("tmp"); }
 
     // A stand-in nec2c: a shell script given the same arguments.
-    void stand_in(const std::string& script) const {
-        const fs::path program = bin() / "nec2c";
-        std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
-        chmod(program.c_str(), 0755);
-    }
+    void stand_in(const std::string& script) const { add_program("bin/nec2c", script); }
     // PATH with the stand-ins first, then (or not) the system's programs.
     Launch launch(const std::vector<std::string>& args, bool system_path = true) const {
         Launch launch;
@@ -65,9 +57,6 @@ public:
         if (!(in >> pid) || pid <= 0) return false;
         return ::kill(pid, 0) != 0 && errno == ESRCH;
     }
-
-private:
-    fs::path root_;
 };
 
 std::optional<double> json_number(const std::string& json, const std::string& key) {
@@ -78,7 +67,8 @@ std::optional<double> json_number(const std::string& json, const std::string& ke
 }
 
 // The resonant coils of the converged table (1281 or 641 segments): the
-// check's within 1%, its feed resistance within 2%.
+// check's within 1%, its feed resistance within 2%; over ground (fewer
+// segments) against a run at 1281 segments.
 TEST(FullWaveCheck, ResonantCoilOfTheReferenceDipoles) {
     if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
     const struct {
@@ -90,6 +80,7 @@ TEST(FullWaveCheck, ResonantCoilOfTheReferenceDipoles) {
         {{"60", "15", "0.08", "7.2"}, 3.270, 63.7, false},
         {{"30", "12", "0.05", "3.6"}, 254.3, 8.0, false},
         {{"40", "0", "0.1", "14.2"}, -1.627, 133.8, true},
+        {{"50", "10", "0.0641", "7.15", "--height", "30"}, 7.191, 49.04, false},
     };
     for (const auto& row : rows) {
         const CheckFolder folder;
@@ -200,6 +191,30 @@ TEST(FullWaveCheck, InterruptedCommandLeavesNothing) {
     EXPECT_TRUE(folder.stand_in_gone("pid"));
 }
 
+// Ctrl+C once the check is done, while its report waits to be written
+// (here: a plot into a FIFO nobody opens yet): the program ends by the
+// signal, as any command does, rather than report the write it broke.
+TEST(FullWaveCheck, InterruptedWhileWritingEnds) {
+    if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
+    const CheckFolder folder;
+    const std::string fifo = folder.file("plot.svg").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PtySession session(folder.piped({"check", "50", "10", "0.0641", "7.15", "--svg", fifo}));
+    // The kernel names the wait of an open for a FIFO's partner.
+    const std::string wchan = "/proc/" + std::to_string(session.pid()) + "/wchan";
+    bool waiting = false;
+    for (int i = 0; i < 500 && !waiting; ++i) {
+        std::ifstream in(wchan);
+        std::string where;
+        waiting = (in >> where) && where == "wait_for_partner";
+        if (!waiting) session.wait_quiet(Millis{20}, Millis{20});
+    }
+    if (!waiting) GTEST_SKIP() << "the kernel does not say where the program waits";
+    session.send_signal(SIGINT);
+    EXPECT_EQ(session.wait_exit(), ExitStatus::signalled(SIGINT)) << session.terminal_output();
+    EXPECT_TRUE(folder.temporary_folder_empty());
+}
+
 std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -297,9 +312,7 @@ TEST(FullWaveCheckRow, PcKeysDuringTheCheckTakeEffect) {
     if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
     const CheckFolder folder;
     folder.stand_in("echo $$ > \"$TMPDIR/../started\"; sleep 0.05; exec /usr/bin/nec2c \"$@\"");
-    const fs::path lp = folder.bin() / "lp";
-    std::ofstream(lp) << "#!/bin/sh\ncat > \"$TMPDIR/../printed\"\n";
-    chmod(lp.c_str(), 0755);
+    folder.add_program("bin/lp", "cat > \"$TMPDIR/../printed\"");
     Launch launch = folder.launch({"--check"});
     launch.replies = Replies::kitty;
     PtySession session(launch);
@@ -312,11 +325,9 @@ TEST(FullWaveCheckRow, PcKeysDuringTheCheckTakeEffect) {
     ASSERT_TRUE(session.wait_for_text("NEC-2: 7.38 uHy", Millis{8000}));
     type_keys(session, {"4\r"});
     EXPECT_EQ(press_until_end(session), ExitStatus::exited(0));
-    std::ifstream in(folder.file("printed"));
-    std::stringstream printed;
-    printed << in.rdbuf();
-    EXPECT_NE(printed.str().find("ANOTHER CALCULATION"), std::string::npos) << printed.str();
-    EXPECT_EQ(printed.str().find("NEC-2:"), std::string::npos) << "the echo starts after the row";
+    const std::string printed = folder.read("printed");
+    EXPECT_NE(printed.find("ANOTHER CALCULATION"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("NEC-2:"), std::string::npos) << "the echo starts after the row";
 }
 
 // In transcript mode the row is a line of the transcript; the engine's
@@ -352,9 +363,11 @@ TEST(FullWaveCheckRow, IsPartOfTheTranscript) {
 // nec2c starts as lp does: every signal at its default action, none
 // blocked, whatever the calculator ignores or blocks itself. (glibc's
 // posix_spawn leaves its own two signals, 32 and 33, ignored in the child.)
+// The stand-in becomes the reader of its own status: a shell read from a
+// child of its own may be caught blocking every signal around the fork.
 TEST(FullWaveCheckRow, EngineStartsWithDefaultSignals) {
     const CheckFolder folder;
-    folder.stand_in("grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$TMPDIR/../signals\"; exit 3");
+    folder.stand_in("exec grep -E '^Sig(Blk|Ign):' /proc/self/status > \"$TMPDIR/../signals\"");
     Launch launch = folder.piped({"--check"});
     launch.input = Stream::pipe;
     launch.input_script = "50\n10\n0.0641\n7.15\n4\n";

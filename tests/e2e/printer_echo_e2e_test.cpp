@@ -4,50 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "calculator_session.h"
 #include "pty_session.h"
 #include "screen_assertions.h"
+#include "stub_folder.h"
 
 namespace dipcalc::e2e {
 namespace {
 
 const char* const ctrl_print_screen = "\x1b[57361;5u";
-
-// A directory of its own for a stub printer, removed at the end.
-class StubDirectory {
-public:
-    StubDirectory() {
-        char name[] = "/tmp/dipcalc-e2e-XXXXXX";
-        if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~StubDirectory() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-    void add_program(const std::string& name, const std::string& script) const {
-        std::filesystem::path file = path_ / name;
-        std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
-        chmod(file.c_str(), 0755);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 Launch kitty_terminal_with_path(const std::string& path) {
     Launch launch;
@@ -57,7 +29,7 @@ Launch kitty_terminal_with_path(const std::string& path) {
 }
 
 TEST(PrinterEcho, CopiesTheConsoleOutputWhileOn) {
-    StubDirectory stub;
+    StubFolder stub;
     stub.add_program("lp", "cat > '" + (stub.path() / "printed").string() + "'");
     PtySession session(kitty_terminal_with_path(stub.path().string() + ":/usr/bin:/bin"));
     ASSERT_TRUE(wait_until_ready(session));
@@ -76,7 +48,7 @@ TEST(PrinterEcho, CopiesTheConsoleOutputWhileOn) {
 }
 
 // Waits until the stub has written `name`, within a deadline; its content.
-std::string wait_for_file(const StubDirectory& stub, const std::string& name) {
+std::string wait_for_file(const StubFolder& stub, const std::string& name) {
     const auto give_up = std::chrono::steady_clock::now() + wait_limit;
     std::string content;
     while ((content = stub.read(name)).empty() && std::chrono::steady_clock::now() < give_up)
@@ -88,7 +60,7 @@ std::string wait_for_file(const StubDirectory& stub, const std::string& name) {
 // echo off does not wait for it, keys and the ending go on, and it is left
 // running with its input closed.
 TEST(PrinterEcho, APrinterThatNeverEndsDoesNotHoldTheProgram) {
-    StubDirectory stub;
+    StubFolder stub;
     const std::string dir = stub.path().string();
     stub.add_program("lp", "echo $$ > '" + dir + "/pid'; cat > /dev/null; echo closed > '" + dir +
                                "/input-closed'; exec sleep 600");
@@ -110,7 +82,7 @@ TEST(PrinterEcho, APrinterThatNeverEndsDoesNotHoldTheProgram) {
 // hangs up the terminal's foreground group. A job handed over is printed all
 // the same, by a printer program still at work then.
 TEST(PrinterEcho, AJobHandedOverOutlivesTheProgramsSession) {
-    StubDirectory stub;
+    StubFolder stub;
     const std::string dir = stub.path().string();
     stub.add_program("lp", "cat > /dev/null; sleep 0.5; echo printed > '" + dir + "/printed'");
     PtySession session(kitty_terminal_with_path(dir + ":/usr/bin:/bin"));
@@ -127,7 +99,7 @@ TEST(PrinterEcho, AJobHandedOverOutlivesTheProgramsSession) {
 // take it six seconds: the program sees it still reading by the bytes it
 // takes, and waits on.
 TEST(PrinterEcho, APrinterThatReadsSlowlyIsStillReading) {
-    StubDirectory stub;
+    StubFolder stub;
     const std::string dir = stub.path().string();
     stub.add_program("lp", "exec perl -e 'fcntl(STDIN, 1031, 4096) or die; open(my $f, \">\", \"" + dir +
                                "/printed\"); my $b;"
@@ -166,7 +138,7 @@ const KeyInAPrinterWait keys_in_printer_waits[] = {
 class KeyInAPrinterWaitTest : public ::testing::TestWithParam<KeyInAPrinterWait> {};
 
 TEST_P(KeyInAPrinterWaitTest, ActsAtOnce) {
-    StubDirectory stub;
+    StubFolder stub;
     stub.add_program("lp", "exec perl -e 'fcntl(STDIN, 1031, 4096) or die; sleep 30'");
     PtySession session(kitty_terminal_with_path(stub.path().string() + ":/usr/bin:/bin"));
     ASSERT_TRUE(wait_until_ready(session));
@@ -188,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Dipcalc, KeyInAPrinterWaitTest, ::testing::ValuesIn(key
 // The printer program is a program of its own: nothing the calculator
 // ignores (SIGPIPE) or blocks reaches it.
 TEST(PrinterEcho, ThePrinterStartsWithDefaultSignals) {
-    StubDirectory stub;
+    StubFolder stub;
     const std::string dir = stub.path().string();
     // Read by the shell's own builtins before it starts anything: the shell
     // blocks signals of its own while it starts a command.
@@ -226,7 +198,7 @@ class BrokenPrinterTest : public ::testing::TestWithParam<BrokenPrinter> {};
 
 TEST_P(BrokenPrinterTest, EndsWithADeviceError) {
     const BrokenPrinter& c = GetParam();
-    StubDirectory stub;
+    StubFolder stub;
     if (c.script != nullptr) stub.add_program("lp", c.script);
     PtySession session(kitty_terminal_with_path(stub.path().string()));
     ASSERT_TRUE(wait_until_ready(session));

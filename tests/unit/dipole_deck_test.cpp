@@ -207,5 +207,25 @@ TEST(DipoleDeck, WritesTheCoilsAsTheLoadAskedFor) {
     }
 }
 
+
+// Several runs in one deck: each changes the coils, the frequency or both,
+// and nothing else; the source is given once, before the first run.
+TEST(DipoleDeck, RunsChangeOnlyWhatDiffers) {
+    const CoilLoad a = CoilLoad::reactance(100);
+    const CoilLoad b = CoilLoad::inductance(7.5e-6);
+    const DeckRun runs[] = {{a, 7}, {b, 7}, {b, 7.25}, {a, 7}, {a, 7}};
+    const ReadDeck deck(dipole_deck(laid_out({50, 10, 0.0641, 7.15, {}}), runs));
+    const auto first_load = std::find_if(deck.cards.begin(), deck.cards.end(),
+                                         [](const std::string& card) { return card.rfind("LD", 0) == 0; });
+    const std::vector<std::string> after(first_load, deck.cards.end());
+    const std::vector<std::string> expected{
+        "LD 4 2 1 1 0 100", "LD 4 6 1 1 0 100", "PT -1 0 0 0", "EX 0 4 1 0 1 0", "FR 0 1 0 0 7 0", "XQ",
+        "LD 0 2 1 1 0 7.5e-06 0", "LD 0 6 1 1 0 7.5e-06 0", "XQ",
+        "FR 0 1 0 0 7.25 0", "XQ",
+        "LD 4 2 1 1 0 100", "LD 4 6 1 1 0 100", "FR 0 1 0 0 7 0", "XQ",
+        "XQ", "EN"};
+    EXPECT_EQ(after, expected);
+}
+
 }  // namespace
 }  // namespace dipcalc

@@ -28,20 +28,22 @@ public:
         if (reply) return *reply;
         std::istringstream cards{std::string(deck)};
         int type = -1;
-        double r = 0, second = 0, third = 0;
+        double r = 0, second = 0, third = 0, f = 0;
         std::string text;
+        // Each XQ with the last coils (both cards of a pair alike) and the last frequency.
         for (std::string card; std::getline(cards, card);) {
             std::istringstream fields(card);
             std::string name;
             fields >> name;
-            if (name == "LD" && type < 0) {
+            if (name == "LD") {
                 int tag, first, last;
                 fields >> type >> tag >> first >> last >> r >> second >> third;
             } else if (name == "FR") {
                 int a, n, b, c;
-                double f;
                 fields >> a >> n >> b >> c >> f;
+            } else if (name == "XQ") {
                 const double x = type == 4 ? second : second != 0 ? omega(f) * second : -1 / (omega(f) * third);
+                solved.emplace_back(x, f);
                 text += answer(f, antenna_(x, f));
             }
         }
@@ -50,6 +52,17 @@ public:
 
     std::optional<NecReply> reply;  // given instead of an answer
     int runs = 0;
+    std::vector<std::pair<double, double>> solved;  // each XQ's coil reactance and frequency
+
+    // Whether some solve was asked twice: the same reactance at the same frequency.
+    bool solved_twice() const {
+        for (std::size_t i = 0; i < solved.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (solved[i].second == solved[j].second &&
+                    std::abs(solved[i].first - solved[j].first) <= 1e-9 * std::abs(solved[i].first))
+                    return true;
+        return false;
+    }
 
 private:
     static std::string answer(double f, Complex z) {
@@ -135,6 +148,7 @@ TEST(FullWaveCheck, FindsTheResonantCoilAndTheFormulasResonance) {
         EXPECT_LT(c.sweep.front().frequency_MHz, c.swr2_band_MHz->first) << row.name;
         EXPECT_GT(c.sweep.back().frequency_MHz, c.swr2_band_MHz->second) << row.name;
         EXPECT_LE(engine.runs, 60) << row.name;
+        EXPECT_FALSE(engine.solved_twice()) << row.name;
     }
 }
 

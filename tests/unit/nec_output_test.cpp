@@ -25,6 +25,8 @@ TEST(NecOutput, ReadsEachRunsInputImpedance) {
     } rows[] = {
         {"typical_41_segments.out", {{7.15, {45.096, -17.484}}}},
         {"two_frequencies.out", {{7.1, {44.143, -30.479}}, {7.2, {46.067, -4.5061}}}},
+        // The coils changed at 7.15 MHz, then the frequency: three runs under two frequency lines.
+        {"loads_changed.out", {{7.15, {45.096, -17.484}}, {7.15, {43.837, -55.198}}, {7.2, {44.765, -42.604}}}},
     };
     for (const auto& row : rows) {
         const auto read = read_nec_output(nec2c_fixture(row.fixture));

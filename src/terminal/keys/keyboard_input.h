@@ -13,7 +13,6 @@
 // arrives, never held. The paste's state is kept here and nowhere else.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -55,9 +54,6 @@ public:
     bool holds_break() const;
     const KeyEvent* peek_key() const { return keys_.empty() ? nullptr : &keys_.front(); }
     std::optional<KeyEvent> take_key();
-    // Whether `key` waits among the keys typed ahead (a Ctrl+C, which
-    // breaks only when an entry reads it, stops a full-wave check at once).
-    bool holds_typed_ahead(const KeyEvent& key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
     // The keys typed ahead are dropped, and a paste being gathered with
     // them: the rest of it is dropped as it arrives.
     void discard_typed_ahead();
