@@ -130,7 +130,8 @@ test('a hung engine: the row gives up at 2 s and the calculator goes on', async 
   for (let i = 0; i < 500 && !(await calc.atPrompt()); i++) await page.waitForTimeout(20);
   await calc.answer(...typicalPass.slice(0, 3));
   await page.keyboard.type(typicalPass[3]);
-  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+  // A moment ahead (the jump comes before Enter), so that it is not past when it is taken.
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
   await page.keyboard.press('Enter');
   await calc.waitForText('7.21 uHy');
   await page.clock.runFor(1900);
