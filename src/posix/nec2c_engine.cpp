@@ -24,7 +24,6 @@ namespace {
 // A 161-segment run takes milliseconds, one over ground a few dozen: a run
 // still going after this is not going to finish.
 constexpr int run_limit_ms = 20000;
-constexpr std::size_t most_output_bytes = 64u << 20;
 constexpr std::size_t most_stderr_bytes = 4096;
 // How often the caller's hook is asked while nec2c runs.
 constexpr int hook_interval_ms = 10;
@@ -114,18 +113,18 @@ bool write_file(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-std::string read_file(const std::string& path) {
-    std::string text;
+// The output file's text, or false when it is longer than nec2c writes.
+bool read_file(const std::string& path, std::string& text) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return text;
+    if (fd.get() < 0) return true;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || text.size() + static_cast<std::size_t>(n) > most_output_bytes) break;
+        if (n <= 0) return true;
+        if (text.size() + static_cast<std::size_t>(n) > most_nec_output_bytes) return false;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    return text;
 }
 
 // nec2c -i DECK -o OUTPUT, its input empty, its standard output and error
@@ -209,7 +208,8 @@ NecReply Nec2cEngine::run(std::string_view deck) {
     // What it wrote just before it ended.
     while (take_errors(0)) {
     }
-    std::string output = read_file(folder.output());
+    std::string output;
+    if (!read_file(folder.output(), output)) return {S::failed, oversized_nec_output_text};
     if (child.exited_well() && !output.empty()) return {S::ok, std::move(output)};
     if (!output.empty()) return {S::failed, std::move(output)};
     if (const int signal = child.killed_by()) return {S::failed, "nec2c was killed by signal " + std::to_string(signal)};

@@ -106,19 +106,24 @@ bool write_file(const std::wstring& path, std::string_view text) {
            written == text.size();
 }
 
+enum class Output : std::uint8_t { read, none, oversized };
+
 // The output file's text with LF line ends, as nec2c writes it elsewhere.
-bool read_output(const std::wstring& path, std::string& text) {
+Output read_output(const std::wstring& path, std::string& text) {
     const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    if (!file) return Output::none;
     char buffer[16384];
     DWORD read = 0;
+    std::size_t taken = 0;
     while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        taken += read;
+        if (taken > most_nec_output_bytes) return Output::oversized;
         for (DWORD i = 0; i < read; ++i) {
             if (buffer[i] != '\r') text += buffer[i];
         }
     }
-    return true;
+    return text.empty() ? Output::none : Output::read;
 }
 
 // The child's standard streams: NUL, inherited.
@@ -182,7 +187,9 @@ NecReply NecChildProcess::run(std::string_view deck) {
     GetExitCodeProcess(process.get(), &status);
     if (status != 0) return failed("nec2c ended with status " + std::to_string(status));
     NecReply reply;
-    if (!read_output(folder.file(L"out.txt"), reply.text) || reply.text.empty()) return failed("nec2c wrote nothing");
+    const Output output = read_output(folder.file(L"out.txt"), reply.text);
+    if (output == Output::oversized) return failed(oversized_nec_output_text);
+    if (output == Output::none) return failed("nec2c wrote nothing");
     return reply;
 }
 
