@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -127,6 +130,17 @@ bool read_file(const std::string& path, std::string& text) {
     }
 }
 
+// A descriptor that becomes readable when the process ends (Linux 5.3 and
+// later), or -1: then its end is looked for at the hook's tick.
+int descriptor_of_process(pid_t pid) {
+#if defined(__linux__) && defined(SYS_pidfd_open)
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
 // nec2c -i DECK -o OUTPUT, its input empty, its standard output and error
 // into `errors`; every signal at its default action, none blocked.
 int spawn_nec2c(const std::string& program, const RunFolder& folder, int errors, pid_t* pid) {
@@ -181,6 +195,7 @@ NecReply Nec2cEngine::run(std::string_view deck) {
     if (spawned == ENOENT) return {S::missing, missing_nec2c_text()};
     if (spawned != 0) return {S::failed, std::string("cannot run nec2c: ") + std::strerror(spawned)};
 
+    const Descriptor ended(descriptor_of_process(child.pid_));
     std::string errors;
     bool errors_open = true;
     // Takes what nec2c wrote on its standard error, waiting at most `wait_ms`.
@@ -198,11 +213,14 @@ NecReply Nec2cEngine::run(std::string_view deck) {
         if (left <= 0) return {S::timed_out, {}};
         if (keep_going_ && !keep_going_()) return {S::interrupted, {}};
         const int wait = static_cast<int>(std::min<long long>(left, keep_going_ ? hook_interval_ms : left));
-        // Once nec2c closed its output only its end is awaited, briefly each time.
+        // Once nec2c closed its output only its end is awaited.
         if (errors_open) {
             take_errors(wait);
+        } else if (ended.get() >= 0) {
+            pollfd watched{ended.get(), POLLIN, 0};
+            ::poll(&watched, 1, wait);
         } else {
-            ::poll(nullptr, 0, std::min(wait, 2));
+            ::poll(nullptr, 0, std::min(wait, hook_interval_ms));
         }
     }
     // What it wrote just before it ended.

@@ -1,6 +1,7 @@
 #include "posix/nec2c_engine.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@ namespace dipcalc {
 namespace {
 
 using Status = NecReply::Status;
+
+long long now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // A stand-in for nec2c: a shell script in a folder of the test's own,
 // called as nec2c is (-i DECK -o OUTPUT).
@@ -44,6 +51,22 @@ TEST(Nec2cEngine, AnOutputFileLongerThanTheBoundIsRefusedNotCut) {
     const NecReply reply = engine.run("EN\n");
     EXPECT_EQ(reply.status, Status::failed);
     EXPECT_EQ(reply.text, oversized_nec_output_text);
+}
+
+// nec2c that has closed its standard output and error but not yet ended is
+// waited for without waking more often than the keep-going hook's tick.
+TEST(Nec2cEngine, AnEngineThatClosedItsOutputIsAwaitedWithoutSpinning) {
+    const FakeNec2c fake("exec >&- 2>&-\nsleep 0.3\necho answer > \"$4\"");
+    int asked = 0;
+    Nec2cEngine engine(20000, [&] { return ++asked > 0; }, fake.path());
+    const long long start = now_ms();
+    const NecReply reply = engine.run("EN\n");
+    const long long took = now_ms() - start;
+    EXPECT_EQ(reply.status, Status::ok);
+    EXPECT_EQ(reply.text, "answer\n");
+    // The hook is asked at most once per 10 ms tick (waits end late, never
+    // early), a few more around the start and the end.
+    EXPECT_LE(asked, took / 10 + 3) << "in " << took << " ms";
 }
 
 }  // namespace
