@@ -63,6 +63,15 @@ class TheCheckCommand(unittest.TestCase):
                 self.assertEqual(ours.read(), theirs.read())
         self.assertEqual(private_folders_left(), [])
 
+    def test_a_plot_that_cannot_be_written_says_why_and_the_report_is_kept(self):
+        with tempfile.TemporaryDirectory() as folder:
+            status, out, err = under_wine(self.program(), ["check", *TYPICAL, "--svg", "no-such-folder\\plot.svg"],
+                                          cwd=folder)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(out, native(["check", *TYPICAL]).stdout)
+        self.assertEqual(err, b"dipcalc: cannot write no-such-folder\\plot.svg: No such file or directory\n")
+        self.assertEqual(private_folders_left(), [])
+
     def test_wrong_arguments_give_the_usage_and_status_2(self):
         for args in (["check", "50", "10"], ["check", "50", "10", "x", "7.15"]):
             with self.subTest(args=args):
