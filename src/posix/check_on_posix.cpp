@@ -44,6 +44,8 @@ public:
     }
     EndingSignals(const EndingSignals&) = delete;
     EndingSignals& operator=(const EndingSignals&) = delete;
+    // The actions are back however the check ends, by an exception too.
+    ~EndingSignals() { restore(); }
     void end_recording() {
         restore();
         const int signal = ending_signal;
