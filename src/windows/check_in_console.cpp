@@ -69,6 +69,29 @@ public:
     void write_err(const std::string& text) override { put(text, stderr); }
 };
 
+// The break event and the handler that sets it, both gone at every way out.
+class BreakRecording {
+public:
+    BreakRecording() {
+        break_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        SetConsoleCtrlHandler(on_control, TRUE);
+    }
+    BreakRecording(const BreakRecording&) = delete;
+    BreakRecording& operator=(const BreakRecording&) = delete;
+    ~BreakRecording() { end(); }
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        SetConsoleCtrlHandler(on_control, FALSE);
+        const HANDLE event = break_event;
+        break_event = nullptr;
+        if (event) CloseHandle(event);
+    }
+
+private:
+    bool ended_ = false;
+};
+
 }  // namespace
 
 int check_in_console(int argc, const char* const* argv) {
@@ -77,13 +100,12 @@ int check_in_console(int argc, const char* const* argv) {
         std::fputs(check_usage_text, stderr);
         return 2;
     }
-    break_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    SetConsoleCtrlHandler(on_control, TRUE);
+    BreakRecording recording;
     BreakWatch watch;
     NecChildProcess engine(engine_beside_program(), watch);
     engine.limit_runs_to(check_bound_ms);
     CheckCommandResult result = run_check_command(*args, engine);
-    SetConsoleCtrlHandler(on_control, FALSE);
+    recording.end();
     if (broke) {
         std::fputs("dipcalc: check broken off\n", stderr);
         return status_break;
