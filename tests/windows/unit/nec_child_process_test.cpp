@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace dipcalc {
@@ -103,6 +104,27 @@ TEST(NecChildProcess, AFailedRunSaysWhyAndLeavesNoChildAndNoFile) {
         EXPECT_EQ(parent.entries(), 0) << c.deck;
         EXPECT_EQ(fakes_running(), 0) << c.deck;
     }
+}
+
+// An inheritable handle of the program's own (a pipe from its shell, say)
+// is not the engine's: only its NUL streams are passed on.
+TEST(NecChildProcess, TheEngineInheritsNoHandleButItsStreams) {
+    const TempParent parent;
+    ChildTimeout watch;
+    NecChildProcess engine(fake_engine(), watch, parent.path());
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    ASSERT_TRUE(CreatePipe(&reader, &writer, &inherit, 0));
+    for (const HANDLE handle : {reader, writer}) {
+        const auto value = std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+        const NecReply reply = engine.run("CM probe " + value + "\n");
+        EXPECT_EQ(reply.status, Status::ok) << value;
+        EXPECT_EQ(reply.text, "CLOSED\n") << value;
+    }
+    CloseHandle(reader);
+    CloseHandle(writer);
+    EXPECT_EQ(parent.entries(), 0);
 }
 
 TEST(NecChildProcess, AMissingEngineIsMissingAndAnExhaustedBoundRunsNothing) {
