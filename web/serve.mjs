@@ -2,7 +2,7 @@
 // (port 0 picks a free one). Prints the address once it listens. Where the
 // build wrote a .br or .gz beside a file and the browser takes that
 // encoding, that is sent instead, with Content-Encoding.
-import { createReadStream, statSync } from 'node:fs';
+import { createReadStream, realpathSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
@@ -21,8 +21,13 @@ const types = {
 // Preferred first.
 const encodings = [['br', '.br'], ['gzip', '.gz']];
 
-function fileStats(file) {
+// A file of the site: one whose real place (its links followed) is in the
+// site's folder, so that a link that leads out of it is not there.
+const inside = (root, file) => file === root || file.startsWith(root + sep);
+
+function fileStats(root, file) {
   try {
+    if (!inside(root, realpathSync(file))) return null;
     const stats = statSync(file);
     return stats.isFile() ? stats : null;
   } catch {
@@ -73,9 +78,8 @@ function answer(response, status, text) {
 
 function serveFile(root, request, response) {
   const path = requestPath(request.url);
-  let file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
-  if (file !== root && !file.startsWith(root + sep)) file = null;
-  const stats = file && fileStats(file);
+  const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
+  const stats = inside(root, file) && fileStats(root, file);
   if (!stats) {
     answer(response, 404, 'not found');
     return;
@@ -89,7 +93,7 @@ function serveFile(root, request, response) {
   let size = stats.size;
   const take = accepted(request);
   for (const [name, suffix] of encodings) {
-    const encoded = take.has(name) && fileStats(file + suffix);
+    const encoded = take.has(name) && fileStats(root, file + suffix);
     if (encoded) {
       body = file + suffix;
       size = encoded.size;
@@ -122,7 +126,14 @@ function serveFile(root, request, response) {
 // Every failure of one request ends that request, never the server: 400 for
 // a request it cannot read, 404 for what is not there, 500 for the rest.
 export function serveSite(siteDir, port, host = '127.0.0.1') {
-  const root = resolve(siteDir);
+  // Its real place, so that its files' real places compare with it (a
+  // folder not there yet serves nothing until it is).
+  let root = resolve(siteDir);
+  try {
+    root = realpathSync(root);
+  } catch {
+    // not there: every request is not found
+  }
   const server = createServer((request, response) => {
     try {
       serveFile(root, request, response);

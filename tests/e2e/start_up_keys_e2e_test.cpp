@@ -42,6 +42,7 @@ const BrokenAnswer broken_answers[] = {
     {"Unterminated", "\x1b[?62;1;2;3", ""},
     {"RestAfterTwoSeconds", "\x1b[?62;1;2;3", "c"},
     {"CutAfterTheMarker", "\x1b[?", "62c"},
+    {"RestTwoSecondsAfterItsEsc", "\x1b", "[?62;1;2;3"},
 };
 
 class BrokenAnswerTest : public ::testing::TestWithParam<BrokenAnswer> {};

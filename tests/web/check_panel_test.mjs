@@ -114,3 +114,85 @@ test('an engine that cannot be loaded is said on the row, and the calculator goe
   assert.equal(await calc.waitForStatus(), 0);
   await page.close();
 });
+
+// The panel's plot is an SVG document from the program: drawn, but nothing
+// in it may run in the page (a handler, a script, a javascript: link, an
+// HTML island). The panel's module alone, on a page of its own.
+const sourceDir = join(siteDir, '..', '..', 'web', 'src');
+const plots = [
+  { name: 'a handler on an image that fails', svg: '<image href="missing.png" onerror="window.ran.push(1)"/>' },
+  { name: 'a handler on the root', svg: '', rootAttributes: ' onload="window.ran.push(2)"' },
+  { name: 'an animation that sets a handler', svg: '<rect width="5" height="5"><set attributeName="onmouseover" to="window.ran.push(3)"/></rect>' },
+  { name: 'an HTML island', svg: '<foreignObject width="9" height="9"><img xmlns="http://www.w3.org/1999/xhtml" src="x" onerror="window.ran.push(4)"/></foreignObject>' },
+  { name: 'a script', svg: '<script>window.ran.push(5)</script>' },
+  { name: 'a javascript: link', svg: '<a href="javascript:window.ran.push(6)"><rect id="link" width="50" height="50"/></a>', click: '#link' },
+];
+
+test('nothing in the plot runs in the page; the drawing stays', async () => {
+  const page = await session.browser.newPage();
+  const origin = 'http://panel.invalid';
+  await page.route(`${origin}/**`, (route) => {
+    const name = new URL(route.request().url()).pathname.slice(1);
+    if (name === '') return route.fulfill({ contentType: 'text/html', body: '<!doctype html><div id="panel"><pre id="report"></pre><div id="plot"></div><pre id="text"></pre></div>' });
+    if (/^[a-z_]+\.js$/.test(name)) return route.fulfill({ contentType: 'text/javascript', path: join(sourceDir, name) });
+    return route.fulfill({ status: 404, body: '' });
+  });
+  await page.goto(`${origin}/`);
+  try {
+    for (const plot of plots) {
+      const shown = await page.evaluate(async ({ svg, rootAttributes = '' }) => {
+        window.ran = [];
+        const { FullWaveCheck } = await import('./check_panel.js');
+        const byId = (id) => document.getElementById(id);
+        const check = new FullWaveCheck({ checkbox: document.createElement('input'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
+        check.show('report\n', `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"${rootAttributes}><circle r="3"/>${svg}</svg>`, 'text');
+        // A picture's handler runs before these hear it fail.
+        const pictures = [...byId('plot').querySelectorAll('image, img')];
+        await Promise.all(pictures.map((p) => new Promise((done) => { p.addEventListener('error', done); p.addEventListener('load', done); })));
+        return { circles: byId('plot').querySelectorAll('svg circle').length };
+      }, plot);
+      assert.equal(shown.circles, 1, `${plot.name}: the drawing`);
+      if (plot.click) await page.evaluate((link) => document.querySelector(link)?.dispatchEvent(new MouseEvent('click', { bubbles: true })), plot.click);
+      await page.hover('#plot svg');
+      await page.waitForTimeout(100); // a javascript: link runs in a task of its own
+      assert.deepEqual(await page.evaluate(() => window.ran), [], plot.name);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+// The panel's check runs in the worker for up to its budget (seconds on a
+// phone): switched off meanwhile, its report is of no use and the worker
+// is ended. A stand-in worker answers the row and never the panel.
+test('switching the check off while the panel runs ends its worker', async () => {
+  const page = await session.browser.newPage();
+  const origin = 'http://panel.invalid';
+  const standIn = "self.onmessage = ({ data }) => { if (data.row) self.postMessage({ id: data.id, row: 'NEC-2: stand-in' }); };";
+  await page.route(`${origin}/**`, (route) => {
+    const name = new URL(route.request().url()).pathname.slice(1);
+    if (name === '') return route.fulfill({ contentType: 'text/html', body: '<!doctype html><input type="checkbox" id="check"><div id="panel"><pre id="report"></pre><div id="plot"></div><pre id="text"></pre></div>' });
+    if (name === 'nec-worker.js') return route.fulfill({ contentType: 'text/javascript', body: standIn });
+    if (/^[a-z_]+\.js$/.test(name)) return route.fulfill({ contentType: 'text/javascript', path: join(sourceDir, name) });
+    return route.fulfill({ status: 404, body: '' });
+  });
+  await page.goto(`${origin}/?check=1`);
+  const worker = new Promise((done) => page.once('worker', done));
+  try {
+    await page.evaluate(async () => {
+      const { FullWaveCheck } = await import('./check_panel.js');
+      const byId = (id) => document.getElementById(id);
+      const check = new FullWaveCheck({ checkbox: byId('check'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
+      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, 1000);
+      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
+    });
+    await page.waitForFunction(() => document.getElementById('report').textContent.includes('whole band runs'));
+    const ended = new Promise((done) => worker.then((w) => w.once('close', () => done('ended'))));
+    await page.click('#check');
+    const timeLimit = new Promise((done) => setTimeout(() => done('still running'), 3000).unref());
+    assert.equal(await Promise.race([ended, timeLimit]), 'ended');
+    assert.equal(await page.isHidden('#panel'), true);
+  } finally {
+    await page.close();
+  }
+});

@@ -3,8 +3,9 @@
 // where it does not; no request, however malformed, ends it.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
+import { tmpdir } from 'node:os';
 import { connect } from 'node:net';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -20,9 +21,9 @@ let server;
 before(async () => { server = await serveSite(siteDir, 0); });
 after(() => new Promise((done) => server.close(done)));
 
-function get(path, headers) {
+function get(path, headers, on = server) {
   return new Promise((done, fail) => {
-    request({ host: '127.0.0.1', port: server.address().port, path, headers }, (response) => {
+    request({ host: '127.0.0.1', port: on.address().port, path, headers }, (response) => {
       const chunks = [];
       response.on('data', (c) => chunks.push(c));
       response.on('end', () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
@@ -166,5 +167,44 @@ test('a malformed request gets 400, a missing file 404; no request ends the serv
   } finally {
     server.child.kill();
     await server.exited;
+  }
+});
+
+// A site folder with links in it: a link that stays inside is the file it
+// names; one that leads out (a file, a folder, a precompressed twin) is
+// not there. The folder itself may be reached through a link.
+test('a link inside the site that leads out of it is not followed', async () => {
+  const top = mkdtempSync(join(tmpdir(), 'dipcalc-serve-'));
+  const site = join(top, 'site');
+  const outside = join(top, 'outside');
+  mkdirSync(site);
+  mkdirSync(outside);
+  writeFileSync(join(outside, 'secret.txt'), 'secret\n');
+  writeFileSync(join(site, 'index.html'), 'the page\n');
+  writeFileSync(join(site, 'page.js'), 'page\n');
+  symlinkSync(join(site, 'index.html'), join(site, 'again.html'));
+  symlinkSync(join(outside, 'secret.txt'), join(site, 'secret.txt'));
+  symlinkSync('../outside', join(site, 'out'));
+  symlinkSync(join(outside, 'secret.txt'), join(site, 'page.js.gz'));
+  symlinkSync(site, join(top, 'site-link'));
+  const linked = await serveSite(join(top, 'site-link'), 0);
+  try {
+    const cases = [
+      { path: '/again.html', status: 200, body: 'the page\n' },
+      { path: '/', status: 200, body: 'the page\n' },
+      { path: '/secret.txt', status: 404 },
+      { path: '/out/secret.txt', status: 404 },
+      { path: '/%6Fut/secret.txt', status: 404 },
+      { path: '/page.js', headers: { 'accept-encoding': 'gzip' }, status: 200, body: 'page\n' },
+    ];
+    for (const c of cases) {
+      const response = await get(c.path, c.headers, linked);
+      assert.equal(response.status, c.status, c.path);
+      if (c.body !== undefined) assert.equal(response.body.toString(), c.body, c.path);
+      assert.ok(!response.body.toString().includes('secret'), c.path);
+    }
+  } finally {
+    await new Promise((done) => linked.close(done));
+    rmSync(top, { recursive: true, force: true });
   }
 });

@@ -13,8 +13,11 @@ const kept = 6; // announcements left in the region for a late reader
 const regionRows = 24; // the rows that scroll; row 25 never moves
 
 export class Announcer {
-  constructor(terminal, region, view = null) {
+  // `output` (output_settled.js) says when the terminal has taken all the
+  // program wrote.
+  constructor(terminal, output, region, view = null) {
     this.terminal = terminal;
+    this.output = output;
     this.region = region;
     this.view = view;
     this.reset();
@@ -22,12 +25,12 @@ export class Announcer {
 
   // Called at every wait for input.
   programWaits() {
-    this.terminal.write('', () => this.readChanges());
+    this.output.after(() => this.readChanges());
   }
 
   // Said after the changes of every wait before it.
   sayInTurn(text) {
-    this.terminal.write('', () => {
+    this.output.after(() => {
       this.readChanges();
       this.say(text);
     });

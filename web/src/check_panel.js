@@ -13,6 +13,23 @@ import { rememberedSwitch } from './remembered_switch.js';
 const panelBudgetMs = 20000;
 const graceMs = 1000;
 
+// The elements a plot is drawn with. Whatever else an SVG document may hold
+// can run once it is in the page (a handler attribute, a script, an
+// animation that sets a handler, a javascript: link, an HTML island), and
+// so is dropped, with every handler and link attribute.
+const svgSpace = 'http://www.w3.org/2000/svg';
+const drawing = new Set(['svg', 'g', 'defs', 'title', 'desc', 'line', 'polyline', 'polygon', 'path', 'rect', 'circle', 'ellipse', 'text', 'tspan']);
+const inert = (attribute) => !/^on/i.test(attribute.localName) && attribute.localName !== 'href';
+
+function drawingOnly(element) {
+  for (const child of [...element.children]) {
+    if (child.namespaceURI === svgSpace && drawing.has(child.localName)) drawingOnly(child);
+    else child.remove();
+  }
+  for (const attribute of [...element.attributes]) if (!inert(attribute)) element.removeAttributeNode(attribute);
+  return element;
+}
+
 export class FullWaveCheck {
   #checkbox;
   #panel;
@@ -30,8 +47,12 @@ export class FullWaveCheck {
     this.#checkbox.checked = state.on;
     this.#checkbox.addEventListener('change', () => {
       state.remember(this.#checkbox.checked);
-      if (this.#checkbox.checked) this.#warm();
-      else this.clear();
+      if (this.#checkbox.checked) {
+        this.#warm();
+      } else {
+        if (this.#panelUnderWay) this.#engine.stop(); // its report would not be shown
+        this.clear();
+      }
     });
   }
 
@@ -101,9 +122,9 @@ export class FullWaveCheck {
     const { panel, report: reportElement, plot, plotText: textElement } = this.#panel;
     reportElement.textContent = report;
     plot.replaceChildren();
-    // Parsed as an SVG document: nothing in it can run.
     const image = svg === '' ? null : new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
-    if (image?.localName === 'svg') {
+    if (image?.localName === 'svg' && image.namespaceURI === svgSpace) {
+      drawingOnly(image);
       image.setAttribute('role', 'img');
       image.setAttribute('aria-describedby', textElement.id);
       plot.append(document.importNode(image, true));

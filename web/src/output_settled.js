@@ -29,15 +29,4 @@ export class OutputSettled {
     this.waiting = [];
     for (const callback of waiting) callback();
   }
-
-  // The terminal for a reader of the screen that waits with empty writes:
-  // those wait here instead.
-  terminalView() {
-    return new Proxy(this.terminal, {
-      get: (terminal, name) => {
-        if (name !== 'write') return Reflect.get(terminal, name);
-        return (data, callback) => (data.length === 0 ? this.after(callback ?? (() => {})) : terminal.write(data, callback));
-      },
-    });
-  }
 }

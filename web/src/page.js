@@ -50,7 +50,7 @@ const terminal = new Terminal({
 });
 const output = new OutputSettled(terminal);
 const readerView = new ReaderView(frame);
-const announcer = new Announcer(output.terminalView(), document.getElementById('announcements'), readerView);
+const announcer = new Announcer(terminal, output, document.getElementById('announcements'), readerView);
 const notices = new Notices(announcer);
 const band = new Band(terminal, output, document.getElementById('band'));
 const dipcalc = { terminal, status: null, announcer };

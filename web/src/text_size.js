@@ -2,17 +2,14 @@
 // the page's own text-size control (remembered in this browser), times the
 // browser's zoom where the page can tell it from a small window. The screen
 // then no longer fits and its frame scrolls around it.
+import { remembered } from './remembered_switch.js';
 
-const storageKey = 'dipcalc.textSize';
+const stored = remembered('textSize');
 export const textSteps = [1, 1.25, 1.5, 1.75, 2];
 
 function rememberedStep() {
-  try {
-    const step = textSteps.indexOf(Number(localStorage.getItem(storageKey)));
-    return step < 0 ? 0 : step;
-  } catch {
-    return 0; // storage switched off
-  }
+  const step = textSteps.indexOf(Number(stored.get()));
+  return step < 0 ? 0 : step;
 }
 
 // The usual scalings of a system's display: a device pixel ratio that is one
@@ -51,11 +48,7 @@ export class TextSize {
     const step = Math.min(textSteps.length - 1, Math.max(0, this.step + by));
     if (step === this.step) return;
     this.step = step;
-    try {
-      localStorage.setItem(storageKey, String(this.scale));
-    } catch {
-      // not remembered, still changed
-    }
+    stored.set(String(this.scale));
     this.showLimits();
     this.changed(this.scale);
   }

@@ -1,6 +1,7 @@
 #include "terminal/keys/key_decoder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "terminal/keys/colour_replies.h"
 #include "terminal/keys/control_sequence.h"
@@ -52,6 +53,18 @@ bool is_introducer(char c) { return c == '[' || c == 'O'; }
 bool is_answer_form(const ControlSequence& seq) {
     return seq.introducer == '[' && seq.marker != 0 && seq.marker != '[';
 }
+
+bool is_answer_marker(char c) { return c >= '<' && c <= '?'; }
+
+// Esc, Esc [, or Esc [ and a private marker at the front of `bytes`.
+bool opens_answer(std::string_view bytes) {
+    return bytes[0] == esc && (bytes.size() < 2 || bytes[1] == '[') &&
+           (bytes.size() < 3 || is_answer_marker(bytes[2]));
+}
+
+// A reply split by a gap of up to 2 s: its rest may come this long after
+// the time the answer was given.
+constexpr ClockMs answer_rest_time = 2000;
 
 // The final bytes of the answers the program asks for: device attributes, kitty flags.
 constexpr std::string_view answer_finals = "cu";
@@ -123,6 +136,9 @@ std::size_t KeyDecoder::decode_one(std::string_view bytes, bool at_end, std::vec
 std::size_t KeyDecoder::decode_escape(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
     if (bytes.size() == 1) {
         if (!at_end) return 0;
+        // Held for an answer that did not come in its time: a key, and the
+        // answer's form after it would be the answer's rest.
+        if (item_awaited_) expect_answer_rest(AnswerRest::after_escape);
         out.push_back(DecodedInput::of(KeyEvent::of_byte(27)));
         return 1;
     }
@@ -171,8 +187,32 @@ std::size_t KeyDecoder::drop_broken_answer(std::string_view bytes, const Sequenc
     if (scan.status != Status::broken && !unfinished && !other) return 0;
     const std::size_t dropped = answer_burst(unfinished ? bytes.size() : 2 + scan.length);
     // Its rest may still come, once its time is up.
-    if (unfinished && dropped == bytes.size()) answer_rest_ = true;
+    if (unfinished && dropped == bytes.size()) expect_answer_rest(AnswerRest::after_parameters);
     return dropped;
+}
+
+void KeyDecoder::expect_answer_rest(AnswerRest after) {
+    answer_rest_ = after;
+    answer_rest_until_ = resolving_at_ + answer_rest_time;
+}
+
+std::size_t KeyDecoder::answer_rest(std::string_view bytes, ClockMs now) {
+    const AnswerRest after = std::exchange(answer_rest_, AnswerRest::none);
+    if (after == AnswerRest::none || now >= answer_rest_until_) return 0;
+    if (after == AnswerRest::after_parameters) return rest_of_answer(bytes);
+    // After its Esc: [ and a marker are the answer's, up to where it breaks off.
+    if (bytes.size() < 2 || bytes[0] != '[') return 0;
+    const SequenceScan scan = scan_control_sequence('[', bytes.substr(1));
+    if (!is_answer_form(scan.sequence)) return 0;
+    if (scan.status == SequenceScan::Status::incomplete) expect_answer_rest(AnswerRest::after_parameters);
+    if (scan.status == SequenceScan::Status::too_long) skipping_sequence_ = true;
+    return 1 + scan.length;
+}
+
+// Esc or Esc [ held while answers are awaited, made an answer's form by the
+// bytes after them: a terminal's answer on a slow line, never keys.
+bool KeyDecoder::goes_on_awaited_answer(std::size_t held) const {
+    return held <= 2 && pending_since_ < reply_until_ && opens_answer(std::string_view{pending_}.substr(0, 3));
 }
 
 std::size_t KeyDecoder::decode_control_sequence(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out) {
@@ -311,9 +351,8 @@ void KeyDecoder::drain(bool at_end, ClockMs front_since, std::vector<DecodedInpu
 
 void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedInput>& out) {
     tick(now, out);
-    // The first bytes after an answer dropped unfinished: its rest, if they can only be that.
-    if (answer_rest_) bytes.remove_prefix(rest_of_answer(bytes));
-    answer_rest_ = false;
+    // The first bytes after an answer left unfinished: its rest, if they can only be that.
+    bytes.remove_prefix(answer_rest(bytes, now));
     if (bytes.empty()) return;
     const std::size_t held = pending_.size();
     // Held this long only because a reply is awaited: from here on the held
@@ -327,7 +366,8 @@ void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedIn
     line_mode_bytes_ -= line_mode;
     // A terminal sends an answer in one burst: bytes that follow the held
     // ones within the escape timeout came with them.
-    if (held == 0 || (front_burst_ == held && now - last_feed_ < escape_timeout_)) front_burst_ = pending_.size();
+    const bool same_burst = now - last_feed_ < escape_timeout_ || goes_on_awaited_answer(held);
+    if (held == 0 || (front_burst_ == held && same_burst)) front_burst_ = pending_.size();
     last_feed_ = now;
     drain(false, held != 0 ? pending_since_ : now, out);
     const bool tail_is_new = held == 0 || pending_.size() < before;
@@ -339,7 +379,10 @@ void KeyDecoder::feed(std::string_view bytes, ClockMs now, std::vector<DecodedIn
 }
 
 void KeyDecoder::tick(ClockMs now, std::vector<DecodedInput>& out) {
-    if (!pending_.empty() && now >= pending_deadline()) drain(true, pending_since_, out);
+    if (!pending_.empty() && now >= pending_deadline()) {
+        resolving_at_ = pending_deadline();
+        drain(true, pending_since_, out);
+    }
     if (in_paste_ && pending_.empty() && now >= last_feed_ + paste_timeout_) {
         in_paste_ = false;
         out.push_back(DecodedInput::of(DecodedInput::Kind::paste_end));

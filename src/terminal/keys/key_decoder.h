@@ -17,7 +17,12 @@
 // answer (Esc [ and a private marker, or a palette answer while answers are
 // awaited) is never keys: when it is broken so, the burst it came in is
 // dropped and the bytes that came after that burst are keys; the first
-// bytes after one dropped unfinished are its rest if they can only be that.
+// bytes after one dropped unfinished are its rest if they can only be that
+// and come within 2 s of its time. An answer's Esc (or Esc [) may come
+// apart from the rest: while answers are awaited, the bytes that make it an
+// answer's form ([ and a marker) are of its burst, however late they come
+// within its time; after its time, a lone Esc it left is a key and they are
+// still its rest, within the same 2 s.
 // A string ended by a bare Esc that another Esc follows (rxvt-unicode's
 // answers) is whole.
 #pragma once
@@ -75,6 +80,9 @@ public:
     bool kitty_flags_replied() const { return kitty_protocol_; }
 
 private:
+    // What of an answer left unfinished has come: its rest may follow.
+    enum class AnswerRest : std::uint8_t { none, after_escape, after_parameters };
+
     // Decodes one item from the front of pending_. Returns the bytes used, or
     // 0 when the item is incomplete (never 0 when at_end).
     std::size_t decode_one(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
@@ -88,6 +96,11 @@ private:
     // bytes dropped, 0 to decode as usual.
     std::size_t drop_broken_answer(std::string_view bytes, const SequenceScan& scan, bool at_end);
     std::size_t answer_burst(std::size_t answer_end) const;  // the bytes of it to drop
+    // The bytes read at `now` that are the rest of an answer left unfinished.
+    std::size_t answer_rest(std::string_view bytes, ClockMs now);
+    // The bytes fed after the `held` ones make an answer's form of them.
+    bool goes_on_awaited_answer(std::size_t held) const;
+    void expect_answer_rest(AnswerRest after);
     bool became_other_than_reply(const SequenceScan& scan) const;
     bool awaited_colour_answer(std::string_view bytes) const;
     std::size_t decode_paste(std::string_view bytes, bool at_end, std::vector<DecodedInput>& out);
@@ -121,7 +134,11 @@ private:
     bool kitty_protocol_ = false;  // the terminal answered the kitty flags query
     std::size_t decoding_at_ = 0;  // where in pending_ the item being decoded begins
     std::size_t front_burst_ = 0;  // the bytes of pending_ that came in one burst with its first item
-    bool answer_rest_ = false;     // an answer was dropped unfinished: the next bytes may be its rest
+    // An answer was left unfinished (after its Esc, or dropped after its
+    // parameters): the next bytes may be its rest, until answer_rest_until_.
+    AnswerRest answer_rest_ = AnswerRest::none;
+    ClockMs answer_rest_until_ = 0;
+    ClockMs resolving_at_ = 0;  // when the tail being resolved was due
 };
 
 }  // namespace dipcalc
