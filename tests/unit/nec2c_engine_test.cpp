@@ -1,11 +1,11 @@
 #include "posix/nec2c_engine.h"
 
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,12 +14,6 @@ namespace dipcalc {
 namespace {
 
 using Status = NecReply::Status;
-
-long long now_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // A stand-in for nec2c: a shell script in a folder of the test's own,
 // called as nec2c is (-i DECK -o OUTPUT).
@@ -59,9 +53,10 @@ TEST(Nec2cEngine, AnEngineThatClosedItsOutputIsAwaitedWithoutSpinning) {
     const FakeNec2c fake("exec >&- 2>&-\nsleep 0.3\necho answer > \"$4\"");
     int asked = 0;
     Nec2cEngine engine(20000, [&] { return ++asked > 0; }, fake.path());
-    const long long start = now_ms();
+    const auto start = std::chrono::steady_clock::now();
     const NecReply reply = engine.run("EN\n");
-    const long long took = now_ms() - start;
+    const long long took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(reply.status, Status::ok);
     EXPECT_EQ(reply.text, "answer\n");
     // The hook is asked at most once per 10 ms tick (waits end late, never
