@@ -41,8 +41,10 @@ def under_wine(program, args, cwd=None):
 
 
 def private_folders_left():
+    """The program's own: not those the engine runner's unit tests make meanwhile (dipcalc-nec-test-*)."""
     prefix = os.environ.get("WINEPREFIX", os.path.join(ROOT, "build", "wine"))
-    return glob.glob(os.path.join(prefix, "drive_c", "users", "**", "dipcalc-nec-*"), recursive=True)
+    found = glob.glob(os.path.join(prefix, "drive_c", "users", "**", "dipcalc-nec-*"), recursive=True)
+    return [path for path in found if "dipcalc-nec-test-" not in path]
 
 
 class TheCheckCommand(unittest.TestCase):
