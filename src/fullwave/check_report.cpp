@@ -106,11 +106,14 @@ std::string check_report_json(const CheckFigures& c) {
     std::string j = "{\"formula_uH\": " + json_number(c.formula_uH, 9);
     j += ", \"resonant_uH\": " + json_number(c.resonant_uH, 6);
     if (c.resonant_pF) j += ", \"resonant_pF\": " + json_number(*c.resonant_pF, 6);
-    j += ", \"formula_resonance_MHz\": " + (c.formula_resonance_MHz ? json_number(*c.formula_resonance_MHz, 7) : "null");
+    // Frequencies with the digits the searches resolve (the resonance to 1e-5 of F, the band's edges
+    // to about 1e-4): further digits differ between builds of the engine, whose last printed digit
+    // does (another libm).
+    j += ", \"formula_resonance_MHz\": " + (c.formula_resonance_MHz ? json_number(*c.formula_resonance_MHz, 6) : "null");
     j += ", \"feed_ohm\": [" + json_number(c.feed_ohm.real(), 6) + ", " + json_number(c.feed_ohm.imag(), 6) + "]";
     j += ", \"swr_at_F_formula\": " + json_number(c.swr_at_F_formula, 6);
     j += ", \"swr2_band_MHz\": ";
-    j += c.swr2_band_MHz ? "[" + json_number(c.swr2_band_MHz->first, 7) + ", " + json_number(c.swr2_band_MHz->second, 7) + "]"
+    j += c.swr2_band_MHz ? "[" + json_number(c.swr2_band_MHz->first, 5) + ", " + json_number(c.swr2_band_MHz->second, 5) + "]"
                          : "null";
     j += ", \"segments\": " + std::to_string(c.segments);
     j += ", \"height_ft\": " + (c.model.height_ft ? json_number(*c.model.height_ft, 9) : "null");

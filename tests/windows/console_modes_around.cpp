@@ -3,7 +3,8 @@
 // file; the console must be given back exactly as it was found.
 //   console-modes-around REPORT PROGRAM [ARGUMENT...]
 // A line of the report: "before|after input=… output=… input-cp=…
-// output-cp=… cursor=SIZE,VISIBLE attributes=… title=…", then "status N".
+// output-cp=… cursor=SIZE,VISIBLE attributes=… title=…"; "program PID" as
+// soon as it runs (the process inject-keys is to type into), then "status N".
 #include <windows.h>
 
 #include <cstdio>
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
         std::fprintf(report, "cannot start %s\n", command.c_str());
         return 2;
     }
+    // Written at once: the tests type into this process, not into another
+    // one of the same name that the wineserver may still hold.
+    std::fprintf(report, "program %lu\n", process.dwProcessId);
+    std::fflush(report);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);

@@ -174,8 +174,10 @@ class Program:
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    # Keys, one at a time: wine's console joins an Esc that comes close
-    # before another key into Alt with that key.
+    # Keys, one at a time. Wine's console joins an Esc that it reads
+    # together with the next key into Alt with that key, and on a loaded
+    # machine no pause is sure to part them: after an Esc the tests wait for
+    # what it did on the screen before the next key.
     def keys(self, *keys):
         for key in keys:
             self.tmux("send-keys", "-t", "0", key)
@@ -189,12 +191,24 @@ class Program:
         self.type(text)
         self.keys("Enter")
 
+    def process_id(self, seconds=STEP_SECONDS):
+        """This pane's dipcalc.exe, as console-modes-around reports it. Not
+        its name, which could also be that of an earlier test's program the
+        wineserver has not let go of yet: keys must not go there."""
+        until = time.time() + seconds
+        while time.time() < until:
+            for line in self.report_lines():
+                if line.startswith("program "):
+                    return line.split()[1]
+            time.sleep(0.1)
+        self.test.fail(f"the program was not started within {seconds} s; the pane shows:\n{self.text()}")
+
     def inject(self, *keys):
-        subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), "dipcalc.exe", *keys], check=True)
+        subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), self.process_id(), *keys], check=True)
         time.sleep(0.2)
 
     def title(self):
-        r = subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), "dipcalc.exe", "title"], check=True,
+        r = subprocess.run([WINE, os.path.join(BUILD, "inject-keys.exe"), self.process_id(), "title"], check=True,
                            stdout=subprocess.PIPE, text=True)
         return r.stdout.strip()
 
@@ -216,6 +230,18 @@ class Program:
             time.sleep(0.1)
         self.test.fail(f"no {wanted!r} within {seconds} s; the pane shows:\n{self.text()}")
 
+    def wait_for_window(self, lines, columns, seconds=STEP_SECONDS):
+        """The console's window of COLUMNS, smaller than the pane, showing
+        LINES from its top: all of it, not a frame wine is still writing out."""
+        until = time.time() + seconds
+        while True:
+            shown = [line[:columns].ljust(columns) for line in self.text().split("\n")[:len(lines)]]
+            if shown == [line.ljust(columns) for line in lines]:
+                return
+            if time.time() > until:
+                self.test.fail(f"no window of {lines!r} within {seconds} s; the pane shows:\n{self.text()}")
+            time.sleep(0.1)
+
     def wait_for_screen(self, name, seconds=STEP_SECONDS):
         fixture = load_fixture(name)
         until = time.time() + seconds
@@ -231,13 +257,17 @@ class Program:
         """The report of console-modes-around once the program has ended."""
         until = time.time() + seconds
         while time.time() < until:
-            if os.path.exists(self.report):
-                with open(self.report) as f:
-                    lines = f.read().split("\n")
-                if any(line.startswith("status ") for line in lines):
-                    return {line.split(" ", 1)[0]: line.split(" ", 1)[1] for line in lines if line}
+            lines = self.report_lines()
+            if any(line.startswith("status ") for line in lines):
+                return {line.split(" ", 1)[0]: line.split(" ", 1)[1] for line in lines if line}
             time.sleep(0.1)
         self.test.fail(f"the program did not end within {seconds} s; the pane shows:\n{self.text()}")
+
+    def report_lines(self):
+        if not os.path.exists(self.report):
+            return []
+        with open(self.report) as f:
+            return f.read().split("\n")
 
     def at_the_key_wait(self):
         """The key wait shown: keys typed during its brief pause do not count."""
@@ -317,7 +347,7 @@ class InTheConsole(unittest.TestCase):
         self.enter_all(TYPICAL_PASS)
         p.wait_for_text("7.21 uHy")
         p.inject("window:70x20")
-        p.wait_for_text("dipcalc needs a window of at least 80x24 (this one is 70x20)")
+        p.wait_for_window(["dipcalc needs a window of at least 80x24 (this one is 70x20)"] + [""] * 19, 70)
         self.assertNotIn("7.2", p.text(), "no cut figure that looks whole")
         p.inject("window:80x25")
         p.wait_for_text("(L=)     7.21 uHy")  # with no key pressed
@@ -327,7 +357,9 @@ class InTheConsole(unittest.TestCase):
     def test_esc_before_a_digit_erases_the_line(self):
         p = self.program
         p.type("99")
+        p.wait_for_text("(LESS THAN 1/2 WAVE)    ? 99")
         p.keys("Escape")
+        p.wait_for_screen("dipole_start.screen")  # the line erased, and the Esc read on its own
         p.entry("50")
         self.rest_of_the_typical_pass()
 
@@ -544,11 +576,19 @@ class TheZipsTexts(unittest.TestCase):
                     f.write(b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n")
                 r = subprocess.run([WINE, "cmd", "/c", command], cwd=folder, timeout=STEP_SECONDS * 3,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-                self.assertEqual(r.returncode, 0, r.stdout)
-                with open(os.path.join(folder, "out.txt"), "rb") as f:
-                    out = f.read()
+                out = file_bytes(os.path.join(folder, "out.txt"))
+                self.assertEqual(r.returncode, 0, f"cmd's output: {r.stdout!r}; out.txt: {out!r}")
+                self.assertIsNotNone(out, "out.txt written")
                 shown = out.replace(b"\r\n", b"\n").replace(b"\f", b"^L")
                 self.assertEqual(shown, fixture_bytes("typical_pass.transcript"), "the UTF-8 transcript, unchanged")
+
+
+def file_bytes(path):
+    """A file's bytes, or None where the run left none (for a failure's message)."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def fixture_bytes(name):

@@ -1,8 +1,8 @@
-// Test-only: puts keys into the console input of a running program, found
-// by its executable's name, the way the keyboard would: the keys a terminal
-// cannot send (Pause, Ctrl+Break, Ctrl+PrtSc) reach the program as the key
-// events a real keyboard makes.
-//   inject-keys PROGRAM.exe KEY...
+// Test-only: puts keys into the console input of a running program, given
+// by its process id or found by its executable's name, the way the keyboard
+// would: the keys a terminal cannot send (Pause, Ctrl+Break, Ctrl+PrtSc)
+// reach the program as the key events a real keyboard makes.
+//   inject-keys PID|PROGRAM.exe KEY...
 // KEY: pause, ctrl-break, ctrl-numlock, ctrl-prtsc, ctrl-prtsc-up (the
 // key-up alone, as Windows often delivers it), shift, or text:CHARACTERS;
 // or title, which writes the console window's title on standard output;
@@ -13,6 +13,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ DWORD find_process(const char* exe) {
     }
     CloseHandle(snapshot);
     return found;
+}
+
+// A process id as console-modes-around reports it: a name can also be that
+// of an earlier run the wineserver has not let go of yet.
+DWORD process_id(const char* given) {
+    char* end = nullptr;
+    const unsigned long pid = std::strtoul(given, &end, 10);
+    return (*given != '\0' && *end == '\0') ? static_cast<DWORD>(pid) : 0;
 }
 
 INPUT_RECORD key(bool down, WORD vk, wchar_t ch, DWORD state) {
@@ -70,7 +79,9 @@ bool add_key(std::vector<INPUT_RECORD>& out, const std::string& name) {
 }
 
 // The window made smaller before the buffer, larger after it: the window
-// must always fit in the buffer.
+// must always fit in the buffer. Wine tells the program of the buffer's
+// change alone, which on growing comes while the window is still the small
+// one; the size event conhost sends once a user's resize is done follows.
 bool resize(const std::string& size) {
     int columns = 0;
     int rows = 0;
@@ -82,7 +93,14 @@ bool resize(const std::string& size) {
     const COORD buffer{static_cast<SHORT>(columns), static_cast<SHORT>(rows)};
     const bool first = SetConsoleWindowInfo(output, TRUE, &window);
     const bool sized = SetConsoleScreenBufferSize(output, buffer);
-    return sized && (first || SetConsoleWindowInfo(output, TRUE, &window));
+    if (!sized || !(first || SetConsoleWindowInfo(output, TRUE, &window))) return false;
+    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    INPUT_RECORD done{};
+    done.EventType = WINDOW_BUFFER_SIZE_EVENT;
+    done.Event.WindowBufferSizeEvent.dwSize = buffer;
+    DWORD written = 0;
+    return input != INVALID_HANDLE_VALUE && WriteConsoleInputW(input, &done, 1, &written) && written == 1;
 }
 
 int show_title() {
@@ -97,7 +115,7 @@ int show_title() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: inject-keys PROGRAM.exe KEY...\n", stderr);
+        std::fputs("usage: inject-keys PID|PROGRAM.exe KEY...\n", stderr);
         return 2;
     }
     std::vector<INPUT_RECORD> records;
@@ -109,7 +127,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    DWORD pid = 0;
+    DWORD pid = process_id(argv[1]);
     for (int tries = 0; tries < 100 && pid == 0; ++tries) {
         pid = find_process(argv[1]);
         if (pid == 0) Sleep(50);
