@@ -4,11 +4,18 @@
 // the same code decides in every host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace dipcalc {
+
+// The most of nec2c's output file a host reads: the longest deck the check
+// writes gives well under a megabyte, so a larger file is not nec2c's
+// answer, and reading it on would only fill memory.
+constexpr std::size_t most_nec_output_bytes = std::size_t{64} << 20;
+constexpr const char* oversized_nec_output_text = "nec2c's output is over 64 MiB";
 
 struct NecReply {
     enum class Status : std::uint8_t {

@@ -44,8 +44,10 @@ public:
     }
     EndingSignals(const EndingSignals&) = delete;
     EndingSignals& operator=(const EndingSignals&) = delete;
+    // The actions are back however the check ends, by an exception too.
+    ~EndingSignals() { restore(); }
     void end_recording() {
-        for (std::size_t i = 0; i < std::size(ending_signals); ++i) sigaction(ending_signals[i], &before_[i], nullptr);
+        restore();
         const int signal = ending_signal;
         if (signal == 0) return;
         std::signal(signal, SIG_DFL);
@@ -53,10 +55,17 @@ public:
     }
 
 private:
+    void restore() {
+        if (restored_) return;
+        restored_ = true;
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i) sigaction(ending_signals[i], &before_[i], nullptr);
+    }
+
     struct sigaction before_[std::size(ending_signals)] {};
+    bool restored_ = false;
 };
 
-bool write_out(int fd, const std::string& text) {
+bool write_all(int fd, const std::string& text) {
     std::string_view rest = text;
     while (!rest.empty()) {
         const ssize_t n = ::write(fd, rest.data(), rest.size());
@@ -67,35 +76,43 @@ bool write_out(int fd, const std::string& text) {
     return true;
 }
 
-bool write_svg(const std::string& path, const std::string& svg) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool written = write_out(fd, svg);
-    return ::close(fd) == 0 && written;
-}
+std::string reason() { return std::strerror(errno); }
+
+// The plot into its file, the rest on the standard descriptors.
+class DescriptorResults final : public CheckOutput {
+public:
+    std::string write_file(const std::string& path, const std::string& bytes) override {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) return reason();
+        const bool written = write_all(fd, bytes);
+        const std::string why = written ? std::string() : reason();
+        if (::close(fd) != 0 && written) return reason();
+        return why;
+    }
+    std::string write_out(const std::string& text) override {
+        return write_all(STDOUT_FILENO, text) ? std::string() : reason();
+    }
+    void write_err(const std::string& text) override { write_all(STDERR_FILENO, text); }
+};
 
 }  // namespace
+
+int check_with_engine(const CheckArguments& args, NecEngine& engine) {
+    EndingSignals signals;
+    CheckCommandResult result = run_check_command(args, engine);
+    signals.end_recording();
+    DescriptorResults output;
+    return write_check_results(args, std::move(result), output);
+}
 
 int check_on_posix(int argc, const char* const* argv) {
     const std::optional<CheckArguments> args = read_check_arguments(argc, argv);
     if (!args) {
-        write_out(STDERR_FILENO, check_usage_text);
+        write_all(STDERR_FILENO, check_usage_text);
         return 2;
     }
-    EndingSignals signals;
     Nec2cEngine engine(check_budget_ms, [] { return ending_signal == 0; });
-    CheckCommandResult result = run_check_command(*args, engine);
-    signals.end_recording();
-    if (result.svg && !write_svg(*args->svg_file, *result.svg)) {
-        result.err += "dipcalc: cannot write " + *args->svg_file + ": " + std::strerror(errno) + "\n";
-        result.status = 1;
-    }
-    if (!result.out.empty() && !write_out(STDOUT_FILENO, result.out)) {
-        result.err += std::string("dipcalc: write error: ") + std::strerror(errno) + "\n";
-        result.status = 1;
-    }
-    write_out(STDERR_FILENO, result.err);
-    return result.status;
+    return check_with_engine(*args, engine);
 }
 
 }  // namespace dipcalc

@@ -4,7 +4,15 @@
 // removes its folder, then ends the program as that signal.
 #pragma once
 
+#include "fullwave/nec_engine.h"
+#include "terminal/command_line.h"
+
 namespace dipcalc {
+
+// The check of `args` on `engine`, its results written: the signals that
+// end a check are recorded while it runs and have their actions back on
+// every way out.
+int check_with_engine(const CheckArguments& args, NecEngine& engine);
 
 // The exit status: 0 checked, 1 not (the reason on standard error), 2 a
 // usage error.

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,7 +27,6 @@ namespace {
 // A 161-segment run takes milliseconds, one over ground a few dozen: a run
 // still going after this is not going to finish.
 constexpr int run_limit_ms = 20000;
-constexpr std::size_t most_output_bytes = 64u << 20;
 constexpr std::size_t most_stderr_bytes = 4096;
 // How often the caller's hook is asked while nec2c runs.
 constexpr int hook_interval_ms = 10;
@@ -114,18 +116,29 @@ bool write_file(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-std::string read_file(const std::string& path) {
-    std::string text;
+// The output file's text, or false when it is longer than nec2c writes.
+bool read_file(const std::string& path, std::string& text) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return text;
+    if (fd.get() < 0) return true;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || text.size() + static_cast<std::size_t>(n) > most_output_bytes) break;
+        if (n <= 0) return true;
+        if (text.size() + static_cast<std::size_t>(n) > most_nec_output_bytes) return false;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    return text;
+}
+
+// A descriptor that becomes readable when the process ends (Linux 5.3 and
+// later), or -1: then its end is looked for at the hook's tick.
+int descriptor_of_process(pid_t pid) {
+#if defined(__linux__) && defined(SYS_pidfd_open)
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
 // nec2c -i DECK -o OUTPUT, its input empty, its standard output and error
@@ -182,6 +195,7 @@ NecReply Nec2cEngine::run(std::string_view deck) {
     if (spawned == ENOENT) return {S::missing, missing_nec2c_text()};
     if (spawned != 0) return {S::failed, std::string("cannot run nec2c: ") + std::strerror(spawned)};
 
+    const Descriptor ended(descriptor_of_process(child.pid_));
     std::string errors;
     bool errors_open = true;
     // Takes what nec2c wrote on its standard error, waiting at most `wait_ms`.
@@ -199,17 +213,21 @@ NecReply Nec2cEngine::run(std::string_view deck) {
         if (left <= 0) return {S::timed_out, {}};
         if (keep_going_ && !keep_going_()) return {S::interrupted, {}};
         const int wait = static_cast<int>(std::min<long long>(left, keep_going_ ? hook_interval_ms : left));
-        // Once nec2c closed its output only its end is awaited, briefly each time.
+        // Once nec2c closed its output only its end is awaited.
         if (errors_open) {
             take_errors(wait);
+        } else if (ended.get() >= 0) {
+            pollfd watched{ended.get(), POLLIN, 0};
+            ::poll(&watched, 1, wait);
         } else {
-            ::poll(nullptr, 0, std::min(wait, 2));
+            ::poll(nullptr, 0, std::min(wait, hook_interval_ms));
         }
     }
     // What it wrote just before it ended.
     while (take_errors(0)) {
     }
-    std::string output = read_file(folder.output());
+    std::string output;
+    if (!read_file(folder.output(), output)) return {S::failed, oversized_nec_output_text};
     if (child.exited_well() && !output.empty()) return {S::ok, std::move(output)};
     if (!output.empty()) return {S::failed, std::move(output)};
     if (const int signal = child.killed_by()) return {S::failed, "nec2c was killed by signal " + std::to_string(signal)};

@@ -44,4 +44,23 @@ CheckCommandResult run_check_command(const CheckArguments& args, NecEngine& engi
     return result;
 }
 
+int write_check_results(const CheckArguments& args, CheckCommandResult result, CheckOutput& output) {
+    if (result.svg && args.svg_file) {
+        const std::string why = output.write_file(*args.svg_file, *result.svg);
+        if (!why.empty()) {
+            result.err += "dipcalc: cannot write " + plain(*args.svg_file) + ": " + why + "\n";
+            result.status = 1;
+        }
+    }
+    if (!result.out.empty()) {
+        const std::string why = output.write_out(result.out);
+        if (!why.empty()) {
+            result.err += "dipcalc: write error: " + why + "\n";
+            result.status = 1;
+        }
+    }
+    if (!result.err.empty()) output.write_err(result.err);
+    return result.status;
+}
+
 }  // namespace dipcalc

@@ -21,4 +21,19 @@ struct CheckCommandResult {
 
 CheckCommandResult run_check_command(const CheckArguments& args, NecEngine& engine);
 
+// Where a host writes the results. Each write gives back an empty text when
+// all was written, else the system's reason.
+class CheckOutput {
+public:
+    virtual ~CheckOutput() = default;
+    virtual std::string write_file(const std::string& path, const std::string& bytes) = 0;
+    virtual std::string write_out(const std::string& text) = 0;
+    virtual void write_err(const std::string& text) = 0;
+};
+
+// Writes the plot, the report and the words why, and gives the command's
+// status: a plot or a report that cannot be written says so with the
+// system's reason (status 1), and never stops the other being written.
+int write_check_results(const CheckArguments& args, CheckCommandResult result, CheckOutput& output);
+
 }  // namespace dipcalc

@@ -48,12 +48,11 @@ std::optional<CheckArguments> read_check_arguments(int argc, const char* const* 
             options_ended = true;
         } else if (option && std::strcmp(arg, "--json") == 0) {
             args.json = true;
-        } else if (option && (std::strcmp(arg, "--svg") == 0 || std::strcmp(arg, "--height") == 0)) {
+        } else if (option && std::strcmp(arg, "--svg") == 0) {
             if (++i == argc) return std::nullopt;
-            if (arg[2] == 's') {
-                args.svg_file = argv[i];
-                continue;
-            }
+            args.svg_file = argv[i];
+        } else if (option && std::strcmp(arg, "--height") == 0) {
+            if (++i == argc) return std::nullopt;
             args.height_ft = number_argument(argv[i]);
             if (!args.height_ft) return std::nullopt;
         } else if (option) {

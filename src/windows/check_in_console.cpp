@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "terminal/check_command.h"
@@ -39,16 +41,56 @@ public:
     }
 };
 
-bool put(const std::string& text, std::FILE* to) {
-    return text.empty() || (std::fwrite(text.data(), 1, text.size(), to) == text.size() && std::fflush(to) == 0);
+std::string reason() {
+    const char* why = errno ? std::strerror(errno) : nullptr;
+    return why && *why ? why : "write failed";
 }
 
-bool write_svg(const std::string& path, const std::string& svg) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-    return std::fclose(file) == 0 && written;
+bool put(const std::string& text, std::FILE* to) {
+    return std::fwrite(text.data(), 1, text.size(), to) == text.size() && std::fflush(to) == 0;
 }
+
+// The plot into its file, the rest on the standard streams.
+class StreamResults final : public CheckOutput {
+public:
+    std::string write_file(const std::string& path, const std::string& bytes) override {
+        errno = 0;
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return reason();
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const std::string why = written ? std::string() : reason();
+        if (std::fclose(file) != 0 && written) return reason();
+        return why;
+    }
+    std::string write_out(const std::string& text) override {
+        errno = 0;
+        return put(text, stdout) ? std::string() : reason();
+    }
+    void write_err(const std::string& text) override { put(text, stderr); }
+};
+
+// The break event and the handler that sets it, both gone at every way out.
+class BreakRecording {
+public:
+    BreakRecording() {
+        break_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        SetConsoleCtrlHandler(on_control, TRUE);
+    }
+    BreakRecording(const BreakRecording&) = delete;
+    BreakRecording& operator=(const BreakRecording&) = delete;
+    ~BreakRecording() { end(); }
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        SetConsoleCtrlHandler(on_control, FALSE);
+        const HANDLE event = break_event;
+        break_event = nullptr;
+        if (event) CloseHandle(event);
+    }
+
+private:
+    bool ended_ = false;
+};
 
 }  // namespace
 
@@ -58,23 +100,18 @@ int check_in_console(int argc, const char* const* argv) {
         std::fputs(check_usage_text, stderr);
         return 2;
     }
-    break_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    SetConsoleCtrlHandler(on_control, TRUE);
+    BreakRecording recording;
     BreakWatch watch;
     NecChildProcess engine(engine_beside_program(), watch);
     engine.limit_runs_to(check_bound_ms);
-    const CheckCommandResult result = run_check_command(*args, engine);
-    SetConsoleCtrlHandler(on_control, FALSE);
+    CheckCommandResult result = run_check_command(*args, engine);
+    recording.end();
     if (broke) {
         std::fputs("dipcalc: check broken off\n", stderr);
         return status_break;
     }
-    if (result.svg && args->svg_file && !write_svg(*args->svg_file, *result.svg)) {
-        std::fprintf(stderr, "dipcalc: cannot write %s\n", args->svg_file->c_str());
-        return 1;
-    }
-    if (!put(result.out, stdout) || !put(result.err, stderr)) return 1;
-    return result.status;
+    StreamResults output;
+    return write_check_results(*args, std::move(result), output);
 }
 
 }  // namespace dipcalc

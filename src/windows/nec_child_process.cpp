@@ -106,19 +106,24 @@ bool write_file(const std::wstring& path, std::string_view text) {
            written == text.size();
 }
 
+enum class Output : std::uint8_t { read, none, oversized };
+
 // The output file's text with LF line ends, as nec2c writes it elsewhere.
-bool read_output(const std::wstring& path, std::string& text) {
+Output read_output(const std::wstring& path, std::string& text) {
     const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    if (!file) return Output::none;
     char buffer[16384];
     DWORD read = 0;
+    std::size_t taken = 0;
     while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        taken += read;
+        if (taken > most_nec_output_bytes) return Output::oversized;
         for (DWORD i = 0; i < read; ++i) {
             if (buffer[i] != '\r') text += buffer[i];
         }
     }
-    return true;
+    return text.empty() ? Output::none : Output::read;
 }
 
 // The child's standard streams: NUL, inherited.
@@ -127,6 +132,36 @@ Handle null_device() {
     return Handle(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
+
+// The list of the handles a child inherits: NUL alone, never another
+// inheritable handle of the program's (a pipe it was given by its shell).
+class InheritedHandles {
+public:
+    explicit InheritedHandles(HANDLE only) : only_(only) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        list_ = list;
+        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &only_, sizeof only_, nullptr,
+                                       nullptr)) {
+            DeleteProcThreadAttributeList(list_);
+            list_ = nullptr;
+        }
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+    ~InheritedHandles() {
+        if (list_) DeleteProcThreadAttributeList(list_);
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+private:
+    HANDLE only_;
+    std::vector<unsigned char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
 
 // A job that kills its processes when its last handle closes: the child
 // never outlives the program, however the program ends.
@@ -158,14 +193,19 @@ NecReply NecChildProcess::run(std::string_view deck) {
     if (!write_file(folder.file(L"deck.nec"), deck)) return failed("the deck could not be written");
 
     const Handle null = null_device();
-    STARTUPINFOW start{};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = start.hStdOutput = start.hStdError = null.get();
+    if (!null) return failed("NUL could not be opened for nec2c");
+    const InheritedHandles inherited(null.get());
+    if (!inherited.get()) return failed("nec2c.exe could not be given its handles");
+    STARTUPINFOEXW start{};
+    start.StartupInfo.cb = sizeof start;
+    start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    start.StartupInfo.hStdInput = start.StartupInfo.hStdOutput = start.StartupInfo.hStdError = null.get();
+    start.lpAttributeList = inherited.get();
     std::wstring command = L"\"" + engine_ + L"\" -i deck.nec -o out.txt";
     PROCESS_INFORMATION child{};
-    if (!CreateProcessW(engine_.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED,
-                        nullptr, folder.path().c_str(), &start, &child)) {
+    if (!CreateProcessW(engine_.c_str(), command.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                        folder.path().c_str(), &start.StartupInfo, &child)) {
         return failed("nec2c.exe could not be started");
     }
     const Handle process(child.hProcess);
@@ -182,7 +222,9 @@ NecReply NecChildProcess::run(std::string_view deck) {
     GetExitCodeProcess(process.get(), &status);
     if (status != 0) return failed("nec2c ended with status " + std::to_string(status));
     NecReply reply;
-    if (!read_output(folder.file(L"out.txt"), reply.text) || reply.text.empty()) return failed("nec2c wrote nothing");
+    const Output output = read_output(folder.file(L"out.txt"), reply.text);
+    if (output == Output::oversized) return failed(oversized_nec_output_text);
+    if (output == Output::none) return failed("nec2c wrote nothing");
     return reply;
 }
 

@@ -38,5 +38,62 @@ TEST(CheckCommand, EngineWordsReachStandardErrorPlain) {
     }
 }
 
+// A host's writes, each failing with the reason given, or written.
+class RecordedResults final : public CheckOutput {
+public:
+    RecordedResults(std::string file_fails, std::string out_fails)
+        : file_fails_(std::move(file_fails)), out_fails_(std::move(out_fails)) {}
+    std::string write_file(const std::string& path, const std::string&) override {
+        if (file_fails_.empty()) files += path + " ";
+        return file_fails_;
+    }
+    std::string write_out(const std::string& text) override {
+        if (out_fails_.empty()) out += text;
+        return out_fails_;
+    }
+    void write_err(const std::string& text) override { err += text; }
+    std::string files, out, err;
+
+private:
+    std::string file_fails_, out_fails_;
+};
+
+// Each result reaches the host however the others fare, and a write that
+// fails says why, in the same words in every host.
+TEST(CheckCommand, ResultsAreWrittenWhateverFailsAndSayWhy) {
+    const struct {
+        const char* name;
+        const char* svg_file;
+        CheckCommandResult result;
+        const char* file_fails;
+        const char* out_fails;
+        int status;
+        const char* files;
+        const char* out;
+        const char* err;
+    } rows[] = {
+        {"all written", "plot.svg", {0, "report\n", "", "<svg/>"}, "", "", 0, "plot.svg ", "report\n", ""},
+        {"the plot fails", "plot.svg", {0, "report\n", "", "<svg/>"}, "No space left on device", "", 1, "",
+         "report\n", "dipcalc: cannot write plot.svg: No space left on device\n"},
+        {"the report fails", nullptr, {0, "report\n", "", {}}, "", "Broken pipe", 1, "", "",
+         "dipcalc: write error: Broken pipe\n"},
+        {"both fail", "plot.svg", {0, "report\n", "", "<svg/>"}, "Permission denied", "Broken pipe", 1, "", "",
+         "dipcalc: cannot write plot.svg: Permission denied\ndipcalc: write error: Broken pipe\n"},
+        {"a path with an escape", "\x1b[2Jplot.svg", {0, "report\n", "", "<svg/>"}, "Permission denied", "", 1,
+         "", "report\n", "dipcalc: cannot write ?[2Jplot.svg: Permission denied\n"},
+        {"no check, no plot", "plot.svg", {1, "", "dipcalc: nec2c failed\n", {}}, "", "", 1, "", "",
+         "dipcalc: nec2c failed\n"},
+    };
+    for (const auto& row : rows) {
+        CheckArguments args;
+        if (row.svg_file) args.svg_file = row.svg_file;
+        RecordedResults output(row.file_fails, row.out_fails);
+        EXPECT_EQ(write_check_results(args, row.result, output), row.status) << row.name;
+        EXPECT_EQ(output.files, row.files) << row.name;
+        EXPECT_EQ(output.out, row.out) << row.name;
+        EXPECT_EQ(output.err, row.err) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace dipcalc

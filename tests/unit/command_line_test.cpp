@@ -59,6 +59,10 @@ TEST(CommandLine, CheckArguments) {
         {{"50", "10", "0.0641", "7.15", "--height"}, std::nullopt},
         {{"50", "10", "0.0641", "7.15", "--height", "high"}, std::nullopt},
         {{"50", "10", "0.0641", "7.15", "--jsn"}, std::nullopt},
+        {{"50", "10", "0.0641", "7.15", "--sv", "plot.svg"}, std::nullopt},
+        {{"50", "10", "0.0641", "7.15", "--svgx", "plot.svg"}, std::nullopt},
+        {{"50", "10", "0.0641", "7.15", "--heightx", "30"}, std::nullopt},
+        {{"50", "10", "0.0641", "7.15", "--s", "30"}, std::nullopt},
     };
     for (const auto& row : rows) {
         std::vector<const char*> argv{"dipcalc", "check"};

@@ -41,8 +41,10 @@ def under_wine(program, args, cwd=None):
 
 
 def private_folders_left():
+    """The program's own: not those the engine runner's unit tests make meanwhile (dipcalc-nec-test-*)."""
     prefix = os.environ.get("WINEPREFIX", os.path.join(ROOT, "build", "wine"))
-    return glob.glob(os.path.join(prefix, "drive_c", "users", "**", "dipcalc-nec-*"), recursive=True)
+    found = glob.glob(os.path.join(prefix, "drive_c", "users", "**", "dipcalc-nec-*"), recursive=True)
+    return [path for path in found if "dipcalc-nec-test-" not in path]
 
 
 class TheCheckCommand(unittest.TestCase):
@@ -61,6 +63,15 @@ class TheCheckCommand(unittest.TestCase):
             native(["check", *TYPICAL, "--svg", os.path.join(folder, "native.svg")])
             with open(os.path.join(folder, "plot.svg"), "rb") as ours, open(os.path.join(folder, "native.svg"), "rb") as theirs:
                 self.assertEqual(ours.read(), theirs.read())
+        self.assertEqual(private_folders_left(), [])
+
+    def test_a_plot_that_cannot_be_written_says_why_and_the_report_is_kept(self):
+        with tempfile.TemporaryDirectory() as folder:
+            status, out, err = under_wine(self.program(), ["check", *TYPICAL, "--svg", "no-such-folder\\plot.svg"],
+                                          cwd=folder)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(out, native(["check", *TYPICAL]).stdout)
+        self.assertEqual(err, b"dipcalc: cannot write no-such-folder\\plot.svg: No such file or directory\n")
         self.assertEqual(private_folders_left(), [])
 
     def test_wrong_arguments_give_the_usage_and_status_2(self):

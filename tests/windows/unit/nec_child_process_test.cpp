@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace dipcalc {
@@ -80,13 +81,15 @@ TEST(NecChildProcess, AFailedRunSaysWhyAndLeavesNoChildAndNoFile) {
     const struct {
         const char* deck;
         bool interrupt;
+        DWORD bound_ms;  // short for a hang, room to write 64 MiB
         Status status;
         const char* text;
     } cases[] = {
-        {"CM fail\n", false, Status::failed, "nec2c ended with status 3"},
-        {"CM silent\n", false, Status::failed, "nec2c wrote nothing"},
-        {"CM hang\n", false, Status::timed_out, ""},
-        {"CM hang\n", true, Status::interrupted, ""},
+        {"CM fail\n", false, 1000, Status::failed, "nec2c ended with status 3"},
+        {"CM silent\n", false, 1000, Status::failed, "nec2c wrote nothing"},
+        {"CM huge\n", false, 15000, Status::failed, "nec2c's output is over 64 MiB"},
+        {"CM hang\n", false, 1000, Status::timed_out, ""},
+        {"CM hang\n", true, 1000, Status::interrupted, ""},
     };
     for (const auto& c : cases) {
         const TempParent parent;
@@ -94,13 +97,34 @@ TEST(NecChildProcess, AFailedRunSaysWhyAndLeavesNoChildAndNoFile) {
         BreakAtOnce user_break;
         NecChildProcess engine(fake_engine(), c.interrupt ? static_cast<ChildWatch&>(user_break) : timeout,
                                parent.path());
-        engine.limit_runs_to(1000);
+        engine.limit_runs_to(c.bound_ms);
         const NecReply reply = engine.run(c.deck);
         EXPECT_EQ(reply.status, c.status) << c.deck;
-        EXPECT_EQ(reply.text, c.text) << c.deck;
+        EXPECT_EQ(reply.text.substr(0, 200), c.text) << c.deck;  // not all of 64 MiB
         EXPECT_EQ(parent.entries(), 0) << c.deck;
         EXPECT_EQ(fakes_running(), 0) << c.deck;
     }
+}
+
+// An inheritable handle of the program's own (a pipe from its shell, say)
+// is not the engine's: only its NUL streams are passed on.
+TEST(NecChildProcess, TheEngineInheritsNoHandleButItsStreams) {
+    const TempParent parent;
+    ChildTimeout watch;
+    NecChildProcess engine(fake_engine(), watch, parent.path());
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    ASSERT_TRUE(CreatePipe(&reader, &writer, &inherit, 0));
+    for (const HANDLE handle : {reader, writer}) {
+        const auto value = std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+        const NecReply reply = engine.run("CM probe " + value + "\n");
+        EXPECT_EQ(reply.status, Status::ok) << value;
+        EXPECT_EQ(reply.text, "CLOSED\n") << value;
+    }
+    CloseHandle(reader);
+    CloseHandle(writer);
+    EXPECT_EQ(parent.entries(), 0);
 }
 
 TEST(NecChildProcess, AMissingEngineIsMissingAndAnExhaustedBoundRunsNothing) {
