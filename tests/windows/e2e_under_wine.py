@@ -574,8 +574,7 @@ class TheZipsTexts(unittest.TestCase):
                 shutil.copy(os.path.join(BUILD, "dipcalc.exe"), folder)
                 with open(os.path.join(folder, "entries.txt"), "wb") as f:
                     f.write(b"50\r\n10\r\n0.0641\r\n7.15\r\n4\r\n")
-                r = subprocess.run([WINE, "cmd", "/c", command], cwd=folder, timeout=STEP_SECONDS * 3,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                r = run_in_wine_s_cmd(command, folder)
                 out = file_bytes(os.path.join(folder, "out.txt"))
                 self.assertEqual(r.returncode, 0, f"cmd's output: {r.stdout!r}; out.txt: {out!r}")
                 self.assertIsNotNone(out, "out.txt written")
@@ -633,6 +632,25 @@ class InTranscriptMode(unittest.TestCase):
                 report = re.escape(message) + " in line No line number in module DIPCALC  at address [0-9A-F]{4}:[0-9A-F]{4}"
                 self.assertRegex(lines[-1], "^" + report + "$", run)
                 self.assertNotIn(b"Hit any key", run.output, run)
+
+
+# Wine's cmd now and then fails to start a program it has just found
+# ("Application could not be started ... ShellExecuteEx failed: Internal
+# error.", 1 run in 25 here, with the same folder and file that start in the
+# next run): wine's own launch, before the program's first instruction. Only
+# that message is run again, twice at most; anything the program does is
+# judged as it comes.
+WINE_COULD_NOT_START = b"Application could not be started"
+
+
+def run_in_wine_s_cmd(command, folder):
+    for _ in range(3):
+        r = subprocess.run([WINE, "cmd", "/c", command], cwd=folder, timeout=STEP_SECONDS * 3,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if not (r.returncode != 0 and WINE_COULD_NOT_START in r.stdout
+                and not os.path.exists(os.path.join(folder, "out.txt"))):
+            return r
+    return r
 
 
 def main():
