@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "fullwave/number_text.h"
@@ -64,6 +65,18 @@ void add_wire(std::string& deck, int tag, int segments, double from_m, double to
             ' ' + general_text(to_m, 12) + " 0 " + z + ' ' + general_text(layout.radius_m, 9) + '\n';
 }
 
+// The coils' network: each coil segment a port of admittance 1/(jX), no
+// coupling between them. A coil of no reactance would be a short, an
+// admittance nec2c cannot take: it is given a reactance of a micro-ohm,
+// which changes nothing nec2c prints.
+std::string network_card(const int (&coil_tags)[2], double x_ohm) {
+    constexpr double least_ohm = 1e-6;
+    if (std::abs(x_ohm) < least_ohm) x_ohm = std::copysign(least_ohm, x_ohm);
+    const std::string y = general_text(-1 / x_ohm, 12);
+    return "NT " + std::to_string(coil_tags[0]) + " 1 " + std::to_string(coil_tags[1]) + " 1 0 " + y + " 0 0 0 " + y +
+           '\n';
+}
+
 std::string load_card(int tag, CoilLoad coil, double times) {
     const std::string head = "LD " + std::string(coil.kind == CoilLoad::Kind::reactance_ohm ? "4 " : "0 ") +
                              std::to_string(tag) + " 1 1 ";
@@ -76,6 +89,16 @@ std::string load_card(int tag, CoilLoad coil, double times) {
 }
 
 }  // namespace
+
+double CoilLoad::reactance_at(double f_MHz) const {
+    const double omega = 2 * std::numbers::pi * f_MHz * 1e6;
+    switch (kind) {
+        case Kind::reactance_ohm: return value;
+        case Kind::henries: return omega * value;
+        case Kind::farads: return -1 / (omega * value);
+    }
+    return 0;
+}
 
 int segments_aimed_at(const DipoleModel& model) { return model.height_ft ? over_ground_segments : target_segments; }
 
@@ -158,25 +181,28 @@ std::string dipole_deck(const DipoleLayout& layout, std::span<const DeckRun> run
         deck += "GE 0\n";
     }
     if (layout.extended_kernel) deck += "EK 0\n";
-    // A load card on a segment already loaded replaces its load.
-    const auto load_coils = [&](CoilLoad coil) {
+    // A load card on a segment already loaded replaces its load; the
+    // network cards before a run replace the last run's.
+    const auto coils_changed = [&](const DeckRun& run, const DeckRun& last) {
+        if (layout.coils_on_feed()) return !(run.coil == last.coil);
+        return run.coil.reactance_at(run.frequency_MHz) != last.coil.reactance_at(last.frequency_MHz);
+    };
+    const auto give_coils = [&](const DeckRun& run) {
         if (layout.coils_on_feed()) {
-            deck += load_card(feed_tag, coil, 2);  // both coils in series on the feed segment
+            deck += load_card(feed_tag, run.coil, 2);  // both coils in series on the feed segment
         } else {
-            for (const int coil_tag : coil_tags) deck += load_card(coil_tag, coil, 1);
+            deck += network_card(coil_tags, run.coil.reactance_at(run.frequency_MHz));
         }
     };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const DeckRun& run = runs[i];
         if (i == 0) {
-            load_coils(run.coil);
             deck += "PT -1 0 0 0\n";  // the input impedance is all that is read: no table of currents
             deck += "EX 0 " + std::to_string(feed_tag) + " 1 0 1 0\n";
-        } else if (!(run.coil == runs[i - 1].coil)) {
-            load_coils(run.coil);
         }
         if (i == 0 || run.frequency_MHz != runs[i - 1].frequency_MHz)
             deck += "FR 0 1 0 0 " + general_text(run.frequency_MHz, 12) + " 0\n";
+        if (i == 0 || coils_changed(run, runs[i - 1])) give_coils(run);
         deck += "XQ\n";
     }
     deck += "EN\n";

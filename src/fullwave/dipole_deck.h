@@ -6,6 +6,11 @@
 // Seven collinear wires place the three segments that matter exactly: the
 // feed segment centred on 0 and the two coil segments centred on +-B; the
 // pieces between get round(length / d) segments for a target length d. The
+// coils are a network across the two coil segments (a one-port on each):
+// nec2c factors the wire's matrix once a frequency and solves each coil
+// there again from it, where a load card would make it fill and factor the
+// matrix for every coil. Both coils on the feed segment (B = 0) are a load
+// in series with the source. The
 // thin-wire kernel wants segments of at least 8 radii; thicker conductors get
 // the extended kernel (at least 2 radii); thicker still cannot be modelled.
 #pragma once
@@ -50,6 +55,8 @@ struct CoilLoad {
     static CoilLoad inductance(double henries) { return {Kind::henries, henries}; }
     static CoilLoad capacitance(double farads) { return {Kind::farads, farads}; }
     bool operator==(const CoilLoad&) const = default;
+    // Its reactance (ohm) at f MHz.
+    double reactance_at(double f_MHz) const;
 };
 
 // One solve of the engine: the coils' load at one frequency (MHz).

@@ -62,16 +62,6 @@ CoilLoad part_of_reactance(double x_ohm, double F_MHz) {
     return CoilLoad::inductance(x_ohm / omega(F_MHz));
 }
 
-// The reactance a coil load has at f.
-double reactance_at(CoilLoad coil, double f_MHz) {
-    switch (coil.kind) {
-        case CoilLoad::Kind::reactance_ohm: return coil.value;
-        case CoilLoad::Kind::henries: return omega(f_MHz) * coil.value;
-        case CoilLoad::Kind::farads: return -1 / (omega(f_MHz) * coil.value);
-    }
-    return 0;
-}
-
 // The engine's runs on one laid-out dipole: those asked together in one
 // deck (one process, one geometry; over ground one set-up of the ground per
 // frequency), none made twice.
@@ -86,7 +76,7 @@ public:
         if (!missing.empty()) {
             const std::vector<Complex> z = run_deck(missing);
             for (std::size_t i = 0; i < missing.size(); ++i)
-                made_.push_back({reactance_at(missing[i].coil, missing[i].frequency_MHz), missing[i].frequency_MHz, z[i]});
+                made_.push_back({missing[i].coil.reactance_at(missing[i].frequency_MHz), missing[i].frequency_MHz, z[i]});
         }
         std::vector<Complex> z;
         for (const DeckRun& run : asked) z.push_back(*made(run));
@@ -105,13 +95,36 @@ private:
     // The same reactance at the same frequency is the same run, whichever
     // part gave it (a coil at F and the fixed reactance it has there).
     std::optional<Complex> made(const DeckRun& run) const {
-        const double x = reactance_at(run.coil, run.frequency_MHz);
+        const double x = run.coil.reactance_at(run.frequency_MHz);
         for (const Made& m : made_)
             if (m.frequency_MHz == run.frequency_MHz && std::abs(m.x_ohm - x) <= 1e-9 * std::max(1.0, std::abs(x)))
                 return m.z;
         return std::nullopt;
     }
     std::vector<Complex> run_deck(std::span<const DeckRun> runs) {
+        if (!layout_.coils_on_feed()) return engine_answers(runs);
+        // Both coils in series with the source: the input impedance is the
+        // bare wire's plus their reactance, so one run of the bare wire a
+        // frequency gives every coil there.
+        const auto bare_at = [&](double f) {
+            return std::find_if(bare_.begin(), bare_.end(), [&](const Made& m) { return m.frequency_MHz == f; });
+        };
+        std::vector<DeckRun> missing;
+        for (const DeckRun& run : runs)
+            if (bare_at(run.frequency_MHz) == bare_.end() &&
+                std::none_of(missing.begin(), missing.end(),
+                             [&](const DeckRun& m) { return m.frequency_MHz == run.frequency_MHz; }))
+                missing.push_back({CoilLoad::reactance(0), run.frequency_MHz});
+        if (!missing.empty()) {
+            const std::vector<Complex> z = engine_answers(missing);
+            for (std::size_t i = 0; i < missing.size(); ++i) bare_.push_back({0, missing[i].frequency_MHz, z[i]});
+        }
+        std::vector<Complex> z;
+        for (const DeckRun& run : runs)
+            z.push_back(bare_at(run.frequency_MHz)->z + Complex(0, 2 * run.coil.reactance_at(run.frequency_MHz)));
+        return z;
+    }
+    std::vector<Complex> engine_answers(std::span<const DeckRun> runs) {
         const NecReply reply = engine_.run(dipole_deck(layout_, runs));
         if (reply.status != NecReply::Status::ok) throw Stopped{engine_failure(reply)};
         const auto read = read_nec_output(reply.text);
@@ -128,6 +141,7 @@ private:
     const DipoleLayout& layout_;
     NecEngine& engine_;
     std::vector<Made> made_;
+    std::vector<Made> bare_;  // the bare wire's runs, when the coils are on the feed segment
 };
 
 struct Resonance {

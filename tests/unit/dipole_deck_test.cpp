@@ -23,7 +23,7 @@ struct Wire {
 // source by tag, the other cards by name.
 struct ReadDeck {
     std::vector<Wire> wires;
-    std::map<int, double> reactance_by_tag;  // LD 4
+    std::map<int, double> reactance_by_tag;  // LD 4, or each port of the coils' network
     int source_tag = 0;
     std::vector<std::string> cards;
 
@@ -45,6 +45,14 @@ struct ReadDeck {
                 double r, x;
                 fields >> type >> tag >> first >> last >> r >> x;
                 if (type == 4) reactance_by_tag[tag] = x;
+            } else if (name == "NT") {
+                int tag1, seg1, tag2, seg2;
+                double g11, b11, g12, b12, g22, b22;
+                fields >> tag1 >> seg1 >> tag2 >> seg2 >> g11 >> b11 >> g12 >> b12 >> g22 >> b22;
+                if (g11 == 0 && g12 == 0 && b12 == 0 && g22 == 0) {
+                    reactance_by_tag[tag1] = -1 / b11;
+                    reactance_by_tag[tag2] = -1 / b22;
+                }
             } else if (name == "EX") {
                 int type;
                 fields >> type >> source_tag;
@@ -110,7 +118,7 @@ TEST(DipoleDeck, PlacesTheFeedAndTheCoilsExactly) {
             ASSERT_EQ(deck.reactance_by_tag.size(), 2u) << row.name;
             std::vector<double> centres;
             for (const auto& [tag, x] : deck.reactance_by_tag) {
-                EXPECT_EQ(x, 100) << row.name;
+                EXPECT_NEAR(x, 100, 1e-9) << row.name;
                 EXPECT_EQ(deck.wire(tag).segments, 1) << row.name;
                 centres.push_back((deck.wire(tag).from + deck.wire(tag).to) / 2);
             }
@@ -183,46 +191,62 @@ TEST(DipoleDeck, RefusesWhatTheModelCannotTake) {
 }
 
 // Each coil is the part asked for: a fixed reactance, an inductance or a
-// capacitance; both on the feed segment when B is 0 are one part of twice
-// the reactance.
-TEST(DipoleDeck, WritesTheCoilsAsTheLoadAskedFor) {
+// capacitance, at each frequency its reactance there; both on the feed
+// segment when B is 0 are one load of twice the reactance.
+TEST(DipoleDeck, WritesTheCoilsAsThePartAskedFor) {
     const struct {
         double B;
         CoilLoad coil;
-        const char* card;
+        double x_at_7, x_at_7_25;  // each coil's reactance, read back
+        const char* card;          // the load card, when B is 0
     } rows[] = {
-        {10, CoilLoad::reactance(-12.5), "LD 4 2 1 1 0 -12.5"},
-        {10, CoilLoad::inductance(7.5e-6), "LD 0 2 1 1 0 7.5e-06 0"},
-        {10, CoilLoad::capacitance(80e-12), "LD 0 2 1 1 0 0 8e-11"},
-        {0, CoilLoad::reactance(-12.5), "LD 4 2 1 1 0 -25"},
-        {0, CoilLoad::inductance(7.5e-6), "LD 0 2 1 1 0 1.5e-05 0"},
-        {0, CoilLoad::capacitance(80e-12), "LD 0 2 1 1 0 0 4e-11"},
+        {10, CoilLoad::reactance(-12.5), -12.5, -12.5, nullptr},
+        {10, CoilLoad::inductance(7.5e-6), 329.8672286, 341.6482011, nullptr},
+        {10, CoilLoad::capacitance(80e-12), -284.2052555, -274.4050743, nullptr},
+        {10, CoilLoad::reactance(0), 1e-6, 1e-6, nullptr},  // a short, as near as nec2c takes
+        {0, CoilLoad::reactance(-12.5), 0, 0, "LD 4 2 1 1 0 -25"},
+        {0, CoilLoad::inductance(7.5e-6), 0, 0, "LD 0 2 1 1 0 1.5e-05 0"},
+        {0, CoilLoad::capacitance(80e-12), 0, 0, "LD 0 2 1 1 0 0 4e-11"},
     };
     for (const auto& row : rows) {
         const double frequencies[] = {7.0, 7.25};
-        const ReadDeck deck(dipole_deck(laid_out({50, row.B, 0.0641, 7.15, {}}), row.coil, frequencies));
-        EXPECT_TRUE(deck.has(row.card)) << row.card;
-        EXPECT_TRUE(deck.has("FR 0 1 0 0 7 0") && deck.has("FR 0 1 0 0 7.25 0")) << row.card;
+        const std::string text = dipole_deck(laid_out({50, row.B, 0.0641, 7.15, {}}), row.coil, frequencies);
+        const ReadDeck deck(text);
+        EXPECT_TRUE(deck.has("FR 0 1 0 0 7 0") && deck.has("FR 0 1 0 0 7.25 0")) << text;
         EXPECT_EQ(deck.cards.back(), "EN");
+        if (row.card) {
+            EXPECT_TRUE(deck.has(row.card)) << row.card;
+            continue;
+        }
+        // The reactance each coil has at each run: the network before each XQ.
+        const std::size_t second_run = text.find("FR 0 1 0 0 7.25 0");
+        const ReadDeck first(text.substr(0, second_run)), second(text.substr(second_run));
+        ASSERT_EQ(first.reactance_by_tag.size(), 2u) << text;
+        for (const auto& [tag, x] : first.reactance_by_tag) EXPECT_NEAR(x, row.x_at_7, 1e-6 * std::abs(x)) << text;
+        if (row.coil.kind == CoilLoad::Kind::reactance_ohm) {
+            EXPECT_TRUE(second.reactance_by_tag.empty()) << "a fixed reactance is the same network\n" << text;
+        } else {
+            for (const auto& [tag, x] : second.reactance_by_tag)
+                EXPECT_NEAR(x, row.x_at_7_25, 1e-6 * std::abs(x)) << text;
+        }
     }
 }
 
-
 // Several runs in one deck: each changes the coils, the frequency or both,
-// and nothing else; the source is given once, before the first run.
+// and nothing else; the source is given once, before the first run. A new
+// frequency alone gives a coil of henries its new reactance.
 TEST(DipoleDeck, RunsChangeOnlyWhatDiffers) {
     const CoilLoad a = CoilLoad::reactance(100);
     const CoilLoad b = CoilLoad::inductance(7.5e-6);
     const DeckRun runs[] = {{a, 7}, {b, 7}, {b, 7.25}, {a, 7}, {a, 7}};
     const ReadDeck deck(dipole_deck(laid_out({50, 10, 0.0641, 7.15, {}}), runs));
-    const auto first_load = std::find_if(deck.cards.begin(), deck.cards.end(),
-                                         [](const std::string& card) { return card.rfind("LD", 0) == 0; });
-    const std::vector<std::string> after(first_load, deck.cards.end());
+    const auto first_run = std::find(deck.cards.begin(), deck.cards.end(), "PT -1 0 0 0");
+    const std::vector<std::string> after(first_run, deck.cards.end());
     const std::vector<std::string> expected{
-        "LD 4 2 1 1 0 100", "LD 4 6 1 1 0 100", "PT -1 0 0 0", "EX 0 4 1 0 1 0", "FR 0 1 0 0 7 0", "XQ",
-        "LD 0 2 1 1 0 7.5e-06 0", "LD 0 6 1 1 0 7.5e-06 0", "XQ",
-        "FR 0 1 0 0 7.25 0", "XQ",
-        "LD 4 2 1 1 0 100", "LD 4 6 1 1 0 100", "FR 0 1 0 0 7 0", "XQ",
+        "PT -1 0 0 0", "EX 0 4 1 0 1 0", "FR 0 1 0 0 7 0", "NT 2 1 6 1 0 -0.01 0 0 0 -0.01", "XQ",
+        "NT 2 1 6 1 0 -0.00303152272556 0 0 0 -0.00303152272556", "XQ",
+        "FR 0 1 0 0 7.25 0", "NT 2 1 6 1 0 -0.00292698745916 0 0 0 -0.00292698745916", "XQ",
+        "FR 0 1 0 0 7 0", "NT 2 1 6 1 0 -0.01 0 0 0 -0.01", "XQ",
         "XQ", "EN"};
     EXPECT_EQ(after, expected);
 }

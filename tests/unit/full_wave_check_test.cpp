@@ -27,22 +27,29 @@ public:
         ++runs;
         if (reply) return *reply;
         std::istringstream cards{std::string(deck)};
-        int type = -1;
-        double r = 0, second = 0, third = 0, f = 0;
+        double x = 0, f = 0;
         std::string text;
-        // Each XQ with the last coils (both cards of a pair alike) and the last frequency.
+        // Each XQ with the last coils and the last frequency: the coils a
+        // network of one admittance on each coil segment, or a load card
+        // on each (both cards of a pair alike).
         for (std::string card; std::getline(cards, card);) {
             std::istringstream fields(card);
             std::string name;
             fields >> name;
-            if (name == "LD") {
-                int tag, first, last;
+            if (name == "NT") {
+                int tag1, seg1, tag2, seg2;
+                double g, b;
+                fields >> tag1 >> seg1 >> tag2 >> seg2 >> g >> b;
+                x = -1 / b;
+            } else if (name == "LD") {
+                int type, tag, first, last;
+                double r, second, third;
                 fields >> type >> tag >> first >> last >> r >> second >> third;
+                x = type == 4 ? second : second != 0 ? omega(f) * second : -1 / (omega(f) * third);
             } else if (name == "FR") {
                 int a, n, b, c;
                 fields >> a >> n >> b >> c >> f;
             } else if (name == "XQ") {
-                const double x = type == 4 ? second : second != 0 ? omega(f) * second : -1 / (omega(f) * third);
                 solved.emplace_back(x, f);
                 text += answer(f, antenna_(x, f));
             }
@@ -150,6 +157,31 @@ TEST(FullWaveCheck, FindsTheResonantCoilAndTheFormulasResonance) {
         EXPECT_LE(engine.runs, 60) << row.name;
         EXPECT_FALSE(engine.solved_twice()) << row.name;
     }
+}
+
+// Both coils on the feed segment are in series with the source: the engine
+// is asked for the bare wire once a frequency, and each coil's impedance
+// is the wire's plus twice the coil's reactance.
+TEST(FullWaveCheck, CoilsAtTheCentreAddToTheBareWire) {
+    const auto bare = [](double f) { return Complex(30, -800 + 3000 * (f / F - 1)); };
+    FakeNec engine([&](double x_both, double f) { return bare(f) + Complex(0, x_both); });
+    const double formula_uH = 8.5;
+    const auto checked = check_dipole({50, 0, 0.0641, F, {}}, formula_uH, engine);
+    ASSERT_TRUE(std::holds_alternative<CheckFigures>(checked)) << std::get<CheckFailure>(checked).why;
+    const CheckFigures& c = std::get<CheckFigures>(checked);
+
+    EXPECT_NEAR(c.resonant_uH, 400 / omega(F) * 1e6, 1e-6);
+    EXPECT_NEAR(c.feed_ohm.real(), 30, 1e-3);
+    const double L = formula_uH * 1e-6;
+    const double f_formula = bisected([&](double f) { return bare(f).imag() + 2 * omega(f) * L; }, 0.7 * F, 1.3 * F);
+    ASSERT_TRUE(c.formula_resonance_MHz);
+    EXPECT_NEAR(*c.formula_resonance_MHz, f_formula, 2e-5 * F);
+    ASSERT_EQ(c.sweep.size(), 9u);
+    EXPECT_NEAR(c.sweep.front().formula_coil,
+                swr_on_50_ohm(bare(c.sweep.front().frequency_MHz) +
+                              Complex(0, 2 * omega(c.sweep.front().frequency_MHz) * L)), 1e-3);
+    for (const auto& [x, f] : engine.solved) EXPECT_EQ(x, 0) << "a coil asked of the engine at " << f << " MHz";
+    EXPECT_FALSE(engine.solved_twice());
 }
 
 // A wire whose reactance no coil changes has no series resonance; a feed
