@@ -10,7 +10,8 @@
 //   is timed from the row's message (the check's module instantiated then,
 //   as in the page) to its answer, then the panel's; the page runs them
 //   at once in two workers, so the panel comes at the longer (goal 3 s);
-// with the typical entries and the slowest in free space; and
+// with the typical entries, the slowest of the reference dipoles in free space
+// and the slowest of 240 entries drawn over the bands (coils near the tips); and
 // `dipcalc check` natively (goal 1 s).
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -25,6 +26,7 @@ const entries = [
   ['50', '10', '0.0641', '7.15'],
   ['130', '30', '0.04', '3.6'],
   ['60', '15', '0.08', '7.2'],
+  ['16.3', '8.11', '0.1019', '28.5'], // the slowest of 240 entries drawn over the bands
 ];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

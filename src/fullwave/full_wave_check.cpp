@@ -147,21 +147,25 @@ private:
 struct Resonance {
     double x_ohm;
     Complex z;
+    Bilinear map;  // at F, fitted through the first runs (around the formula's coil)
 };
 
 CheckFailure no_resonance() {
     return {CheckFailure::Cause::model, "no series resonance near F: the wire is too long or too short for coils"};
 }
 
+double spread_around(double x_ohm) { return 0.2 * std::abs(x_ohm) + 20; }
+
 // The coil reactance that makes the antenna resonant at F: the root of the
 // bilinear map with the low input resistance, verified by a run and the map
 // fitted again through the closest runs until one is resonant.
 Resonance resonant_reactance(Runs& runs, double F, double x_formula) {
-    const double spread = 0.2 * std::abs(x_formula) + 20;
+    const double spread = spread_around(x_formula);
     std::array<double, 3> x{x_formula - spread, x_formula, x_formula + spread};
     const DeckRun first[] = {{CoilLoad::reactance(x[0]), F}, {CoilLoad::reactance(x[1]), F}, {CoilLoad::reactance(x[2]), F}};
     const std::vector<Complex> answers = runs.at(first);
     std::array<Complex, 3> z{answers[0], answers[1], answers[2]};
+    const std::optional<Bilinear> wide_map = fit_bilinear(x, z);
     for (int run = 0; run < verifying_runs; ++run) {
         const std::optional<Bilinear> map = fit_bilinear(x, z);
         if (!map) break;
@@ -172,7 +176,7 @@ Resonance resonant_reactance(Runs& runs, double F, double x_formula) {
         }
         if (!best) throw Stopped{no_resonance()};
         const Complex verified = runs.at(CoilLoad::reactance(*best), F);
-        if (std::abs(verified.imag()) < resonant_within_ohm) return {*best, verified};
+        if (std::abs(verified.imag()) < resonant_within_ohm) return {*best, verified, *wide_map};
         // The run farthest from the root makes way for the new one.
         std::size_t farthest = 0;
         for (std::size_t i = 1; i < 3; ++i)
@@ -191,74 +195,154 @@ struct Crossing {
     double slope;
 };
 
+// A search's look at one frequency: g, whose sign the search follows, and
+// h, a function nearly straight in frequency that is zero where g is (NaN
+// where there is none), whose secant guesses where that is.
+struct Probe {
+    double g;
+    double h;
+};
+
 // The frequency nearest F, in `direction` (-1 down, +1 up), where g crosses
-// zero: steps out from F (first by first_step of F), guided by the slope,
-// until g changes sign, then closes in by regula falsi (Illinois). nullopt:
+// zero: from F (first by first_step of F) on the secant through the last
+// two values of h where it leads ahead, otherwise stepping out, guided by
+// g's slope, until g changes sign, then closing in by the secant of h
+// where it falls inside, otherwise regula falsi (Anderson-Bjorck). nullopt:
 // none within `reach` of F.
 template <class G>
-std::optional<Crossing> crossing(double F, double g_at_F, int direction, double first_step, double reach, G g) {
-    double near_f = F, near_g = g_at_F;
-    double distance = first_step * F;
-    double far_f = 0, far_g = 0;
-    double last_f[2] = {F, F}, last_g[2] = {g_at_F, g_at_F};
+std::optional<Crossing> crossing(double F, Probe at_F, int direction, double first_step, double reach, G g) {
+    double near_f = F, near_g = at_F.g;
+    double far_f = F, far_g = at_F.g;
+    bool bracketed = false;
+    double last_f[2] = {F, F}, last_g[2] = {at_F.g, at_F.g};
+    double h_f[2] = {F, F}, h[2] = {at_F.h, at_F.h};
     const auto run = [&](double f) {
-        const double value = g(f);
+        const Probe probe = g(f);
         last_f[0] = last_f[1];
         last_g[0] = last_g[1];
         last_f[1] = f;
-        last_g[1] = value;
-        return value;
+        last_g[1] = probe.g;
+        if (std::isfinite(probe.h)) {
+            h_f[0] = h_f[1];
+            h[0] = h[1];
+            h_f[1] = f;
+            h[1] = probe.h;
+        }
+        return probe.g;
     };
     const auto found = [&](double f) {
         const double df = last_f[1] - last_f[0];
         return Crossing{f, df != 0 ? (last_g[1] - last_g[0]) / df : 0.0};
     };
-    for (;;) {
-        if (distance > reach * F) return std::nullopt;
-        far_f = F + direction * distance;
-        far_g = run(far_f);
-        if ((far_g > 0) != (near_g > 0)) break;
-        const double slope = (far_g - near_g) / (far_f - near_f);
-        const double last = std::abs(far_f - F);
-        double next = 2 * last;
-        if (slope != 0) {
-            const double ahead = (F + direction * last - far_g / slope - F) * direction;
-            if (ahead > last) next = std::clamp(1.2 * ahead, 1.5 * last, 4 * last);
-        }
-        near_f = far_f;
-        near_g = far_g;
-        distance = next;
-    }
+    const auto secant_of_h = [&]() -> std::optional<double> {
+        if (h_f[0] == h_f[1] || !std::isfinite(h[0]) || !std::isfinite(h[1]) || h[0] == h[1]) return std::nullopt;
+        const double f = h_f[1] - h[1] * (h_f[1] - h_f[0]) / (h[1] - h[0]);
+        return std::isfinite(f) ? std::optional(f) : std::nullopt;
+    };
+    double distance = first_step * F;  // the next step out from F
     int kept_side = 0;
-    double previous = far_f;
-    for (int i = 0; i < 40 && std::abs(far_f - near_f) > search_tolerance * F; ++i) {
-        const double f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
-        // The estimates settle long before the bracket closes on both
-        // sides: one that moves less than the tolerance from the last run
-        // is the answer without a run of its own.
-        if (std::abs(f - previous) < search_tolerance * F) return found(f);
+    for (int i = 0; i < 60; ++i) {
+        const std::optional<double> guess = secant_of_h();
+        double f;
+        if (bracketed) {
+            f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
+            if (guess && (*guess - near_f) * (*guess - far_f) < 0) f = *guess;
+        } else {
+            f = F + direction * distance;
+            if (guess && (*guess - far_f) * direction > 0) f = *guess;
+            if ((f - F) * direction > reach * F) return std::nullopt;
+        }
+        // The estimates settle before the bracket closes on both sides: one
+        // that moves less than the tolerance from the last run is the
+        // answer without a run of its own.
+        if (std::abs(f - last_f[1]) < search_tolerance * F && last_f[1] != F) return found(f);
         const double value = run(f);
         if (value == 0) return found(f);
-        previous = f;
-        if ((value > 0) == (far_g > 0)) {
-            far_f = f;
-            far_g = value;
-            if (kept_side == -1) near_g /= 2;
-            kept_side = -1;
+        if (!bracketed) {
+            if ((value > 0) != (far_g > 0)) {
+                near_f = far_f;
+                near_g = far_g;
+                far_f = f;
+                far_g = value;
+                bracketed = true;
+            } else {
+                const double slope = (value - far_g) / (f - far_f);
+                const double last = std::abs(f - F);
+                double next = 2 * last;
+                if (slope != 0) {
+                    const double ahead = (f - value / slope - F) * direction;
+                    if (ahead > last) next = std::clamp(1.2 * ahead, 1.5 * last, 4 * last);
+                }
+                far_f = f;
+                far_g = value;
+                distance = next;
+            }
         } else {
-            near_f = f;
-            near_g = value;
-            if (kept_side == 1) far_g /= 2;
-            kept_side = 1;
+            // An end kept twice in a row has its value scaled down
+            // (Anderson-Bjorck), so the estimates leave a curved side quickly.
+            const auto scale = [&](double replaced_g) {
+                const double m = 1 - value / replaced_g;
+                return m > 0 ? m : 0.5;
+            };
+            if ((value > 0) == (far_g > 0)) {
+                if (kept_side == -1) near_g *= scale(far_g);
+                far_f = f;
+                far_g = value;
+                kept_side = -1;
+            } else {
+                if (kept_side == 1) far_g *= scale(near_g);
+                near_f = f;
+                near_g = value;
+                kept_side = 1;
+            }
         }
+        if (bracketed && std::abs(far_f - near_f) <= search_tolerance * F) return found((near_f + far_f) / 2);
     }
-    return found((near_f + far_f) / 2);
+    return bracketed ? std::optional(found((near_f + far_f) / 2)) : std::nullopt;
 }
 
-std::optional<Crossing> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F) {
+// A part's run at f and the map of the coil reactance to the input
+// impedance there, through two more reactances either side of the part's,
+// in the same deck (one factorization of the wire).
+struct MappedRun {
+    Complex z;
+    std::optional<Bilinear> map;
+};
+
+MappedRun mapped_run(Runs& runs, CoilLoad part, double f) {
+    const double x = part.reactance_at(f);
+    const double d = spread_around(x);
+    const DeckRun asked[] = {{part, f}, {CoilLoad::reactance(x - d), f}, {CoilLoad::reactance(x + d), f}};
+    const std::vector<Complex> z = runs.at(asked);
+    return {z[0], fit_bilinear({x - d, x, x + d}, {z[1], z[0], z[2]})};
+}
+
+// Of the reactances xs, the one nearest x whose impedance on the map has a
+// positive resistance (and, when `side` is not 0, a reactance of that
+// sign); NaN when there is none.
+double nearest_on_map(const std::vector<double>& xs, const Bilinear& map, double x, int side = 0) {
+    double best = NAN;
+    for (const double root : xs) {
+        const Complex z = map.at(root);
+        if (!(z.real() > 0) || (side != 0 && z.imag() * side <= 0)) continue;
+        if (std::isnan(best) || std::abs(root - x) < std::abs(best - x)) best = root;
+    }
+    return best;
+}
+
+// For the formula's resonance: how far the part's reactance at f is from
+// one that resonates there.
+double resonance_gap(const Bilinear& map, double x) { return nearest_on_map(resonant_reactances(map), map, x) - x; }
+
+std::optional<Crossing> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F,
+                                          const Bilinear& map_at_F) {
     const int direction = z_at_F.imag() > 0 ? -1 : 1;
-    return crossing(m.F_MHz, z_at_F.imag(), direction, 0.01, 0.5,
-                    [&](double f) { return runs.at(formula_part, f).imag(); });
+    const double x_at_F = formula_part.reactance_at(m.F_MHz);
+    return crossing(m.F_MHz, {z_at_F.imag(), resonance_gap(map_at_F, x_at_F)}, direction, 0.01, 0.5, [&](double f) {
+        const MappedRun r = mapped_run(runs, formula_part, f);
+        const double x = formula_part.reactance_at(f);
+        return Probe{r.z.imag(), r.map ? resonance_gap(*r.map, x) : NAN};
+    });
 }
 
 // The reactance at which a resistance r has SWR 2 on 50 ohm: from
@@ -269,24 +353,52 @@ double reactance_at_swr2(double r) {
     return std::sqrt(std::max(0.0, x2));
 }
 
-// The band's edges: where the reactance, nearly straight in frequency
-// near resonance, reaches the SWR 2 reactance of the resistance there
-// (negative below F, positive above), which few runs find: the first a
-// little past where the reactance's slope (the formula coil's, nearly the
-// same) puts the edge, so that it brackets the edge at once.
+// The reactances at which the map's impedance has SWR 2 on 50 ohm: with
+// Z = (aX + b)/(cX + 1), 9 |(a - 50c)X + b - 50|^2 = |(a + 50c)X + b + 50|^2,
+// a quadratic in the real X.
+std::vector<double> swr2_reactances(const Bilinear& map) {
+    const Complex p = map.a - swr_reference_ohm * map.c, q = map.b - swr_reference_ohm;
+    const Complex r = map.a + swr_reference_ohm * map.c, s = map.b + swr_reference_ohm;
+    const double q2 = 9 * std::norm(p) - std::norm(r);
+    const double q1 = 2 * (9 * (p * std::conj(q)).real() - (r * std::conj(s)).real());
+    const double q0 = 9 * std::norm(q) - std::norm(s);
+    const double discriminant = q1 * q1 - 4 * q2 * q0;
+    if (discriminant < 0) return {};
+    const double big = -(q1 + std::copysign(std::sqrt(discriminant), q1)) / 2;
+    std::vector<double> roots;
+    if (q2 != 0) roots.push_back(big / q2);
+    if (big != 0) roots.push_back(q0 / big);
+    return roots;
+}
+
+// For a band edge on `side`: how far the part's reactance at f is from one
+// that has SWR 2 there, its reactance of that sign.
+double edge_gap(const Bilinear& map, double x, int side) {
+    return nearest_on_map(swr2_reactances(map), map, x, side) - x;
+}
+
+// The band's edges: where the reactance reaches the SWR 2 reactance of the
+// resistance there (negative below F, positive above), which few runs
+// find: the first a little past where the reactance's slope (the formula
+// coil's, nearly the same) puts the edge, the next where the part's
+// reactance meets the one of SWR 2 at each frequency.
 std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel& m, CoilLoad resonant_part,
-                                                   Complex z_at_F, double reactance_slope) {
+                                                   const Resonance& at_F, double reactance_slope) {
+    const Complex z_at_F = at_F.z;
     if (reflection(z_at_F) >= reflection_at_swr2) return std::nullopt;
     std::optional<double> edges[2];
     for (const int side : {-1, 1}) {
         const auto g = [&, side](double f) {
-            const Complex z = runs.at(resonant_part, f);
-            return z.imag() - side * reactance_at_swr2(z.real());
+            const MappedRun r = mapped_run(runs, resonant_part, f);
+            const double x = resonant_part.reactance_at(f);
+            return Probe{r.z.imag() - side * reactance_at_swr2(r.z.real()), r.map ? edge_gap(*r.map, x, side) : NAN};
         };
-        const double at_F = z_at_F.imag() - side * reactance_at_swr2(z_at_F.real());
+        const Probe probe_at_F{z_at_F.imag() - side * reactance_at_swr2(z_at_F.real()),
+                               edge_gap(at_F.map, at_F.x_ohm, side)};
         double first_step = 0.005;
-        if (reactance_slope > 0) first_step = std::clamp(1.1 * std::abs(at_F) / reactance_slope / m.F_MHz, 5e-4, 0.1);
-        const auto edge = crossing(m.F_MHz, at_F, side, first_step, 0.5, g);
+        if (reactance_slope > 0)
+            first_step = std::clamp(1.1 * std::abs(probe_at_F.g) / reactance_slope / m.F_MHz, 5e-4, 0.1);
+        const auto edge = crossing(m.F_MHz, probe_at_F, side, first_step, 0.5, g);
         if (edge) edges[side > 0] = edge->f_MHz;
     }
     if (!edges[0] || !edges[1]) return std::nullopt;
@@ -334,10 +446,10 @@ CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& e
 
     const CoilLoad formula_part = part_of_reactance(x_formula, m.F_MHz);
     const CoilLoad resonant_part = part_of_reactance(resonance.x_ohm, m.F_MHz);
-    const std::optional<Crossing> formula_crossing = formula_resonance(runs, m, formula_part, z_formula);
+    const std::optional<Crossing> formula_crossing = formula_resonance(runs, m, formula_part, z_formula, resonance.map);
     if (formula_crossing) c.formula_resonance_MHz = formula_crossing->f_MHz;
     const double slope = formula_crossing ? formula_crossing->slope : 0;
-    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance.z, slope);
+    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance, slope);
     if (options.sweep) c.sweep = swr_sweep(runs, c, formula_part, resonant_part);
     return c;
 }
