@@ -102,6 +102,43 @@ TEST(FullWaveCheck, ResonantCoilOfTheReferenceDipoles) {
     }
 }
 
+// With coils near the tips the reactance has a pole close to F, where its
+// sign changes with no crossing: the formula's resonance and the band's
+// edges are the crossings nearest F (each held to runs of nec2c at those
+// frequencies: the reactance within 0.01 ohm of 0, the SWR 1.99-2.01).
+TEST(FullWaveCheck, APoleIsNoCrossing) {
+    if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
+    const struct {
+        std::vector<std::string> entries;
+        const char* key;
+        double low, high;  // the band's edges; high is 0 for the formula's resonance
+    } rows[] = {
+        {{"50", "24.9", "0.0641", "7.15"}, "formula_resonance_MHz", 7.86604, 0},  // was: none within F/2
+        {{"49.1", "24.43", "0.0641", "7.15"}, "formula_resonance_MHz", 7.69855, 0},  // was: 9.90054
+        {{"39.5", "19.65", "0.2", "10.1"}, "swr2_band_MHz", 10.069, 10.123},  // was: to 12.594
+    };
+    for (const auto& row : rows) {
+        const CheckFolder folder;
+        std::vector<std::string> args{"check"};
+        args.insert(args.end(), row.entries.begin(), row.entries.end());
+        args.push_back("--json");
+        PtySession session(folder.piped(args));
+        ASSERT_EQ(session.wait_exit(Millis{20000}), ExitStatus::exited(0)) << row.entries[0];
+        const std::string& json = session.piped_output();
+        if (row.high == 0) {
+            const auto f = json_number(json, row.key);
+            ASSERT_TRUE(f) << json;
+            EXPECT_NEAR(*f, row.low, 1e-4 * row.low) << json;
+        } else {
+            const std::regex band("\"swr2_band_MHz\": \\[([0-9.]+), ([0-9.]+)\\]");
+            std::smatch match;
+            ASSERT_TRUE(std::regex_search(json, match, band)) << json;
+            EXPECT_NEAR(std::stod(match[1]), row.low, 1e-4 * row.low) << json;
+            EXPECT_NEAR(std::stod(match[2]), row.high, 1e-4 * row.high) << json;
+        }
+    }
+}
+
 TEST(FullWaveCheck, ReportAndPlot) {
     if (!nec2c_installed()) GTEST_SKIP() << "nec2c is not installed";
     const CheckFolder folder;
