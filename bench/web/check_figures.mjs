@@ -10,6 +10,8 @@
 //   is timed from the row's message (the check's module instantiated then,
 //   as in the page) to its answer, then the panel's; the page runs them
 //   at once in two workers, so the panel comes at the longer (goal 3 s);
+//   the panel's worker runs one of its plot's two sweep decks in a worker
+//   beside it, here a second throttled page;
 // with the typical entries, the slowest of the reference dipoles in free space
 // and the slowest of 240 entries drawn over the bands (coils near the tips); and
 // `dipcalc check` natively (goal 1 s).
@@ -71,12 +73,28 @@ const benchPage = `<!doctype html><meta charset="utf-8"><title>check bench</titl
 <script>self.importScripts = () => {};</script>
 <script src="nec2c.js"></script><script src="dipcalc-check.js"></script><script src="nec-worker.js"></script>`;
 
-async function checkOnPageThread(session, messages, throttle) {
-  const page = await session.browser.newPage();
+// A bench page, its CPU throttled, in a context of its own (a renderer
+// process of its own, so that two of them run side by side).
+async function benchPageAt(session, throttle) {
+  const context = await session.browser.newContext();
+  const page = await context.newPage();
   await page.route(/\/check-bench\.html$/, (route) => route.fulfill({ contentType: 'text/html', body: benchPage }));
-  const devtools = await page.context().newCDPSession(page);
+  const devtools = await context.newCDPSession(page);
   await devtools.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   await page.goto(`${session.origin}/check-bench.html`);
+  return { page, close: () => context.close() };
+}
+
+// The worker beside the panel's, for its second sweep deck: a second bench
+// page, throttled as the first, that the first reaches through the bench.
+async function checkOnPageThread(session, messages, throttle) {
+  const { page, close } = await benchPageAt(session, throttle);
+  const beside = await benchPageAt(session, throttle);
+  await page.exposeFunction('benchBeside', (deck) => beside.page.evaluate((d) => new Promise((resolve) => {
+    self.postMessage = resolve;
+    self.onmessage({ data: { deck: d } });
+  }), deck));
+  await page.evaluate(() => { self.necSweepBeside = (deck) => window.benchBeside(deck); });
   await page.waitForTimeout(1000 * throttle); // the modules compile meanwhile
   const ask = (message) => page.evaluate((m) => new Promise((resolve) => {
     const start = performance.now();
@@ -85,7 +103,8 @@ async function checkOnPageThread(session, messages, throttle) {
   }), { ...message, budgetMs: 600000 }); // unbounded here: the time it takes is the figure
   const row = await ask(messages.find((m) => m.row));
   const panel = await ask(messages.find((m) => m.panel));
-  await page.close();
+  await close();
+  await beside.close();
   if (row.answer.row === undefined || panel.answer.report === undefined) {
     throw new Error(`the check on the page's thread failed: ${JSON.stringify([row.answer, panel.answer.error])}`);
   }

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "browser/check_panel.h"
 #include "fullwave/nec_engine.h"
@@ -27,6 +28,15 @@ EM_JS(int, js_run_nec, (const char* deck, int size, int* state), {
 EM_JS(void, js_take_nec_text, (char* into), {
     HEAPU8.set(Module.necText, into);
     Module.necText = null;
+});
+
+// The reply to the plot's sweep deck i, which the worker ran (or had run
+// beside it) and left in Module.sweepReplies: as js_run_nec gives it.
+EM_JS(int, js_sweep_reply, (int i, int* state), {
+    const reply = Module.sweepReplies[i];
+    Module.necText = new TextEncoder().encode(reply.text);
+    HEAP32[state >> 2] = reply.state;
+    return Module.necText.length;
 });
 
 // Every run ends by the bound given for the whole check (the worker's runs
@@ -51,6 +61,8 @@ private:
 
 std::string answer;
 dipcalc::CheckPanel panel;
+dipcalc::CheckFigures figures;  // the panel's, before its sweep
+std::vector<std::string> sweep;  // its sweep's decks
 
 }  // namespace
 
@@ -63,11 +75,37 @@ EMSCRIPTEN_KEEPALIVE const char* dipcalc_check_row(float A, float B, float D, fl
     return answer.c_str();
 }
 
-// The panel's check, whose parts dipcalc_panel_part then gives: 0 the
-// report, 1 the SVG plot, 2 the plot as text.
-EMSCRIPTEN_KEEPALIVE void dipcalc_check_panel(float A, float B, float D, float F, float L, double budget_ms) {
+// The panel's check but the plot's sweep: the number of the sweep's decks
+// (dipcalc_sweep_deck), which the worker runs side by side, leaves their
+// replies in Module.sweepReplies and calls dipcalc_finish_panel; 0 when
+// the panel is done already (the check failed). Then dipcalc_panel_part
+// gives its parts: 0 the report, 1 the SVG plot, 2 the plot as text.
+EMSCRIPTEN_KEEPALIVE int dipcalc_check_panel(float A, float B, float D, float F, float L, double budget_ms) {
     WorkerEngine engine(budget_ms);
-    panel = dipcalc::check_panel(dipcalc::DesignedDipole{A, B, D, F, L}, engine);
+    auto checked = dipcalc::check_before_sweep(dipcalc::DesignedDipole{A, B, D, F, L}, engine);
+    sweep.clear();
+    if (auto* done = std::get_if<dipcalc::CheckPanel>(&checked)) {
+        panel = std::move(*done);
+        return 0;
+    }
+    figures = std::move(std::get<dipcalc::CheckFigures>(checked));
+    sweep = dipcalc::sweep_decks(figures, 2);
+    return static_cast<int>(sweep.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* dipcalc_sweep_deck(int i) { return sweep.at(static_cast<std::size_t>(i)).c_str(); }
+
+EMSCRIPTEN_KEEPALIVE void dipcalc_finish_panel() {
+    std::vector<dipcalc::NecReply> replies;
+    for (std::size_t i = 0; i < sweep.size(); ++i) {
+        int state = 0;
+        dipcalc::NecReply reply;
+        reply.text.resize(static_cast<std::size_t>(js_sweep_reply(static_cast<int>(i), &state)));
+        js_take_nec_text(reply.text.data());
+        reply.status = static_cast<dipcalc::NecReply::Status>(state);
+        replies.push_back(std::move(reply));
+    }
+    panel = dipcalc::panel_after_sweep(figures, replies);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* dipcalc_panel_part(int part) {

@@ -45,13 +45,20 @@ std::string swr_plot_text(const CheckFigures& figures) {
     return text;
 }
 
-CheckPanel check_panel(const DesignedDipole& dipole, NecEngine& engine) {
+std::variant<CheckFigures, CheckPanel> check_before_sweep(const DesignedDipole& dipole, NecEngine& engine) {
     const DipoleModel model{as_typed(dipole.A), as_typed(dipole.B), as_typed(dipole.D), as_typed(dipole.F),
                             std::nullopt};
-    auto checked = check_dipole(model, dipole.L, engine);
-    if (const auto* failure = std::get_if<CheckFailure>(&checked)) return {failure->why + "\n", {}, {}};
+    CheckOptions options;
+    options.sweep = false;
+    auto checked = check_dipole(model, dipole.L, engine, options);
+    if (const auto* failure = std::get_if<CheckFailure>(&checked)) return CheckPanel{failure->why + "\n", {}, {}};
     CheckFigures& figures = std::get<CheckFigures>(checked);
     figures.formula_shown = shown_inductance(dipole.L);
+    return std::move(figures);
+}
+
+CheckPanel panel_after_sweep(CheckFigures& figures, std::span<const NecReply> replies) {
+    if (const auto failure = add_sweep(figures, replies)) return {failure->why + "\n", {}, {}};
     return {check_report_text(figures), swr_plot_svg(figures), swr_plot_text(figures)};
 }
 

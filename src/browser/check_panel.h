@@ -4,7 +4,9 @@
 // whoever wants the numbers), all from the check's own figures.
 #pragma once
 
+#include <span>
 #include <string>
+#include <variant>
 
 #include "console/console_device.h"
 #include "fullwave/full_wave_check.h"
@@ -18,8 +20,12 @@ struct CheckPanel {
     std::string plot_text;  // empty then
 };
 
-// Runs the whole check (band and sweep).
-CheckPanel check_panel(const DesignedDipole& dipole, NecEngine& engine);
+// The check in two steps, so that the page can run the plot's sweep in
+// decks of its own side by side (sweep_decks): the check without the
+// sweep, or the panel when there is nothing to sweep (the check failed);
+// then the panel from the sweep's replies.
+std::variant<CheckFigures, CheckPanel> check_before_sweep(const DesignedDipole& dipole, NecEngine& engine);
+CheckPanel panel_after_sweep(CheckFigures& figures, std::span<const NecReply> replies);
 
 // The sweep's points, one line each, and the 2:1 band.
 std::string swr_plot_text(const CheckFigures& figures);

@@ -62,6 +62,51 @@ CoilLoad part_of_reactance(double x_ohm, double F_MHz) {
     return CoilLoad::inductance(x_ohm / omega(F_MHz));
 }
 
+// The input impedances of a reply to a deck of `runs` runs, or why there
+// are none.
+std::variant<std::vector<Complex>, CheckFailure> answers_of(const NecReply& reply, std::size_t runs) {
+    if (reply.status != NecReply::Status::ok) return engine_failure(reply);
+    const auto read = read_nec_output(reply.text);
+    if (const auto* why = std::get_if<UnreadableOutput>(&read)) return CheckFailure{CheckFailure::Cause::engine_failed, why->why};
+    const auto& answers = std::get<std::vector<InputImpedance>>(read);
+    if (answers.size() != runs) return CheckFailure{CheckFailure::Cause::engine_failed, "nec2c answered fewer runs than asked"};
+    std::vector<Complex> z;
+    for (const InputImpedance& answer : answers) z.push_back(answer.ohm);
+    return z;
+}
+
+// Both coils on the feed segment are in series with the source: the input
+// impedance is the bare wire's plus their reactance, so one run of the
+// bare wire a frequency gives every coil there.
+DeckRun bare_wire(double f_MHz) { return {CoilLoad::reactance(0), f_MHz}; }
+Complex with_coils_on_feed(Complex bare, const DeckRun& run) {
+    return bare + Complex(0, 2 * run.coil.reactance_at(run.frequency_MHz));
+}
+
+// The runs a deck asks of the engine for the runs wanted: the same, or the
+// bare wire once at each of their frequencies.
+std::vector<DeckRun> engine_runs(const DipoleLayout& layout, std::span<const DeckRun> wanted) {
+    if (!layout.coils_on_feed()) return {wanted.begin(), wanted.end()};
+    std::vector<DeckRun> bare;
+    for (const DeckRun& run : wanted)
+        if (std::none_of(bare.begin(), bare.end(), [&](const DeckRun& b) { return b.frequency_MHz == run.frequency_MHz; }))
+            bare.push_back(bare_wire(run.frequency_MHz));
+    return bare;
+}
+
+// The impedances of the runs wanted from the engine's answers to engine_runs.
+std::vector<Complex> wanted_impedances(const DipoleLayout& layout, std::span<const DeckRun> wanted,
+                                       std::span<const DeckRun> sent, const std::vector<Complex>& z) {
+    if (!layout.coils_on_feed()) return z;
+    std::vector<Complex> impedances;
+    for (const DeckRun& run : wanted) {
+        std::size_t i = 0;
+        while (sent[i].frequency_MHz != run.frequency_MHz) ++i;
+        impedances.push_back(with_coils_on_feed(z[i], run));
+    }
+    return impedances;
+}
+
 // The engine's runs on one laid-out dipole: those asked together in one
 // deck (one process, one geometry; over ground one set-up of the ground per
 // frequency), none made twice.
@@ -103,39 +148,25 @@ private:
     }
     std::vector<Complex> run_deck(std::span<const DeckRun> runs) {
         if (!layout_.coils_on_feed()) return engine_answers(runs);
-        // Both coils in series with the source: the input impedance is the
-        // bare wire's plus their reactance, so one run of the bare wire a
-        // frequency gives every coil there.
         const auto bare_at = [&](double f) {
             return std::find_if(bare_.begin(), bare_.end(), [&](const Made& m) { return m.frequency_MHz == f; });
         };
         std::vector<DeckRun> missing;
         for (const DeckRun& run : runs)
-            if (bare_at(run.frequency_MHz) == bare_.end() &&
-                std::none_of(missing.begin(), missing.end(),
-                             [&](const DeckRun& m) { return m.frequency_MHz == run.frequency_MHz; }))
-                missing.push_back({CoilLoad::reactance(0), run.frequency_MHz});
+            if (bare_at(run.frequency_MHz) == bare_.end()) missing.push_back(run);
         if (!missing.empty()) {
-            const std::vector<Complex> z = engine_answers(missing);
-            for (std::size_t i = 0; i < missing.size(); ++i) bare_.push_back({0, missing[i].frequency_MHz, z[i]});
+            const std::vector<DeckRun> bare = engine_runs(layout_, missing);
+            const std::vector<Complex> z = engine_answers(bare);
+            for (std::size_t i = 0; i < bare.size(); ++i) bare_.push_back({0, bare[i].frequency_MHz, z[i]});
         }
         std::vector<Complex> z;
-        for (const DeckRun& run : runs)
-            z.push_back(bare_at(run.frequency_MHz)->z + Complex(0, 2 * run.coil.reactance_at(run.frequency_MHz)));
+        for (const DeckRun& run : runs) z.push_back(with_coils_on_feed(bare_at(run.frequency_MHz)->z, run));
         return z;
     }
     std::vector<Complex> engine_answers(std::span<const DeckRun> runs) {
-        const NecReply reply = engine_.run(dipole_deck(layout_, runs));
-        if (reply.status != NecReply::Status::ok) throw Stopped{engine_failure(reply)};
-        const auto read = read_nec_output(reply.text);
-        if (const auto* why = std::get_if<UnreadableOutput>(&read))
-            throw Stopped{{CheckFailure::Cause::engine_failed, why->why}};
-        const auto& answers = std::get<std::vector<InputImpedance>>(read);
-        if (answers.size() != runs.size())
-            throw Stopped{{CheckFailure::Cause::engine_failed, "nec2c answered fewer runs than asked"}};
-        std::vector<Complex> z;
-        for (const InputImpedance& answer : answers) z.push_back(answer.ohm);
-        return z;
+        auto answers = answers_of(engine_.run(dipole_deck(layout_, runs)), runs.size());
+        if (auto* failure = std::get_if<CheckFailure>(&answers)) throw Stopped{std::move(*failure)};
+        return std::get<std::vector<Complex>>(std::move(answers));
     }
 
     const DipoleLayout& layout_;
@@ -147,7 +178,7 @@ private:
 struct Resonance {
     double x_ohm;
     Complex z;
-    Bilinear map;  // at F, fitted through the first runs (around the formula's coil)
+    Bilinear map;  // at F, fitted through runs either side of x_ohm
 };
 
 CheckFailure no_resonance() {
@@ -157,15 +188,16 @@ CheckFailure no_resonance() {
 double spread_around(double x_ohm) { return 0.2 * std::abs(x_ohm) + 20; }
 
 // The coil reactance that makes the antenna resonant at F: the root of the
-// bilinear map with the low input resistance, verified by a run and the map
-// fitted again through the closest runs until one is resonant.
+// bilinear map with the low input resistance, verified by a run; each
+// verifying deck also asks two reactances either side of the root, so that
+// the map fitted again through them (when the root was not resonant, or
+// for the searches after) has its root inside, not far out of, its runs.
 Resonance resonant_reactance(Runs& runs, double F, double x_formula) {
     const double spread = spread_around(x_formula);
     std::array<double, 3> x{x_formula - spread, x_formula, x_formula + spread};
     const DeckRun first[] = {{CoilLoad::reactance(x[0]), F}, {CoilLoad::reactance(x[1]), F}, {CoilLoad::reactance(x[2]), F}};
     const std::vector<Complex> answers = runs.at(first);
     std::array<Complex, 3> z{answers[0], answers[1], answers[2]};
-    const std::optional<Bilinear> wide_map = fit_bilinear(x, z);
     for (int run = 0; run < verifying_runs; ++run) {
         const std::optional<Bilinear> map = fit_bilinear(x, z);
         if (!map) break;
@@ -175,15 +207,21 @@ Resonance resonant_reactance(Runs& runs, double F, double x_formula) {
             if (r > 0 && std::abs(root) < largest_coil_ohm && (!best || r < map->at(*best).real())) best = root;
         }
         if (!best) throw Stopped{no_resonance()};
-        const Complex verified = runs.at(CoilLoad::reactance(*best), F);
-        if (std::abs(verified.imag()) < resonant_within_ohm) return {*best, verified, *wide_map};
-        // The run farthest from the root makes way for the new one.
-        std::size_t farthest = 0;
-        for (std::size_t i = 1; i < 3; ++i)
-            if (std::abs(x[i] - *best) > std::abs(x[farthest] - *best)) farthest = i;
-        if (x[farthest] == *best) break;
-        x[farthest] = *best;
-        z[farthest] = verified;
+        const double beside = spread_around(*best);
+        const DeckRun verifying[] = {{CoilLoad::reactance(*best - beside), F},
+                                     {CoilLoad::reactance(*best), F},
+                                     {CoilLoad::reactance(*best + beside), F}};
+        const std::vector<Complex> verified = runs.at(verifying);
+        const std::array<double, 3> around{*best - beside, *best, *best + beside};
+        const std::array<Complex, 3> z_around{verified[0], verified[1], verified[2]};
+        if (std::abs(verified[1].imag()) < resonant_within_ohm) {
+            const std::optional<Bilinear> map_around = fit_bilinear(around, z_around);
+            if (!map_around) break;
+            return {*best, verified[1], *map_around};
+        }
+        if (x == around) break;
+        x = around;
+        z = z_around;
     }
     throw Stopped{{CheckFailure::Cause::model, "nec2c's answers do not settle on a resonant coil here"}};
 }
@@ -335,10 +373,11 @@ double nearest_on_map(const std::vector<double>& xs, const Bilinear& map, double
 double resonance_gap(const Bilinear& map, double x) { return nearest_on_map(resonant_reactances(map), map, x) - x; }
 
 std::optional<Crossing> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F,
-                                          const Bilinear& map_at_F) {
+                                          const Resonance& resonant) {
     const int direction = z_at_F.imag() > 0 ? -1 : 1;
-    const double x_at_F = formula_part.reactance_at(m.F_MHz);
-    return crossing(m.F_MHz, {z_at_F.imag(), resonance_gap(map_at_F, x_at_F)}, direction, 0.01, 0.5, [&](double f) {
+    // At F the resonant coil is known: the gap is exact.
+    const double gap_at_F = resonant.x_ohm - formula_part.reactance_at(m.F_MHz);
+    return crossing(m.F_MHz, {z_at_F.imag(), gap_at_F}, direction, 0.01, 0.5, [&](double f) {
         const MappedRun r = mapped_run(runs, formula_part, f);
         const double x = formula_part.reactance_at(f);
         return Probe{r.z.imag(), r.map ? resonance_gap(*r.map, x) : NAN};
@@ -405,26 +444,51 @@ std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel
     return std::pair{*edges[0], *edges[1]};
 }
 
-// Frequencies around F wide enough to show both resonances and the band.
-std::vector<SwrPoint> swr_sweep(Runs& runs, const CheckFigures& c, CoilLoad formula_part, CoilLoad resonant_part) {
+// Frequencies around F wide enough to show both resonances and the band;
+// F itself in the middle.
+constexpr std::size_t sweep_middle = sweep_points / 2;
+std::vector<double> sweep_frequencies(const CheckFigures& c) {
     const double F = c.model.F_MHz;
     double away = 0;
     if (c.formula_resonance_MHz) away = std::abs(*c.formula_resonance_MHz - F);
     if (c.swr2_band_MHz) away = std::max({away, F - c.swr2_band_MHz->first, c.swr2_band_MHz->second - F});
     const double half_width = std::clamp(1.3 * away, 0.02 * F, 0.3 * F);
-    // Both coils at each frequency, one after the other: over ground they
-    // share the ground's set-up there. F itself (the middle) is known.
-    std::vector<DeckRun> asked;
-    for (int i = 0; i < sweep_points; ++i) {
-        const double f = F + half_width * (2 * i - (sweep_points - 1)) / (sweep_points - 1);
-        asked.push_back({formula_part, f});
-        asked.push_back({resonant_part, f});
+    std::vector<double> frequencies;
+    for (int i = 0; i < sweep_points; ++i)
+        frequencies.push_back(F + half_width * (2 * i - (sweep_points - 1)) / (sweep_points - 1));
+    return frequencies;
+}
+
+// Both coils at each frequency, one after the other: over ground they
+// share the ground's set-up there.
+std::vector<DeckRun> both_coils(const CheckFigures& c, std::span<const double> frequencies) {
+    std::vector<DeckRun> runs;
+    for (const double f : frequencies) {
+        runs.push_back({c.formula_part, f});
+        runs.push_back({c.resonant_part, f});
     }
-    const std::vector<Complex> z = runs.at(asked);
+    return runs;
+}
+
+std::vector<SwrPoint> swr_sweep(Runs& runs, const CheckFigures& c) {
+    const std::vector<double> frequencies = sweep_frequencies(c);
+    const std::vector<DeckRun> asked = both_coils(c, frequencies);
+    const std::vector<Complex> z = runs.at(asked);  // F's are known
     std::vector<SwrPoint> sweep;
     for (std::size_t i = 0; i < asked.size(); i += 2)
         sweep.push_back({asked[i].frequency_MHz, swr(z[i]), swr(z[i + 1])});
     return sweep;
+}
+
+// The sweep's frequencies but F, in `pieces` runs of neighbours.
+std::vector<std::vector<double>> sweep_pieces(const CheckFigures& c, std::size_t pieces) {
+    std::vector<double> frequencies = sweep_frequencies(c);
+    frequencies.erase(frequencies.begin() + sweep_middle);
+    std::vector<std::vector<double>> split;
+    for (std::size_t k = 0; k < pieces; ++k)
+        split.emplace_back(frequencies.begin() + static_cast<std::ptrdiff_t>(k * frequencies.size() / pieces),
+                           frequencies.begin() + static_cast<std::ptrdiff_t>((k + 1) * frequencies.size() / pieces));
+    return split;
 }
 
 CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& engine, const CheckOptions& options) {
@@ -432,6 +496,7 @@ CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& e
     Runs runs(layout, engine);
     CheckFigures c;
     c.model = m;
+    c.layout = layout;
     c.segments = layout.total_segments();
     c.extended_kernel = layout.extended_kernel;
     c.formula_uH = formula_uH;
@@ -444,13 +509,13 @@ CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& e
     if (resonance.x_ohm < 0) c.resonant_pF = 1e12 / (omega(m.F_MHz) * -resonance.x_ohm);
     c.feed_ohm = resonance.z;
 
-    const CoilLoad formula_part = part_of_reactance(x_formula, m.F_MHz);
-    const CoilLoad resonant_part = part_of_reactance(resonance.x_ohm, m.F_MHz);
-    const std::optional<Crossing> formula_crossing = formula_resonance(runs, m, formula_part, z_formula, resonance.map);
+    const CoilLoad formula_part = c.formula_part = part_of_reactance(x_formula, m.F_MHz);
+    const CoilLoad resonant_part = c.resonant_part = part_of_reactance(resonance.x_ohm, m.F_MHz);
+    const std::optional<Crossing> formula_crossing = formula_resonance(runs, m, formula_part, z_formula, resonance);
     if (formula_crossing) c.formula_resonance_MHz = formula_crossing->f_MHz;
     const double slope = formula_crossing ? formula_crossing->slope : 0;
     if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance, slope);
-    if (options.sweep) c.sweep = swr_sweep(runs, c, formula_part, resonant_part);
+    if (options.sweep) c.sweep = swr_sweep(runs, c);
     return c;
 }
 
@@ -471,6 +536,34 @@ std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, 
     } catch (const Stopped& stopped) {
         return stopped.failure;
     }
+}
+
+std::vector<std::string> sweep_decks(const CheckFigures& figures, std::size_t pieces) {
+    std::vector<std::string> decks;
+    for (const std::vector<double>& piece : sweep_pieces(figures, pieces)) {
+        const std::vector<DeckRun> wanted = both_coils(figures, piece);
+        decks.push_back(dipole_deck(figures.layout, engine_runs(figures.layout, wanted)));
+    }
+    return decks;
+}
+
+std::optional<CheckFailure> add_sweep(CheckFigures& figures, std::span<const NecReply> replies) {
+    std::vector<SwrPoint> sweep;
+    const std::vector<std::vector<double>> pieces = sweep_pieces(figures, replies.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::vector<DeckRun> wanted = both_coils(figures, pieces[k]);
+        const std::vector<DeckRun> sent = engine_runs(figures.layout, wanted);
+        auto answers = answers_of(replies[k], sent.size());
+        if (auto* failure = std::get_if<CheckFailure>(&answers)) return std::move(*failure);
+        const std::vector<Complex> z =
+            wanted_impedances(figures.layout, wanted, sent, std::get<std::vector<Complex>>(answers));
+        for (std::size_t i = 0; i < wanted.size(); i += 2)
+            sweep.push_back({wanted[i].frequency_MHz, swr(z[i]), swr(z[i + 1])});
+    }
+    const SwrPoint at_F{figures.model.F_MHz, figures.swr_at_F_formula, swr(figures.feed_ohm)};
+    sweep.insert(sweep.begin() + static_cast<std::ptrdiff_t>(std::min(sweep_middle, sweep.size())), at_F);
+    figures.sweep = std::move(sweep);
+    return std::nullopt;
 }
 
 }  // namespace dipcalc

@@ -12,6 +12,7 @@
 
 #include <complex>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,6 +30,7 @@ struct SwrPoint {
 
 struct CheckFigures {
     DipoleModel model;
+    DipoleLayout layout;
     int segments = 0;
     bool extended_kernel = false;
     double formula_uH = 0;
@@ -40,6 +42,7 @@ struct CheckFigures {
     double swr_at_F_formula = 0;    // on 50 ohm at F with the formula's coil
     std::optional<std::pair<double, double>> swr2_band_MHz;  // none: SWR above 2 at F (or not searched)
     std::vector<SwrPoint> sweep;    // around F, for the plot
+    CoilLoad formula_part, resonant_part;  // the two coils as the decks give them
 };
 
 // Why the check gave no figures: one line for the user, and whether the
@@ -62,5 +65,13 @@ double swr_on_50_ohm(std::complex<double> z);
 
 std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, double formula_uH, NecEngine& engine,
                                                       const CheckOptions& options = {});
+
+// The plot's sweep in decks of its own, for a host that runs them side by
+// side after a check without options.sweep: its frequencies but F (whose
+// figures the check has) in `pieces` runs of neighbours. add_sweep takes
+// the engine's replies to them, in order, and gives the check the same
+// sweep as its own would be, or says why not.
+std::vector<std::string> sweep_decks(const CheckFigures& figures, std::size_t pieces);
+std::optional<CheckFailure> add_sweep(CheckFigures& figures, std::span<const NecReply> replies);
 
 }  // namespace dipcalc

@@ -184,6 +184,50 @@ TEST(FullWaveCheck, CoilsAtTheCentreAddToTheBareWire) {
     EXPECT_FALSE(engine.solved_twice());
 }
 
+// The sweep in decks of its own, run apart and handed back, is the check's
+// own sweep, with the coils on the wire or on the feed segment; a reply
+// that fails is the check's failure.
+TEST(FullWaveCheck, TheSweepInPiecesIsTheChecksOwn) {
+    const auto on_feed = [](double x_both, double f) { return Complex(30, x_both - 800 + 3000 * (f / F - 1)); };
+    const struct {
+        const char* name;
+        DipoleModel model;
+        FakeNec::Antenna antenna;
+    } rows[] = {
+        {"coils on the wire", typical, loaded_dipole(700)},
+        {"coils on the feed segment", {50, 0, 0.0641, F, {}}, on_feed},
+    };
+    for (const auto& row : rows) {
+        FakeNec whole(row.antenna);
+        const auto all = check_dipole(row.model, 6.678, whole);
+        ASSERT_TRUE(std::holds_alternative<CheckFigures>(all)) << row.name;
+
+        FakeNec engine(row.antenna);
+        CheckOptions options;
+        options.sweep = false;
+        auto checked = check_dipole(row.model, 6.678, engine, options);
+        ASSERT_TRUE(std::holds_alternative<CheckFigures>(checked)) << row.name;
+        CheckFigures& figures = std::get<CheckFigures>(checked);
+        for (const std::size_t pieces : {1u, 2u, 3u}) {
+            std::vector<NecReply> replies;
+            for (const std::string& deck : sweep_decks(figures, pieces)) replies.push_back(engine.run(deck));
+            ASSERT_EQ(replies.size(), pieces) << row.name;
+            EXPECT_FALSE(add_sweep(figures, replies)) << row.name;
+            const auto& expected = std::get<CheckFigures>(all).sweep;
+            ASSERT_EQ(figures.sweep.size(), expected.size()) << row.name << ", " << pieces;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(figures.sweep[i].frequency_MHz, expected[i].frequency_MHz) << row.name << ", " << pieces;
+                EXPECT_EQ(figures.sweep[i].formula_coil, expected[i].formula_coil) << row.name << ", " << pieces;
+                EXPECT_EQ(figures.sweep[i].resonant_coil, expected[i].resonant_coil) << row.name << ", " << pieces;
+            }
+        }
+        const NecReply failed[] = {{NecReply::Status::ok, "Hello\n"}, {NecReply::Status::timed_out, ""}};
+        const auto failure = add_sweep(figures, failed);
+        ASSERT_TRUE(failure) << row.name;
+        EXPECT_EQ(failure->why, "nec2c: Hello") << row.name;
+    }
+}
+
 // A wire whose reactance no coil changes has no series resonance; a feed
 // resistance far from 50 ohm has no 2:1 band.
 TEST(FullWaveCheck, SaysWhenThereIsNoResonanceOrNoBand) {

@@ -32,7 +32,7 @@ export class FullWaveCheck {
   #checkbox;
   #panel;
   #engine = new NecEngine();
-  #panelEngine = new NecEngine(); // the panel's runs, beside the row's: no wait for the row
+  #panelEngine = new NecEngine('nec-worker.js', 'panel'); // the panel's runs, beside the row's: no wait for the row
   #run = null; // the row's: {promise, result}
   #panelUnderWay = false;
   #firstScreenShown = false;

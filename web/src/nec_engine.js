@@ -5,12 +5,15 @@
 // starts a fresh one.
 export class NecEngine {
   #workerUrl;
+  #name;
   #worker = null;
   #nextId = 1;
   #pending = new Map();
 
-  constructor(workerUrl = 'nec-worker.js') {
+  // `name`: the worker's (self.name there), which tells it its part.
+  constructor(workerUrl = 'nec-worker.js', name = '') {
     this.#workerUrl = workerUrl;
+    this.#name = name;
   }
 
   // The worker's answer; {timedOut: true} past timeoutMs, {error} when the
@@ -44,7 +47,7 @@ export class NecEngine {
 
   #start() {
     if (this.#worker) return this.#worker;
-    const worker = new Worker(this.#workerUrl);
+    const worker = new Worker(this.#workerUrl, { name: this.#name });
     worker.onmessage = ({ data }) => {
       const done = this.#pending.get(data.id);
       this.#pending.delete(data.id);

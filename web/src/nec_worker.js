@@ -7,7 +7,10 @@
 //   {row, budgetMs}     the dipole screen's row for the dipole: {row}
 //   {panel, budgetMs}   the panel's check: {report, svg, plotText}
 // or {error} when the modules could not be loaded. The page ends the
-// worker when it takes too long, and starts a fresh one.
+// worker when it takes too long, and starts a fresh one. The panel's plot
+// sweeps two decks side by side: one here, one in a worker of this same
+// script that the panel's worker (named 'panel') starts beside it at once,
+// so that its engine has loaded by the first sweep (ended with it).
 import { runNec2c } from './nec_run.js';
 
 self.importScripts('nec2c.js', 'dipcalc-check.js'); // self.createNec2c, self.createDipcalcCheck
@@ -30,14 +33,51 @@ checkModule.catch(() => {});
 const replyOk = 0;
 const replyFailed = 2;
 
+// A run's result as the check's module reads it: {state, text}.
+function reply(run) {
+  if (run.status !== 0) return { state: replyFailed, text: `nec2c ended with status ${run.status}` };
+  return run.output === '' ? { state: replyFailed, text: 'nec2c wrote nothing' } : { state: replyOk, text: run.output };
+}
+
 function engineReply(compiled, deck) {
   try {
-    const run = runNec2c(self.createNec2c, compiled, deck);
-    if (run.status !== 0) return { state: replyFailed, text: `nec2c ended with status ${run.status}` };
-    return run.output === '' ? { state: replyFailed, text: 'nec2c wrote nothing' } : { state: replyOk, text: run.output };
+    return reply(runNec2c(self.createNec2c, compiled, deck));
   } catch (error) {
     return { state: replyFailed, text: `nec2c failed: ${error?.message ?? error}` };
   }
+}
+
+// The worker beside this one for the panel's second sweep deck. Where a
+// worker cannot start one, the deck runs here after the first.
+let beside = null;
+function besideWorker() {
+  if (beside || typeof Worker === 'undefined' || self.necSweepBeside) return;
+  try {
+    beside = { worker: new Worker(self.location.href), asked: new Map(), next: 0 };
+  } catch {
+    return;
+  }
+  beside.worker.onmessage = ({ data }) => {
+    beside.asked.get(data.id)?.(data);
+    beside.asked.delete(data.id);
+  };
+  beside.worker.onerror = () => {
+    for (const answer of beside.asked.values()) answer(null);
+    beside = null;
+  };
+}
+
+if (self.name === 'panel') besideWorker();
+
+async function besideReply(deck) {
+  const run = self.necSweepBeside ? await self.necSweepBeside(deck) // the bench's stand-in
+    : beside ? await new Promise((answer) => {
+      const id = beside.next++;
+      beside.asked.set(id, answer);
+      beside.worker.postMessage({ id, deck });
+    }) : null;
+  // Not run there (no worker beside, or its engine did not load): here.
+  return run && run.error === undefined ? reply(run) : engineReply(await engineModule, deck);
 }
 
 let check = null;
@@ -67,7 +107,17 @@ async function answer(message) {
   }
   const d = message.row ?? message.panel;
   if (message.row) return { row: c.UTF8ToString(c._dipcalc_check_row(d.A, d.B, d.D, d.F, d.L, message.budgetMs)) };
-  c._dipcalc_check_panel(d.A, d.B, d.D, d.F, d.L, message.budgetMs);
+  besideWorker();
+  const decks = c._dipcalc_check_panel(d.A, d.B, d.D, d.F, d.L, message.budgetMs);
+  if (decks > 0) {
+    const texts = Array.from({ length: decks }, (_, i) => c.UTF8ToString(c._dipcalc_sweep_deck(i)));
+    const engine = await engineModule;
+    const second = besideReply(texts[1]);
+    const first = engineReply(engine, texts[0]);
+    c.sweepReplies = [first, await second, ...texts.slice(2).map((deck) => engineReply(engine, deck))];
+    c._dipcalc_finish_panel();
+    c.sweepReplies = null;
+  }
   const part = (n) => c.UTF8ToString(c._dipcalc_panel_part(n));
   return { report: part(0), svg: part(1), plotText: part(2) };
 }
