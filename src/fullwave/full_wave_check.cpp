@@ -245,10 +245,18 @@ struct Probe {
 // zero: from F (first by first_step of F) on the secant through the last
 // two values of h where it leads ahead, otherwise stepping out, guided by
 // g's slope, until g changes sign, then closing in by the secant of h
-// where it falls inside, otherwise regula falsi (Anderson-Bjorck). nullopt:
+// where it falls inside, otherwise regula falsi (Anderson-Bjorck); on the
+// way out, a frequency `known` (whose runs were made with another
+// search's) that lies before the next step is looked at first. nullopt:
 // none within `reach` of F.
 template <class G>
-std::optional<Crossing> crossing(double F, Probe at_F, int direction, double first_step, double reach, G g) {
+std::optional<Crossing> crossing(double F, Probe at_F, int direction, double first_step, double reach, G g,
+                                 std::span<const double> known = {}) {
+    std::vector<double> seeds;
+    for (const double f : known)
+        if ((f - F) * direction > 0 && (f - F) * direction <= reach * F) seeds.push_back(f);
+    std::sort(seeds.begin(), seeds.end(), [&](double a, double b) { return std::abs(a - F) < std::abs(b - F); });
+    std::size_t seeded = 0;
     double near_f = F, near_g = at_F.g;
     double far_f = F, far_g = at_F.g;
     bool bracketed = false;
@@ -282,18 +290,25 @@ std::optional<Crossing> crossing(double F, Probe at_F, int direction, double fir
     for (int i = 0; i < 60; ++i) {
         const std::optional<double> guess = secant_of_h();
         double f;
+        bool seed = false;
         if (bracketed) {
             f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
             if (guess && (*guess - near_f) * (*guess - far_f) < 0) f = *guess;
         } else {
             f = F + direction * distance;
             if (guess && (*guess - far_f) * direction > 0) f = *guess;
+            // A known frequency on the way there comes first: it costs no run.
+            while (seeded < seeds.size() && (seeds[seeded] - far_f) * direction <= 0) ++seeded;
+            if (seeded < seeds.size() && (f - seeds[seeded]) * direction >= 0) {
+                f = seeds[seeded++];
+                seed = true;
+            }
             if ((f - F) * direction > reach * F) return std::nullopt;
         }
         // The estimates settle before the bracket closes on both sides: one
         // that moves less than the tolerance from the last run is the
         // answer without a run of its own.
-        if (std::abs(f - last_f[1]) < search_tolerance * F && last_f[1] != F) return found(f);
+        if (!seed && std::abs(f - last_f[1]) < search_tolerance * F && last_f[1] != F) return found(f);
         const double value = run(f);
         if (value == 0) return found(f);
         if (!bracketed) {
@@ -347,11 +362,19 @@ struct MappedRun {
     std::optional<Bilinear> map;
 };
 
-MappedRun mapped_run(Runs& runs, CoilLoad part, double f) {
-    const double x = part.reactance_at(f);
-    const double d = spread_around(x);
-    const DeckRun asked[] = {{part, f}, {CoilLoad::reactance(x - d), f}, {CoilLoad::reactance(x + d), f}};
+// With `also`, another part's runs of the same kind in the same deck, for
+// a search after this one at the frequencies this one visits.
+MappedRun mapped_run(Runs& runs, CoilLoad part, double f, std::optional<CoilLoad> also = std::nullopt) {
+    std::vector<DeckRun> asked;
+    for (const std::optional<CoilLoad>& p : {std::optional(part), also}) {
+        if (!p) continue;
+        const double x = p->reactance_at(f);
+        const double d = spread_around(x);
+        for (const DeckRun run : {DeckRun{*p, f}, DeckRun{CoilLoad::reactance(x - d), f}, DeckRun{CoilLoad::reactance(x + d), f}})
+            asked.push_back(run);
+    }
     const std::vector<Complex> z = runs.at(asked);
+    const double x = part.reactance_at(f), d = spread_around(x);
     return {z[0], fit_bilinear({x - d, x, x + d}, {z[1], z[0], z[2]})};
 }
 
@@ -372,13 +395,18 @@ double nearest_on_map(const std::vector<double>& xs, const Bilinear& map, double
 // one that resonates there.
 double resonance_gap(const Bilinear& map, double x) { return nearest_on_map(resonant_reactances(map), map, x) - x; }
 
+// `band_part`: the part whose band is sought next, asked at every
+// frequency visited (kept in `visited`), so that the band's search starts
+// from them.
 std::optional<Crossing> formula_resonance(Runs& runs, const DipoleModel& m, CoilLoad formula_part, Complex z_at_F,
-                                          const Resonance& resonant) {
+                                          const Resonance& resonant, std::optional<CoilLoad> band_part,
+                                          std::vector<double>& visited) {
     const int direction = z_at_F.imag() > 0 ? -1 : 1;
     // At F the resonant coil is known: the gap is exact.
     const double gap_at_F = resonant.x_ohm - formula_part.reactance_at(m.F_MHz);
     return crossing(m.F_MHz, {z_at_F.imag(), gap_at_F}, direction, 0.01, 0.5, [&](double f) {
-        const MappedRun r = mapped_run(runs, formula_part, f);
+        const MappedRun r = mapped_run(runs, formula_part, f, band_part);
+        visited.push_back(f);
         const double x = formula_part.reactance_at(f);
         return Probe{r.z.imag(), r.map ? resonance_gap(*r.map, x) : NAN};
     });
@@ -422,7 +450,8 @@ double edge_gap(const Bilinear& map, double x, int side) {
 // coil's, nearly the same) puts the edge, the next where the part's
 // reactance meets the one of SWR 2 at each frequency.
 std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel& m, CoilLoad resonant_part,
-                                                   const Resonance& at_F, double reactance_slope) {
+                                                   const Resonance& at_F, double reactance_slope,
+                                                   std::span<const double> known) {
     const Complex z_at_F = at_F.z;
     if (reflection(z_at_F) >= reflection_at_swr2) return std::nullopt;
     std::optional<double> edges[2];
@@ -437,7 +466,7 @@ std::optional<std::pair<double, double>> swr2_band(Runs& runs, const DipoleModel
         double first_step = 0.005;
         if (reactance_slope > 0)
             first_step = std::clamp(1.1 * std::abs(probe_at_F.g) / reactance_slope / m.F_MHz, 5e-4, 0.1);
-        const auto edge = crossing(m.F_MHz, probe_at_F, side, first_step, 0.5, g);
+        const auto edge = crossing(m.F_MHz, probe_at_F, side, first_step, 0.5, g, known);
         if (edge) edges[side > 0] = edge->f_MHz;
     }
     if (!edges[0] || !edges[1]) return std::nullopt;
@@ -511,10 +540,13 @@ CheckFigures checked(const DipoleLayout& layout, double formula_uH, NecEngine& e
 
     const CoilLoad formula_part = c.formula_part = part_of_reactance(x_formula, m.F_MHz);
     const CoilLoad resonant_part = c.resonant_part = part_of_reactance(resonance.x_ohm, m.F_MHz);
-    const std::optional<Crossing> formula_crossing = formula_resonance(runs, m, formula_part, z_formula, resonance);
+    std::vector<double> visited;
+    const std::optional<Crossing> formula_crossing =
+        formula_resonance(runs, m, formula_part, z_formula, resonance,
+                          options.band ? std::optional(resonant_part) : std::nullopt, visited);
     if (formula_crossing) c.formula_resonance_MHz = formula_crossing->f_MHz;
     const double slope = formula_crossing ? formula_crossing->slope : 0;
-    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance, slope);
+    if (options.band) c.swr2_band_MHz = swr2_band(runs, m, resonant_part, resonance, slope, visited);
     if (options.sweep) c.sweep = swr_sweep(runs, c);
     return c;
 }
