@@ -13,7 +13,7 @@
 //   the panel's worker runs one of its plot's two sweep decks in a worker
 //   beside it, here a second throttled page;
 // with the typical entries, the slowest of the reference dipoles in free space
-// and the slowest of 240 entries drawn over the bands (coils near the tips); and
+// and the slowest of 720 entries drawn over the bands (coils near the tips); and
 // `dipcalc check` natively (goal 1 s).
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -28,7 +28,7 @@ const entries = [
   ['50', '10', '0.0641', '7.15'],
   ['130', '30', '0.04', '3.6'],
   ['60', '15', '0.08', '7.2'],
-  ['16.3', '8.11', '0.1019', '28.5'], // the slowest of 240 entries drawn over the bands
+  ['64.2', '31.94', '0.5', '7.15'], // the slowest of 720 entries drawn over the bands
 ];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

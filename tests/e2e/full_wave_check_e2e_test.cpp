@@ -116,6 +116,7 @@ TEST(FullWaveCheck, APoleIsNoCrossing) {
         {{"50", "24.9", "0.0641", "7.15"}, "formula_resonance_MHz", 7.86604, 0},  // was: none within F/2
         {{"49.1", "24.43", "0.0641", "7.15"}, "formula_resonance_MHz", 7.69855, 0},  // was: 9.90054
         {{"39.5", "19.65", "0.2", "10.1"}, "swr2_band_MHz", 10.069, 10.123},  // was: to 12.594
+        {{"49.1", "24.43", "0.0641", "7.15"}, "swr2_band_MHz", 7.1443, 7.1549},
     };
     for (const auto& row : rows) {
         const CheckFolder folder;

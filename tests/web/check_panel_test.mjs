@@ -109,6 +109,10 @@ test('an engine that cannot be loaded is said on the row, and the calculator goe
   for (let i = 0; i < 500 && !(await calc.atPrompt()); i++) await page.waitForTimeout(20);
   await calc.answer(...typicalPass);
   await calc.waitForText('NEC-2: THE ENGINE COULD NOT BE LOADED');
+  // The network back, the next design's check fetches the engine again.
+  await page.unroute(/nec2c\.wasm$/);
+  await calc.answer('1', ...typicalPass);
+  await calc.waitForText('NEC-2: 7.');
   await calc.page.keyboard.type('4');
   await calc.page.keyboard.press('Enter');
   assert.equal(await calc.waitForStatus(), 0);

@@ -24,10 +24,22 @@ async function compile(file) {
   }
 }
 
-const engineModule = compile('nec2c.wasm');
-const checkModule = compile('dipcalc-check.wasm');
-engineModule.catch(() => {}); // said at the first message
-checkModule.catch(() => {});
+// Each module compiled once; one that could not be fetched or compiled is
+// said at the message that wanted it and fetched again at the next (the
+// network may be back).
+const compiled = new Map();
+function compiledModule(file) {
+  if (!compiled.has(file)) {
+    const module = compile(file);
+    module.catch(() => compiled.delete(file));
+    compiled.set(file, module);
+  }
+  return compiled.get(file);
+}
+const engineModule = () => compiledModule('nec2c.wasm');
+const checkModule = () => compiledModule('dipcalc-check.wasm');
+engineModule(); // both download and compile while the user types
+checkModule();
 
 // NecReply's statuses, as the check's module reads them.
 const replyOk = 0;
@@ -77,18 +89,18 @@ async function besideReply(deck) {
       beside.worker.postMessage({ id, deck });
     }) : null;
   // Not run there (no worker beside, or its engine did not load): here.
-  return run && run.error === undefined ? reply(run) : engineReply(await engineModule, deck);
+  return run && run.error === undefined ? reply(run) : engineReply(await engineModule(), deck);
 }
 
 let check = null;
 async function theCheck() {
   if (check) return check;
-  const [engine, compiled] = await Promise.all([engineModule, checkModule]);
+  const [engine, checkCompiled] = await Promise.all([engineModule(), checkModule()]);
   const module = {
     runNec: (deck) => engineReply(engine, deck),
     instantiateWasm(imports, receive) {
-      const instance = new WebAssembly.Instance(compiled, imports);
-      receive(instance, compiled);
+      const instance = new WebAssembly.Instance(checkCompiled, imports);
+      receive(instance, checkCompiled);
       return instance.exports;
     },
   };
@@ -98,7 +110,7 @@ async function theCheck() {
 }
 
 async function answer(message) {
-  if (message.deck !== undefined) return runNec2c(self.createNec2c, await engineModule, message.deck);
+  if (message.deck !== undefined) return runNec2c(self.createNec2c, await engineModule(), message.deck);
   let c;
   try {
     c = await theCheck();
@@ -111,7 +123,7 @@ async function answer(message) {
   const decks = c._dipcalc_check_panel(d.A, d.B, d.D, d.F, d.L, message.budgetMs);
   if (decks > 0) {
     const texts = Array.from({ length: decks }, (_, i) => c.UTF8ToString(c._dipcalc_sweep_deck(i)));
-    const engine = await engineModule;
+    const engine = await engineModule();
     const second = besideReply(texts[1]);
     const first = engineReply(engine, texts[0]);
     c.sweepReplies = [first, await second, ...texts.slice(2).map((deck) => engineReply(engine, deck))];
