@@ -295,15 +295,18 @@ std::optional<Crossing> crossing(double F, Probe at_F, int direction, double fir
             f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
             if (guess && (*guess - near_f) * (*guess - far_f) < 0) f = *guess;
         } else {
-            f = F + direction * distance;
-            if (guess && (*guess - far_f) * direction > 0) f = *guess;
+            // A guess past the reach is no sign that nothing is within it:
+            // the steps go on, their last at the reach's end.
+            const double end = F + direction * reach * F;
+            f = F + direction * std::min(distance, reach * F);
+            if (guess && (*guess - far_f) * direction > 0 && (*guess - end) * direction <= 0) f = *guess;
+            if (far_f == end) return std::nullopt;
             // A known frequency on the way there comes first: it costs no run.
             while (seeded < seeds.size() && (seeds[seeded] - far_f) * direction <= 0) ++seeded;
             if (seeded < seeds.size() && (f - seeds[seeded]) * direction >= 0) {
                 f = seeds[seeded++];
                 seed = true;
             }
-            if ((f - F) * direction > reach * F) return std::nullopt;
         }
         // The estimates settle before the bracket closes on both sides: one
         // that moves less than the tolerance from the last run is the

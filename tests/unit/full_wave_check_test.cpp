@@ -228,6 +228,47 @@ TEST(FullWaveCheck, TheSweepInPiecesIsTheChecksOwn) {
     }
 }
 
+// The formula coil's resonance within the search's reach is found however
+// its reactance bends on the way: flat near F (the secant of the first two
+// runs points far past the reach), or flat out to a quarter of F (the
+// steps out grow past the reach before they reach it).
+TEST(FullWaveCheck, FindsAResonanceWithinReachPastAFlatStretch) {
+    const struct {
+        const char* name;
+        double flat_to;  // the fraction of F over which the formula coil's reactance stays near -50 ohm
+    } rows[] = {
+        {"a secant past the reach", 0.02},
+        {"steps past the reach", 0.25},
+    };
+    const double x_formula_at_F = 325;  // 25 ohm short of the resonant coil
+    const double formula_uH = x_formula_at_F / omega(F) * 1e6;
+    for (const auto& row : rows) {
+        // The bare wire's reactance falls as the formula coil's rises, so
+        // that their sum stays flat, then rises steeply.
+        const auto wire_x = [&](double f) {
+            const double u = f / F - 1;
+            const double flat = -2 * x_formula_at_F * std::min(u, row.flat_to);
+            return -700 + flat + 0.1 * u + 3000 * std::max(0.0, u - row.flat_to);
+        };
+        const FakeNec::Antenna antenna = [&](double x, double f) {
+            return Complex(40, wire_x(f) + 2 * x) / (Complex(1e-5, 0) * x + 1.0);
+        };
+        FakeNec engine(antenna);
+        CheckOptions options;
+        options.band = options.sweep = false;
+        const auto checked = check_dipole(typical, formula_uH, engine, options);
+        ASSERT_TRUE(std::holds_alternative<CheckFigures>(checked)) << std::get<CheckFailure>(checked).why;
+        const CheckFigures& c = std::get<CheckFigures>(checked);
+        const double f_formula = bisected(
+            [&](double f) { return antenna(omega(f) * formula_uH * 1e-6, f).imag(); }, F, 1.5 * F);
+        ASSERT_LT(f_formula, 1.45 * F) << row.name;
+        EXPECT_TRUE(c.formula_resonance_MHz) << row.name << ": " << f_formula << " MHz missed";
+        if (c.formula_resonance_MHz) {
+            EXPECT_NEAR(*c.formula_resonance_MHz, f_formula, 2e-5 * F) << row.name;
+        }
+    }
+}
+
 // A wire whose reactance no coil changes has no series resonance; a feed
 // resistance far from 50 ohm has no 2:1 band.
 TEST(FullWaveCheck, SaysWhenThereIsNoResonanceOrNoBand) {
