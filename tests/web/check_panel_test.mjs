@@ -232,3 +232,34 @@ test('switching the check off while the panel runs ends its worker', async () =>
     await page.close();
   }
 });
+
+// The panel's worker answers each message as if it were the only one: a
+// second design sent while the first's sweep runs beside it waits for it
+// (the check's module keeps one design's figures between its steps).
+test('two designs sent at once to the panel\'s worker each get their own panel', async () => {
+  const page = await session.browser.newPage();
+  try {
+    await page.goto(`${session.origin}/nec2c-README.txt`);
+    const [alone, together] = await page.evaluate(async (designs) => {
+      const worker = new Worker('nec-worker.js', { name: 'panel' });
+      const answers = new Map();
+      worker.onmessage = ({ data }) => answers.get(data.id)(data);
+      let id = 0;
+      const ask = (panel) => new Promise((resolve) => {
+        answers.set(++id, resolve);
+        worker.postMessage({ id, panel, budgetMs: 600000 });
+      });
+      const shown = ({ report, plotText, error }) => ({ report, plotText, error });
+      const one = [];
+      for (const design of designs) one.push(shown(await ask(design)));
+      const both = (await Promise.all(designs.map(ask))).map(shown);
+      worker.terminate();
+      return [one, both];
+    }, [{ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, { A: 50, B: 10, D: 0.0641, F: 7.2, L: 7.21 }]);
+    assert.notEqual(alone[0].report, alone[1].report);
+    assert.match(alone[0].report, /NEC-2/, alone[0].error);
+    assert.deepEqual(together, alone);
+  } finally {
+    await page.close();
+  }
+});

@@ -134,12 +134,17 @@ async function answer(message) {
   return { report: part(0), svg: part(1), plotText: part(2) };
 }
 
-self.onmessage = async ({ data }) => {
-  let reply;
-  try {
-    reply = await answer(data);
-  } catch (error) {
-    reply = { error: `the check failed (${error?.message ?? error})` };
-  }
-  self.postMessage({ id: data.id, ...reply });
+// One message after another: the check's module keeps a panel's figures
+// while its sweep runs beside it, which a second panel would replace.
+let answered = Promise.resolve();
+self.onmessage = ({ data }) => {
+  answered = answered.then(async () => {
+    let reply;
+    try {
+      reply = await answer(data);
+    } catch (error) {
+      reply = { error: `the check failed (${error?.message ?? error})` };
+    }
+    self.postMessage({ id: data.id, ...reply });
+  });
 };
