@@ -263,3 +263,46 @@ test('two designs sent at once to the panel\'s worker each get their own panel',
     await page.close();
   }
 });
+
+// A new design stops the panel under way and starts its own: the stopped
+// one's answer, which comes after, leaves the new one under way, so that
+// switching off (or the next design) still ends its worker.
+test('a panel begun after a stopped one is still ended by the switch', async () => {
+  const page = await session.browser.newPage();
+  const origin = 'http://panel.invalid';
+  const standIn = "self.onmessage = ({ data }) => { if (data.row) self.postMessage({ id: data.id, row: 'NEC-2: stand-in' }); };";
+  await page.route(`${origin}/**`, (route) => {
+    const name = new URL(route.request().url()).pathname.slice(1);
+    if (name === '') return route.fulfill({ contentType: 'text/html', body: '<!doctype html><input type="checkbox" id="check"><div id="panel"><pre id="report"></pre><div id="plot"></div><pre id="text"></pre></div>' });
+    if (name === 'nec-worker.js') return route.fulfill({ contentType: 'text/javascript', body: standIn });
+    if (/^[a-z_]+\.js$/.test(name)) return route.fulfill({ contentType: 'text/javascript', path: join(sourceDir, name) });
+    return route.fulfill({ status: 404, body: '' });
+  });
+  await page.goto(`${origin}/?check=1`);
+  const open = new Set(); // the row's, and each panel's
+  page.on('worker', (worker) => {
+    open.add(worker);
+    worker.once('close', () => open.delete(worker));
+  });
+  try {
+    await page.evaluate(async () => {
+      const { FullWaveCheck } = await import('./check_panel.js');
+      const byId = (id) => document.getElementById(id);
+      const check = new FullWaveCheck({ checkbox: byId('check'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
+      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, 1000);
+      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
+      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.2, L: 7.21 }, 1000);
+      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
+    });
+    await page.waitForFunction(() => document.getElementById('report').textContent.includes('whole band runs'));
+    const openAfter = (count) => new Promise((done) => {
+      const look = setInterval(() => open.size === count && done(clearInterval(look)), 20);
+      setTimeout(() => done(clearInterval(look)), 3000).unref();
+    }).then(() => open.size);
+    assert.equal(await openAfter(2), 2, 'the row\'s worker and the second panel\'s');
+    await page.click('#check');
+    assert.equal(await openAfter(1), 1, 'the row\'s worker alone');
+  } finally {
+    await page.close();
+  }
+});
