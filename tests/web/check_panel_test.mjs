@@ -306,3 +306,42 @@ test('a panel begun after a stopped one is still ended by the switch', async () 
     await page.close();
   }
 });
+
+// The panel's worker starts one beside it for half the plot's sweep; one
+// that cannot load (the network gone for a moment) is the panel worker's
+// own business: the page hears no error from it (which would end the
+// panel's worker as an engine that could not be loaded), and the sweep
+// runs in the panel's worker.
+test('a worker beside the panel\'s that cannot load is no error of the panel\'s', async () => {
+  const page = await session.browser.newPage();
+  let loads = 0;
+  let besideFailed;
+  const failed = new Promise((done) => { besideFailed = done; });
+  await page.route(/dipcalc-check\.js$/, async (route) => {
+    if (++loads !== 2) return route.continue();
+    await route.abort();
+    besideFailed();
+  });
+  await page.exposeFunction('besideFailed', () => failed);
+  try {
+    await page.goto(`${session.origin}/nec2c-README.txt`);
+    const seen = await page.evaluate(async () => {
+      const worker = new Worker('nec-worker.js', { name: 'panel' });
+      const errors = [];
+      worker.onerror = (event) => errors.push(event.message);
+      await window.besideFailed();
+      const answer = await new Promise((resolve) => {
+        worker.onmessage = ({ data }) => resolve(data);
+        worker.postMessage({ id: 1, panel: { A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, budgetMs: 600000 });
+      });
+      worker.terminate();
+      return { errors, report: answer.report ?? answer.error, plotText: answer.plotText };
+    });
+    assert.ok(loads >= 2, 'the worker beside was started');
+    assert.deepEqual(seen.errors, []);
+    assert.match(seen.report, /^Full-wave check/);
+    assert.equal(seen.plotText.split('\n').filter((line) => / MHz: /.test(line)).length, 9);
+  } finally {
+    await page.close();
+  }
+});
