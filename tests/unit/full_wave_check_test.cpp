@@ -208,11 +208,13 @@ TEST(FullWaveCheck, TheSweepInPiecesIsTheChecksOwn) {
         auto checked = check_dipole(row.model, 6.678, engine, options);
         ASSERT_TRUE(std::holds_alternative<CheckFigures>(checked)) << row.name;
         CheckFigures& figures = std::get<CheckFigures>(checked);
-        for (const std::size_t pieces : {1u, 2u, 3u}) {
+        // More pieces than frequencies: one frequency a deck.
+        for (const std::size_t pieces : {1u, 2u, 3u, 8u, 12u}) {
             std::vector<NecReply> replies;
             for (const std::string& deck : sweep_decks(figures, pieces)) replies.push_back(engine.run(deck));
-            ASSERT_EQ(replies.size(), pieces) << row.name;
-            EXPECT_FALSE(add_sweep(figures, replies)) << row.name;
+            ASSERT_EQ(replies.size(), std::min<std::size_t>(pieces, 8)) << row.name;
+            const auto failure = add_sweep(figures, replies);
+            EXPECT_FALSE(failure) << row.name << ", " << pieces << ": " << failure->why;
             const auto& expected = std::get<CheckFigures>(all).sweep;
             ASSERT_EQ(figures.sweep.size(), expected.size()) << row.name << ", " << pieces;
             for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -225,6 +227,7 @@ TEST(FullWaveCheck, TheSweepInPiecesIsTheChecksOwn) {
         const auto failure = add_sweep(figures, failed);
         ASSERT_TRUE(failure) << row.name;
         EXPECT_EQ(failure->why, "nec2c: Hello") << row.name;
+        EXPECT_TRUE(add_sweep(figures, {})) << row.name << ": no replies, no sweep";
     }
 }
 
