@@ -27,11 +27,14 @@ public:
         ++runs;
         if (reply) return *reply;
         std::istringstream cards{std::string(deck)};
-        double x = 0, f = 0;
+        double f = 0;
+        std::function<double(double)> coils = [](double) { return 0.0; };  // their reactance at f
         std::string text;
         // Each XQ with the last coils and the last frequency: the coils a
-        // network of one admittance on each coil segment, or a load card
-        // on each (both cards of a pair alike).
+        // network of one admittance on each coil segment (the same at
+        // every frequency), or a load card on the feed segment (an
+        // inductance or a capacitance has its reactance at each XQ's
+        // frequency, as nec2c gives it).
         for (std::string card; std::getline(cards, card);) {
             std::istringstream fields(card);
             std::string name;
@@ -40,16 +43,19 @@ public:
                 int tag1, seg1, tag2, seg2;
                 double g, b;
                 fields >> tag1 >> seg1 >> tag2 >> seg2 >> g >> b;
-                x = -1 / b;
+                coils = [b](double) { return -1 / b; };
             } else if (name == "LD") {
                 int type, tag, first, last;
-                double r, second, third;
+                double r, second, third = 0;
                 fields >> type >> tag >> first >> last >> r >> second >> third;
-                x = type == 4 ? second : second != 0 ? omega(f) * second : -1 / (omega(f) * third);
+                coils = [=](double at) {
+                    return type == 4 ? second : second != 0 ? omega(at) * second : -1 / (omega(at) * third);
+                };
             } else if (name == "FR") {
                 int a, n, b, c;
                 fields >> a >> n >> b >> c >> f;
             } else if (name == "XQ") {
+                const double x = coils(f);
                 solved.emplace_back(x, f);
                 text += answer(f, antenna_(x, f));
             }
