@@ -55,7 +55,7 @@ struct CheckFailure {
 
 struct CheckOptions {
     std::optional<int> segments;  // none: as the model aims at (fewer over ground)
-    bool band = true;   // the 2:1 SWR band's search (three or four solves an edge)
+    bool band = true;   // the 2:1 SWR band's search (a few frequencies an edge, three solves in one deck each)
     bool sweep = true;  // the SWR sweep for the plot (both coils at 9 frequencies, one deck)
 };
 
