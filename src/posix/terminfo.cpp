@@ -51,7 +51,11 @@ TerminalCapabilities read_terminfo(const char* term) {
     // printing a message and ending the program.
     if (setupterm(term, -1, &error) != 0) {  // ERR
         // 1: the entry is a hard-copy terminal; 0: no entry; -1: no database.
-        if (error == 1) caps = TerminalCapabilities{true, false, false, false, 0, false, {}, {}, {}, {}, {}, {}};
+        if (error == 1) {
+            caps = TerminalCapabilities{true, false, false, false, 0, false, {}, {}, {}, {}, {}, {}};
+            // A hard-copy entry was read all the same, and is ours to free.
+            if (cur_term != nullptr) del_curterm(cur_term);
+        }
         return caps;
     }
     caps.described = true;
