@@ -341,3 +341,31 @@ test('a worker beside the panel\'s that cannot load is no error of the panel\'s'
     await page.close();
   }
 });
+
+// The worker beside the panel's whose engine has not come (its download
+// stalled) is not waited for: the panel's worker, which has its engine,
+// runs the whole sweep itself.
+test('a worker beside the panel\'s whose engine never comes is not waited for', async () => {
+  const page = await session.browser.newPage();
+  let engines = 0;
+  await page.route(/nec2c\.wasm$/, (route) => (++engines === 2 ? undefined : route.continue())); // never answered
+  try {
+    await page.goto(`${session.origin}/nec2c-README.txt`);
+    const answer = await page.evaluate(async () => {
+      const worker = new Worker('nec-worker.js', { name: 'panel' });
+      const answered = new Promise((resolve) => {
+        worker.onmessage = ({ data }) => resolve(data);
+        worker.postMessage({ id: 1, panel: { A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, budgetMs: 600000 });
+      });
+      const waited = new Promise((resolve) => setTimeout(() => resolve({ error: 'no answer in 20 s' }), 20000));
+      const first = await Promise.race([answered, waited]);
+      worker.terminate();
+      return first;
+    });
+    assert.equal(engines, 2, 'the worker beside asked for its engine');
+    assert.match(answer.report ?? answer.error, /^Full-wave check/);
+    assert.equal(answer.plotText.split('\n').filter((line) => / MHz: /.test(line)).length, 9);
+  } finally {
+    await page.close();
+  }
+});
