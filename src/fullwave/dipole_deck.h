@@ -10,9 +10,9 @@
 // nec2c factors the wire's matrix once a frequency and solves each coil
 // there again from it, where a load card would make it fill and factor the
 // matrix for every coil. Both coils on the feed segment (B = 0) are a load
-// in series with the source. The
-// thin-wire kernel wants segments of at least 8 radii; thicker conductors get
-// the extended kernel (at least 2 radii); thicker still cannot be modelled.
+// in series with the source. The thin-wire kernel wants segments of at
+// least 8 radii; thicker conductors get the extended kernel (at least 2
+// radii); thicker still cannot be modelled.
 #pragma once
 
 #include <optional>

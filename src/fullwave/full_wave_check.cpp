@@ -295,15 +295,18 @@ std::optional<Crossing> crossing(double F, Probe at_F, int direction, double fir
             f = far_f - far_g * (far_f - near_f) / (far_g - near_g);
             if (guess && (*guess - near_f) * (*guess - far_f) < 0) f = *guess;
         } else {
-            f = F + direction * distance;
-            if (guess && (*guess - far_f) * direction > 0) f = *guess;
+            // A guess past the reach is no sign that nothing is within it:
+            // the steps go on, their last at the reach's end.
+            const double end = F + direction * reach * F;
+            f = F + direction * std::min(distance, reach * F);
+            if (guess && (*guess - far_f) * direction > 0 && (*guess - end) * direction <= 0) f = *guess;
+            if (far_f == end) return std::nullopt;
             // A known frequency on the way there comes first: it costs no run.
             while (seeded < seeds.size() && (seeds[seeded] - far_f) * direction <= 0) ++seeded;
             if (seeded < seeds.size() && (f - seeds[seeded]) * direction >= 0) {
                 f = seeds[seeded++];
                 seed = true;
             }
-            if ((f - F) * direction > reach * F) return std::nullopt;
         }
         // The estimates settle before the bracket closes on both sides: one
         // that moves less than the tolerance from the last run is the
@@ -509,10 +512,15 @@ std::vector<SwrPoint> swr_sweep(Runs& runs, const CheckFigures& c) {
     return sweep;
 }
 
+// The pieces the sweep's frequencies but F make: none empty (a deck of no
+// run has no answer to read).
+std::size_t sweep_piece_count(std::size_t pieces) { return std::clamp<std::size_t>(pieces, 1, sweep_points - 1); }
+
 // The sweep's frequencies but F, in `pieces` runs of neighbours.
 std::vector<std::vector<double>> sweep_pieces(const CheckFigures& c, std::size_t pieces) {
     std::vector<double> frequencies = sweep_frequencies(c);
     frequencies.erase(frequencies.begin() + sweep_middle);
+    pieces = sweep_piece_count(pieces);
     std::vector<std::vector<double>> split;
     for (std::size_t k = 0; k < pieces; ++k)
         split.emplace_back(frequencies.begin() + static_cast<std::ptrdiff_t>(k * frequencies.size() / pieces),
@@ -580,6 +588,8 @@ std::vector<std::string> sweep_decks(const CheckFigures& figures, std::size_t pi
 }
 
 std::optional<CheckFailure> add_sweep(CheckFigures& figures, std::span<const NecReply> replies) {
+    if (replies.size() != sweep_piece_count(replies.size()))
+        return CheckFailure{CheckFailure::Cause::engine_failed, "the sweep's replies are not one a deck"};
     std::vector<SwrPoint> sweep;
     const std::vector<std::vector<double>> pieces = sweep_pieces(figures, replies.size());
     for (std::size_t k = 0; k < pieces.size(); ++k) {

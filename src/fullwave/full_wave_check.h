@@ -55,7 +55,7 @@ struct CheckFailure {
 
 struct CheckOptions {
     std::optional<int> segments;  // none: as the model aims at (fewer over ground)
-    bool band = true;   // the 2:1 SWR band's search (three or four solves an edge)
+    bool band = true;   // the 2:1 SWR band's search (a few frequencies an edge, three solves in one deck each)
     bool sweep = true;  // the SWR sweep for the plot (both coils at 9 frequencies, one deck)
 };
 
@@ -68,9 +68,10 @@ std::variant<CheckFigures, CheckFailure> check_dipole(const DipoleModel& model, 
 
 // The plot's sweep in decks of its own, for a host that runs them side by
 // side after a check without options.sweep: its frequencies but F (whose
-// figures the check has) in `pieces` runs of neighbours. add_sweep takes
-// the engine's replies to them, in order, and gives the check the same
-// sweep as its own would be, or says why not.
+// figures the check has) in `pieces` runs of neighbours (at most one
+// deck a frequency). add_sweep takes the engine's replies to them, in
+// order, and gives the check the same sweep as its own would be, or says
+// why not.
 std::vector<std::string> sweep_decks(const CheckFigures& figures, std::size_t pieces);
 std::optional<CheckFailure> add_sweep(CheckFigures& figures, std::span<const NecReply> replies);
 

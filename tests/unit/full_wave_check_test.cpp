@@ -27,11 +27,14 @@ public:
         ++runs;
         if (reply) return *reply;
         std::istringstream cards{std::string(deck)};
-        double x = 0, f = 0;
+        double f = 0;
+        std::function<double(double)> coils = [](double) { return 0.0; };  // their reactance at f
         std::string text;
         // Each XQ with the last coils and the last frequency: the coils a
-        // network of one admittance on each coil segment, or a load card
-        // on each (both cards of a pair alike).
+        // network of one admittance on each coil segment (the same at
+        // every frequency), or a load card on the feed segment (an
+        // inductance or a capacitance has its reactance at each XQ's
+        // frequency, as nec2c gives it).
         for (std::string card; std::getline(cards, card);) {
             std::istringstream fields(card);
             std::string name;
@@ -40,16 +43,19 @@ public:
                 int tag1, seg1, tag2, seg2;
                 double g, b;
                 fields >> tag1 >> seg1 >> tag2 >> seg2 >> g >> b;
-                x = -1 / b;
+                coils = [b](double) { return -1 / b; };
             } else if (name == "LD") {
                 int type, tag, first, last;
-                double r, second, third;
+                double r, second, third = 0;
                 fields >> type >> tag >> first >> last >> r >> second >> third;
-                x = type == 4 ? second : second != 0 ? omega(f) * second : -1 / (omega(f) * third);
+                coils = [=](double at) {
+                    return type == 4 ? second : second != 0 ? omega(at) * second : -1 / (omega(at) * third);
+                };
             } else if (name == "FR") {
                 int a, n, b, c;
                 fields >> a >> n >> b >> c >> f;
             } else if (name == "XQ") {
+                const double x = coils(f);
                 solved.emplace_back(x, f);
                 text += answer(f, antenna_(x, f));
             }
@@ -208,11 +214,13 @@ TEST(FullWaveCheck, TheSweepInPiecesIsTheChecksOwn) {
         auto checked = check_dipole(row.model, 6.678, engine, options);
         ASSERT_TRUE(std::holds_alternative<CheckFigures>(checked)) << row.name;
         CheckFigures& figures = std::get<CheckFigures>(checked);
-        for (const std::size_t pieces : {1u, 2u, 3u}) {
+        // More pieces than frequencies: one frequency a deck.
+        for (const std::size_t pieces : {1u, 2u, 3u, 8u, 12u}) {
             std::vector<NecReply> replies;
             for (const std::string& deck : sweep_decks(figures, pieces)) replies.push_back(engine.run(deck));
-            ASSERT_EQ(replies.size(), pieces) << row.name;
-            EXPECT_FALSE(add_sweep(figures, replies)) << row.name;
+            ASSERT_EQ(replies.size(), std::min<std::size_t>(pieces, 8)) << row.name;
+            const auto failure = add_sweep(figures, replies);
+            EXPECT_FALSE(failure) << row.name << ", " << pieces << ": " << failure->why;
             const auto& expected = std::get<CheckFigures>(all).sweep;
             ASSERT_EQ(figures.sweep.size(), expected.size()) << row.name << ", " << pieces;
             for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -225,6 +233,48 @@ TEST(FullWaveCheck, TheSweepInPiecesIsTheChecksOwn) {
         const auto failure = add_sweep(figures, failed);
         ASSERT_TRUE(failure) << row.name;
         EXPECT_EQ(failure->why, "nec2c: Hello") << row.name;
+        EXPECT_TRUE(add_sweep(figures, {})) << row.name << ": no replies, no sweep";
+    }
+}
+
+// The formula coil's resonance within the search's reach is found however
+// its reactance bends on the way: flat near F (the secant of the first two
+// runs points far past the reach), or flat out to a quarter of F (the
+// steps out grow past the reach before they reach it).
+TEST(FullWaveCheck, FindsAResonanceWithinReachPastAFlatStretch) {
+    const struct {
+        const char* name;
+        double flat_to;  // the fraction of F over which the formula coil's reactance stays near -50 ohm
+    } rows[] = {
+        {"a secant past the reach", 0.02},
+        {"steps past the reach", 0.25},
+    };
+    const double x_formula_at_F = 325;  // 25 ohm short of the resonant coil
+    const double formula_uH = x_formula_at_F / omega(F) * 1e6;
+    for (const auto& row : rows) {
+        // The bare wire's reactance falls as the formula coil's rises, so
+        // that their sum stays flat, then rises steeply.
+        const auto wire_x = [&](double f) {
+            const double u = f / F - 1;
+            const double flat = -2 * x_formula_at_F * std::min(u, row.flat_to);
+            return -700 + flat + 0.1 * u + 3000 * std::max(0.0, u - row.flat_to);
+        };
+        const FakeNec::Antenna antenna = [&](double x, double f) {
+            return Complex(40, wire_x(f) + 2 * x) / (Complex(1e-5, 0) * x + 1.0);
+        };
+        FakeNec engine(antenna);
+        CheckOptions options;
+        options.band = options.sweep = false;
+        const auto checked = check_dipole(typical, formula_uH, engine, options);
+        ASSERT_TRUE(std::holds_alternative<CheckFigures>(checked)) << std::get<CheckFailure>(checked).why;
+        const CheckFigures& c = std::get<CheckFigures>(checked);
+        const double f_formula = bisected(
+            [&](double f) { return antenna(omega(f) * formula_uH * 1e-6, f).imag(); }, F, 1.5 * F);
+        ASSERT_LT(f_formula, 1.45 * F) << row.name;
+        EXPECT_TRUE(c.formula_resonance_MHz) << row.name << ": " << f_formula << " MHz missed";
+        if (c.formula_resonance_MHz) {
+            EXPECT_NEAR(*c.formula_resonance_MHz, f_formula, 2e-5 * F) << row.name;
+        }
     }
 }
 

@@ -232,3 +232,116 @@ test('switching the check off while the panel runs ends its worker', async () =>
     await page.close();
   }
 });
+
+// The panel's worker answers each message as if it were the only one: a
+// second design sent while the first's sweep runs beside it waits for it
+// (the check's module keeps one design's figures between its steps).
+test('two designs sent at once to the panel\'s worker each get their own panel', async () => {
+  const page = await session.browser.newPage();
+  try {
+    await page.goto(`${session.origin}/nec2c-README.txt`);
+    const [alone, together] = await page.evaluate(async (designs) => {
+      const worker = new Worker('nec-worker.js', { name: 'panel' });
+      const answers = new Map();
+      worker.onmessage = ({ data }) => answers.get(data.id)(data);
+      let id = 0;
+      const ask = (panel) => new Promise((resolve) => {
+        answers.set(++id, resolve);
+        worker.postMessage({ id, panel, budgetMs: 600000 });
+      });
+      const shown = ({ report, plotText, error }) => ({ report, plotText, error });
+      const one = [];
+      for (const design of designs) one.push(shown(await ask(design)));
+      const both = (await Promise.all(designs.map(ask))).map(shown);
+      worker.terminate();
+      return [one, both];
+    }, [{ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, { A: 50, B: 10, D: 0.0641, F: 7.2, L: 7.21 }]);
+    assert.notEqual(alone[0].report, alone[1].report);
+    assert.match(alone[0].report, /NEC-2/, alone[0].error);
+    assert.deepEqual(together, alone);
+  } finally {
+    await page.close();
+  }
+});
+
+// A new design stops the panel under way and starts its own: the stopped
+// one's answer, which comes after, leaves the new one under way, so that
+// switching off (or the next design) still ends its worker.
+test('a panel begun after a stopped one is still ended by the switch', async () => {
+  const page = await session.browser.newPage();
+  const origin = 'http://panel.invalid';
+  const standIn = "self.onmessage = ({ data }) => { if (data.row) self.postMessage({ id: data.id, row: 'NEC-2: stand-in' }); };";
+  await page.route(`${origin}/**`, (route) => {
+    const name = new URL(route.request().url()).pathname.slice(1);
+    if (name === '') return route.fulfill({ contentType: 'text/html', body: '<!doctype html><input type="checkbox" id="check"><div id="panel"><pre id="report"></pre><div id="plot"></div><pre id="text"></pre></div>' });
+    if (name === 'nec-worker.js') return route.fulfill({ contentType: 'text/javascript', body: standIn });
+    if (/^[a-z_]+\.js$/.test(name)) return route.fulfill({ contentType: 'text/javascript', path: join(sourceDir, name) });
+    return route.fulfill({ status: 404, body: '' });
+  });
+  await page.goto(`${origin}/?check=1`);
+  const open = new Set(); // the row's, and each panel's
+  page.on('worker', (worker) => {
+    open.add(worker);
+    worker.once('close', () => open.delete(worker));
+  });
+  try {
+    await page.evaluate(async () => {
+      const { FullWaveCheck } = await import('./check_panel.js');
+      const byId = (id) => document.getElementById(id);
+      const check = new FullWaveCheck({ checkbox: byId('check'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
+      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, 1000);
+      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
+      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.2, L: 7.21 }, 1000);
+      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
+    });
+    await page.waitForFunction(() => document.getElementById('report').textContent.includes('whole band runs'));
+    const openAfter = (count) => new Promise((done) => {
+      const look = setInterval(() => open.size === count && done(clearInterval(look)), 20);
+      setTimeout(() => done(clearInterval(look)), 3000).unref();
+    }).then(() => open.size);
+    assert.equal(await openAfter(2), 2, 'the row\'s worker and the second panel\'s');
+    await page.click('#check');
+    assert.equal(await openAfter(1), 1, 'the row\'s worker alone');
+  } finally {
+    await page.close();
+  }
+});
+
+// The panel's worker starts one beside it for half the plot's sweep; one
+// that cannot load (the network gone for a moment) is the panel worker's
+// own business: the page hears no error from it (which would end the
+// panel's worker as an engine that could not be loaded), and the sweep
+// runs in the panel's worker.
+test('a worker beside the panel\'s that cannot load is no error of the panel\'s', async () => {
+  const page = await session.browser.newPage();
+  let loads = 0;
+  let besideFailed;
+  const failed = new Promise((done) => { besideFailed = done; });
+  await page.route(/dipcalc-check\.js$/, async (route) => {
+    if (++loads !== 2) return route.continue();
+    await route.abort();
+    besideFailed();
+  });
+  await page.exposeFunction('besideFailed', () => failed);
+  try {
+    await page.goto(`${session.origin}/nec2c-README.txt`);
+    const seen = await page.evaluate(async () => {
+      const worker = new Worker('nec-worker.js', { name: 'panel' });
+      const errors = [];
+      worker.onerror = (event) => errors.push(event.message);
+      await window.besideFailed();
+      const answer = await new Promise((resolve) => {
+        worker.onmessage = ({ data }) => resolve(data);
+        worker.postMessage({ id: 1, panel: { A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, budgetMs: 600000 });
+      });
+      worker.terminate();
+      return { errors, report: answer.report ?? answer.error, plotText: answer.plotText };
+    });
+    assert.ok(loads >= 2, 'the worker beside was started');
+    assert.deepEqual(seen.errors, []);
+    assert.match(seen.report, /^Full-wave check/);
+    assert.equal(seen.plotText.split('\n').filter((line) => / MHz: /.test(line)).length, 9);
+  } finally {
+    await page.close();
+  }
+});

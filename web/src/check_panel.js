@@ -34,7 +34,7 @@ export class FullWaveCheck {
   #engine = new NecEngine();
   #panelEngine = new NecEngine('nec-worker.js', 'panel'); // the panel's runs, beside the row's: no wait for the row
   #run = null; // the row's: {promise, result}
-  #panelUnderWay = false;
+  #panelUnderWay = null; // the panel whose check runs
   #firstScreenShown = false;
 
   // `elements`: the switch's checkbox and the panel, with its report,
@@ -112,10 +112,11 @@ export class FullWaveCheck {
   }
 
   #checkPanel(dipole) {
-    this.#panelUnderWay = true;
     const panel = { answer: null, rowCame: false };
+    this.#panelUnderWay = panel;
     this.#panelEngine.ask({ panel: dipole, budgetMs: panelBudgetMs }, panelBudgetMs).then((answer) => {
-      this.#panelUnderWay = false;
+      // A stopped panel's answer comes after the next one began.
+      if (this.#panelUnderWay === panel) this.#panelUnderWay = null;
       panel.answer = answer;
       if (panel.rowCame) this.#showPanel(panel);
     });

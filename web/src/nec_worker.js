@@ -60,23 +60,31 @@ function engineReply(compiled, deck) {
 }
 
 // The worker beside this one for the panel's second sweep deck. Where a
-// worker cannot start one, the deck runs here after the first.
+// worker cannot start one, the deck runs here after the first. One that
+// fails (its script could not be loaded) is this worker's to deal with:
+// its error goes no further (the page would take it for this worker's
+// own and end it), it is ended, and the next panel starts another.
 let beside = null;
 function besideWorker() {
   if (beside || typeof Worker === 'undefined' || self.necSweepBeside) return;
+  let started;
   try {
-    beside = { worker: new Worker(self.location.href), asked: new Map(), next: 0 };
+    started = { worker: new Worker(self.location.href), asked: new Map(), next: 0 };
   } catch {
     return;
   }
-  beside.worker.onmessage = ({ data }) => {
-    beside.asked.get(data.id)?.(data);
-    beside.asked.delete(data.id);
+  started.worker.onmessage = ({ data }) => {
+    started.asked.get(data.id)?.(data);
+    started.asked.delete(data.id);
   };
-  beside.worker.onerror = () => {
-    for (const answer of beside.asked.values()) answer(null);
-    beside = null;
+  started.worker.onerror = (event) => {
+    event.preventDefault();
+    started.worker.terminate();
+    if (beside === started) beside = null;
+    for (const answer of started.asked.values()) answer(null);
+    started.asked.clear();
   };
+  beside = started;
 }
 
 if (self.name === 'panel') besideWorker();
@@ -134,12 +142,17 @@ async function answer(message) {
   return { report: part(0), svg: part(1), plotText: part(2) };
 }
 
-self.onmessage = async ({ data }) => {
-  let reply;
-  try {
-    reply = await answer(data);
-  } catch (error) {
-    reply = { error: `the check failed (${error?.message ?? error})` };
-  }
-  self.postMessage({ id: data.id, ...reply });
+// One message after another: the check's module keeps a panel's figures
+// while its sweep runs beside it, which a second panel would replace.
+let answered = Promise.resolve();
+self.onmessage = ({ data }) => {
+  answered = answered.then(async () => {
+    let reply;
+    try {
+      reply = await answer(data);
+    } catch (error) {
+      reply = { error: `the check failed (${error?.message ?? error})` };
+    }
+    self.postMessage({ id: data.id, ...reply });
+  });
 };
