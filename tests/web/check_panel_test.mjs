@@ -197,10 +197,9 @@ test('nothing in the plot runs in the page; the drawing stays', async () => {
   }
 });
 
-// The panel's check runs in the worker for up to its budget (seconds on a
-// phone): switched off meanwhile, its report is of no use and the worker
-// is ended. A stand-in worker answers the row and never the panel.
-test('switching the check off while the panel runs ends its worker', async () => {
+// A page with the switch, the panel and check_panel.js, whose worker is a
+// stand-in that answers the row and never the panel.
+async function pageWithStandInWorker() {
   const page = await session.browser.newPage();
   const origin = 'http://panel.invalid';
   const standIn = "self.onmessage = ({ data }) => { if (data.row) self.postMessage({ id: data.id, row: 'NEC-2: stand-in' }); };";
@@ -212,16 +211,31 @@ test('switching the check off while the panel runs ends its worker', async () =>
     return route.fulfill({ status: 404, body: '' });
   });
   await page.goto(`${origin}/?check=1`);
+  return page;
+}
+
+// The page's check (check_panel.js) asked for each dipole's row in turn,
+// each row come before the next is asked.
+const typicalDipole = { A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 };
+const startRows = (page, dipoles) => page.evaluate(async (designs) => {
+  const { FullWaveCheck } = await import('./check_panel.js');
+  const byId = (id) => document.getElementById(id);
+  const check = new FullWaveCheck({ checkbox: byId('check'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
+  for (const dipole of designs) {
+    check.startRow(dipole, 1000);
+    await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
+  }
+}, dipoles);
+
+// The panel's check runs in the worker for up to its budget (seconds on a
+// phone): switched off meanwhile, its report is of no use and the worker
+// is ended. A stand-in worker answers the row and never the panel.
+test('switching the check off while the panel runs ends its worker', async () => {
+  const page = await pageWithStandInWorker();
   const workers = []; // the row's and the panel's
   page.on('worker', (worker) => workers.push(worker));
   try {
-    await page.evaluate(async () => {
-      const { FullWaveCheck } = await import('./check_panel.js');
-      const byId = (id) => document.getElementById(id);
-      const check = new FullWaveCheck({ checkbox: byId('check'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
-      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, 1000);
-      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
-    });
+    await startRows(page, [typicalDipole]);
     await page.waitForFunction(() => document.getElementById('report').textContent.includes('whole band runs'));
     const ended = Promise.race(workers.map((w) => new Promise((done) => w.once('close', () => done('ended')))));
     await page.click('#check');
@@ -268,32 +282,14 @@ test('two designs sent at once to the panel\'s worker each get their own panel',
 // one's answer, which comes after, leaves the new one under way, so that
 // switching off (or the next design) still ends its worker.
 test('a panel begun after a stopped one is still ended by the switch', async () => {
-  const page = await session.browser.newPage();
-  const origin = 'http://panel.invalid';
-  const standIn = "self.onmessage = ({ data }) => { if (data.row) self.postMessage({ id: data.id, row: 'NEC-2: stand-in' }); };";
-  await page.route(`${origin}/**`, (route) => {
-    const name = new URL(route.request().url()).pathname.slice(1);
-    if (name === '') return route.fulfill({ contentType: 'text/html', body: '<!doctype html><input type="checkbox" id="check"><div id="panel"><pre id="report"></pre><div id="plot"></div><pre id="text"></pre></div>' });
-    if (name === 'nec-worker.js') return route.fulfill({ contentType: 'text/javascript', body: standIn });
-    if (/^[a-z_]+\.js$/.test(name)) return route.fulfill({ contentType: 'text/javascript', path: join(sourceDir, name) });
-    return route.fulfill({ status: 404, body: '' });
-  });
-  await page.goto(`${origin}/?check=1`);
+  const page = await pageWithStandInWorker();
   const open = new Set(); // the row's, and each panel's
   page.on('worker', (worker) => {
     open.add(worker);
     worker.once('close', () => open.delete(worker));
   });
   try {
-    await page.evaluate(async () => {
-      const { FullWaveCheck } = await import('./check_panel.js');
-      const byId = (id) => document.getElementById(id);
-      const check = new FullWaveCheck({ checkbox: byId('check'), panel: byId('panel'), report: byId('report'), plot: byId('plot'), plotText: byId('text') });
-      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, 1000);
-      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
-      check.startRow({ A: 50, B: 10, D: 0.0641, F: 7.2, L: 7.21 }, 1000);
-      await check.waitForRow({ wait: () => new Promise(() => {}) }, 0);
-    });
+    await startRows(page, [typicalDipole, { ...typicalDipole, F: 7.2 }]);
     await page.waitForFunction(() => document.getElementById('report').textContent.includes('whole band runs'));
     const openAfter = (count) => new Promise((done) => {
       const look = setInterval(() => open.size === count && done(clearInterval(look)), 20);
@@ -341,6 +337,34 @@ test('a worker beside the panel\'s that cannot load is no error of the panel\'s'
     assert.deepEqual(seen.errors, []);
     assert.match(seen.report, /^Full-wave check/);
     assert.equal(seen.plotText.split('\n').filter((line) => / MHz: /.test(line)).length, 9);
+  } finally {
+    await page.close();
+  }
+});
+
+// The worker beside the panel's whose engine has not come (its download
+// stalled) is not waited for: the panel's worker, which has its engine,
+// runs the whole sweep itself.
+test('a worker beside the panel\'s whose engine never comes is not waited for', async () => {
+  const page = await session.browser.newPage();
+  let engines = 0;
+  await page.route(/nec2c\.wasm$/, (route) => (++engines === 2 ? undefined : route.continue())); // never answered
+  try {
+    await page.goto(`${session.origin}/nec2c-README.txt`);
+    const answer = await page.evaluate(async () => {
+      const worker = new Worker('nec-worker.js', { name: 'panel' });
+      const answered = new Promise((resolve) => {
+        worker.onmessage = ({ data }) => resolve(data);
+        worker.postMessage({ id: 1, panel: { A: 50, B: 10, D: 0.0641, F: 7.15, L: 7.21 }, budgetMs: 600000 });
+      });
+      const waited = new Promise((resolve) => setTimeout(() => resolve({ error: 'no answer in 20 s' }), 20000));
+      const first = await Promise.race([answered, waited]);
+      worker.terminate();
+      return first;
+    });
+    assert.equal(engines, 2, 'the worker beside asked for its engine');
+    assert.match(answer.report ?? answer.error, /^Full-wave check/);
+    assert.equal(answer.plotText.split('\n').filter((line) => / MHz: /.test(line)).length, 9);
   } finally {
     await page.close();
   }

@@ -9,8 +9,9 @@
 // or {error} when the modules could not be loaded. The page ends the
 // worker when it takes too long, and starts a fresh one. The panel's plot
 // sweeps two decks side by side: one here, one in a worker of this same
-// script that the panel's worker (named 'panel') starts beside it at once,
-// so that its engine has loaded by the first sweep (ended with it).
+// script (named 'beside') that the panel's worker (named 'panel') starts
+// beside it at once, so that its engine has loaded by the first sweep
+// (ended with it).
 import { runNec2c } from './nec_run.js';
 
 self.importScripts('nec2c.js', 'dipcalc-check.js'); // self.createNec2c, self.createDipcalcCheck
@@ -39,7 +40,7 @@ function compiledModule(file) {
 const engineModule = () => compiledModule('nec2c.wasm');
 const checkModule = () => compiledModule('dipcalc-check.wasm');
 engineModule(); // both download and compile while the user types
-checkModule();
+if (self.name !== 'beside') checkModule(); // the worker beside runs decks alone
 
 // NecReply's statuses, as the check's module reads them.
 const replyOk = 0;
@@ -59,44 +60,55 @@ function engineReply(compiled, deck) {
   }
 }
 
-// The worker beside this one for the panel's second sweep deck. Where a
-// worker cannot start one, the deck runs here after the first. One that
-// fails (its script could not be loaded) is this worker's to deal with:
-// its error goes no further (the page would take it for this worker's
-// own and end it), it is ended, and the next panel starts another.
+// The worker beside this one for the panel's second sweep deck, asked
+// only once it says its engine has loaded (a download that stalls there
+// is not waited for). Where a worker cannot start one, or it is not ready,
+// the deck runs here after the first. One that fails (its script could
+// not be loaded) is this worker's to deal with: its error goes no further
+// (the page would take it for this worker's own and end it), it is
+// ended, and the next panel starts another.
 let beside = null;
 function besideWorker() {
   if (beside || typeof Worker === 'undefined' || self.necSweepBeside) return;
   let started;
   try {
-    started = { worker: new Worker(self.location.href), asked: new Map(), next: 0 };
+    started = { worker: new Worker(self.location.href, { name: 'beside' }), asked: new Map(), next: 0, ready: false };
   } catch {
     return;
   }
-  started.worker.onmessage = ({ data }) => {
-    started.asked.get(data.id)?.(data);
-    started.asked.delete(data.id);
-  };
-  started.worker.onerror = (event) => {
-    event.preventDefault();
+  const drop = () => {
     started.worker.terminate();
     if (beside === started) beside = null;
     for (const answer of started.asked.values()) answer(null);
     started.asked.clear();
   };
+  started.worker.onmessage = ({ data }) => {
+    if (data.ready !== undefined) {
+      if (data.ready) started.ready = true;
+      else drop();
+      return;
+    }
+    started.asked.get(data.id)?.(data);
+    started.asked.delete(data.id);
+  };
+  started.worker.onerror = (event) => {
+    event.preventDefault();
+    drop();
+  };
   beside = started;
 }
 
 if (self.name === 'panel') besideWorker();
+if (self.name === 'beside') engineModule().then(() => self.postMessage({ ready: true }), () => self.postMessage({ ready: false }));
 
 async function besideReply(deck) {
   const run = self.necSweepBeside ? await self.necSweepBeside(deck) // the bench's stand-in
-    : beside ? await new Promise((answer) => {
+    : beside?.ready ? await new Promise((answer) => {
       const id = beside.next++;
       beside.asked.set(id, answer);
       beside.worker.postMessage({ id, deck });
     }) : null;
-  // Not run there (no worker beside, or its engine did not load): here.
+  // Not run there (no worker beside, its engine not loaded yet, or not at all): here.
   return run && run.error === undefined ? reply(run) : engineReply(await engineModule(), deck);
 }
 
