@@ -101,8 +101,11 @@ test('the switch is remembered, and the address overrides it', async () => {
   await calc.page.close();
 });
 
+// The site's service worker caches the engine as it installs (its fetches
+// are not the page's to stop), and a worker it controls by the next design
+// would have the engine from it: here the network alone serves the page.
 test('an engine that cannot be loaded is said on the row, and the calculator goes on', async () => {
-  const page = await session.browser.newPage();
+  const page = await session.browser.newPage({ serviceWorkers: 'block' });
   await page.route(/nec2c\.wasm$/, (route) => route.abort());
   await page.goto(`${session.origin}/?check=1`);
   const calc = new Calculator(page, []);
