@@ -262,6 +262,18 @@ std::optional<Crossing> crossing(double F, Probe at_F, int direction, double fir
     bool bracketed = false;
     double last_f[2] = {F, F}, last_g[2] = {at_F.g, at_F.g};
     double h_f[2] = {F, F}, h[2] = {at_F.h, at_F.h};
+    // A known frequency on the other side of F gives h's slope through F
+    // for the first guess (its runs are made: no run of its own).
+    std::optional<double> behind;
+    for (const double f : known)
+        if ((f - F) * direction < 0 && (!behind || std::abs(f - F) < std::abs(*behind - F))) behind = f;
+    if (behind && std::isfinite(at_F.h)) {
+        const double h_behind = g(*behind).h;
+        if (std::isfinite(h_behind)) {
+            h_f[0] = *behind;
+            h[0] = h_behind;
+        }
+    }
     const auto run = [&](double f) {
         const Probe probe = g(f);
         last_f[0] = last_f[1];
