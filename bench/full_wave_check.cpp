@@ -39,7 +39,7 @@ const Case cases[] = {
     {"a capacitor (40 0 0.1 14.2)", {"40", "0", "0.1", "14.2"}, true},
     {"long, thin (130 30 0.04 3.6)", {"130", "30", "0.04", "3.6"}, true},
     {"tubing, extended kernel (16 4 1 28.5)", {"16", "4", "1", "28.5"}, true},
-    // The slowest of 240 entries drawn over the bands: coils near the tips.
+    // Two of the slowest of 720 entries drawn over the bands: coils near the tips.
     {"coils near the tips (16.3 8.11 0.1019 28.5)", {"16.3", "8.11", "0.1019", "28.5"}, true},
     {"coils near the tips (64.2 31.94 0.5 7.15)", {"64.2", "31.94", "0.5", "7.15"}, true},
     {"typical, 30 ft over ground", {"50", "10", "0.0641", "7.15", "--height", "30"}, false},
