@@ -250,6 +250,35 @@ test('switching the check off while the panel runs ends its worker', async () =>
   }
 });
 
+// Switched off with nothing under way, the check's workers end (each holds
+// a compiled engine); switched on again, the next design has its row.
+test('switching the check off ends its workers, and on again brings them back', async () => {
+  const page = await session.browser.newPage();
+  const workers = [];
+  page.on('worker', (worker) => {
+    workers.push(worker);
+    worker.once('close', () => { worker.closed = true; });
+  });
+  try {
+    await page.goto(`${session.origin}/?check=1`);
+    const calc = new Calculator(page, []);
+    for (let i = 0; i < 500 && !(await calc.atPrompt()); i++) await page.waitForTimeout(20);
+    await calc.answer(...typicalPass);
+    await calc.waitForText('NEC-2: 7.');
+    await page.waitForFunction(() => document.querySelector('#check-plot svg') !== null, null, { timeout: 30000 });
+    const open = workers.filter((w) => !w.closed);
+    assert.ok(open.length >= 2, `the row's and the panel's workers: ${open.length}`);
+    await page.uncheck('#check');
+    for (let i = 0; i < 150 && workers.some((w) => !w.closed); i++) await page.waitForTimeout(20);
+    assert.deepEqual(workers.filter((w) => !w.closed).map((w) => w.url()), []);
+    await page.check('#check');
+    await calc.answer('1', ...typicalPass);
+    await calc.waitForText('NEC-2: 7.', 10000);
+  } finally {
+    await page.close();
+  }
+});
+
 // The panel's worker answers each message as if it were the only one: a
 // second design sent while the first's sweep runs beside it waits for it
 // (the check's module keeps one design's figures between its steps).
@@ -300,7 +329,7 @@ test('a panel begun after a stopped one is still ended by the switch', async () 
     }).then(() => open.size);
     assert.equal(await openAfter(2), 2, 'the row\'s worker and the second panel\'s');
     await page.click('#check');
-    assert.equal(await openAfter(1), 1, 'the row\'s worker alone');
+    assert.equal(await openAfter(0), 0, 'no worker: the second panel\'s ended, and the row\'s once its row came');
   } finally {
     await page.close();
   }

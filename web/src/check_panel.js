@@ -49,7 +49,11 @@ export class FullWaveCheck {
       if (this.#checkbox.checked) {
         this.#warm();
       } else {
-        if (this.#panelUnderWay) this.#panelEngine.stop(); // its report would not be shown
+        // Off, the engines go (each worker holds one compiled, the panel's
+        // two): the panel's at once, its report would not be shown; the
+        // row's once a row the program waits for has come.
+        this.#panelEngine.stop();
+        if (!this.#run || this.#run.result) this.#engine.stop();
         this.clear();
       }
     });
@@ -81,6 +85,7 @@ export class FullWaveCheck {
     const panel = this.#checkPanel(dipole);
     run.promise = this.#engine.ask({ row: dipole, budgetMs }, budgetMs).then((answer) => {
       run.result = answer;
+      if (!this.on) this.#engine.stop(); // switched off while it ran
       if (answer.row !== undefined && this.#run === run) this.#showPanel(panel);
     });
     this.#run = run;
