@@ -39,6 +39,15 @@ EM_JS(int, js_sweep_reply, (int i, int* state), {
     return Module.necText.length;
 });
 
+// The reply js_run_nec or js_sweep_reply has left, its text `size` bytes.
+dipcalc::NecReply taken_reply(int size, int state) {
+    dipcalc::NecReply reply;
+    reply.text.resize(static_cast<std::size_t>(size));
+    js_take_nec_text(reply.text.data());
+    reply.status = static_cast<dipcalc::NecReply::Status>(state);
+    return reply;
+}
+
 // Every run ends by the bound given for the whole check (the worker's runs
 // cannot be broken off: the page ends the worker instead).
 class WorkerEngine final : public dipcalc::NecEngine {
@@ -48,11 +57,8 @@ public:
     dipcalc::NecReply run(std::string_view deck) override {
         if (emscripten_get_now() >= deadline_ms_) return {dipcalc::NecReply::Status::timed_out, {}};
         int state = 0;
-        dipcalc::NecReply reply;
-        reply.text.resize(static_cast<std::size_t>(js_run_nec(deck.data(), static_cast<int>(deck.size()), &state)));
-        js_take_nec_text(reply.text.data());
-        reply.status = static_cast<dipcalc::NecReply::Status>(state);
-        return reply;
+        const int size = js_run_nec(deck.data(), static_cast<int>(deck.size()), &state);
+        return taken_reply(size, state);
     }
 
 private:
@@ -99,11 +105,8 @@ EMSCRIPTEN_KEEPALIVE void dipcalc_finish_panel() {
     std::vector<dipcalc::NecReply> replies;
     for (std::size_t i = 0; i < sweep.size(); ++i) {
         int state = 0;
-        dipcalc::NecReply reply;
-        reply.text.resize(static_cast<std::size_t>(js_sweep_reply(static_cast<int>(i), &state)));
-        js_take_nec_text(reply.text.data());
-        reply.status = static_cast<dipcalc::NecReply::Status>(state);
-        replies.push_back(std::move(reply));
+        const int size = js_sweep_reply(static_cast<int>(i), &state);
+        replies.push_back(taken_reply(size, state));
     }
     panel = dipcalc::panel_after_sweep(figures, replies);
 }

@@ -66,6 +66,19 @@ std::optional<double> json_number(const std::string& json, const std::string& ke
     return std::stod(match[1]);
 }
 
+// `dipcalc check ENTRIES --json` with the real nec2c: what it printed, once
+// it has ended with status 0 and left its temporary folder empty.
+std::string check_json(const std::vector<std::string>& entries) {
+    const CheckFolder folder;
+    std::vector<std::string> args{"check"};
+    args.insert(args.end(), entries.begin(), entries.end());
+    args.push_back("--json");
+    PtySession session(folder.piped(args));
+    EXPECT_EQ(session.wait_exit(Millis{20000}), ExitStatus::exited(0)) << entries[0];
+    EXPECT_TRUE(folder.temporary_folder_empty());
+    return session.piped_output();
+}
+
 // The resonant coils of the converged table (1281 or 641 segments): the
 // check's within 1%, its feed resistance within 2%; over ground (fewer
 // segments) against a run at 1281 segments.
@@ -83,13 +96,7 @@ TEST(FullWaveCheck, ResonantCoilOfTheReferenceDipoles) {
         {{"50", "10", "0.0641", "7.15", "--height", "30"}, 7.191, 49.04, false},
     };
     for (const auto& row : rows) {
-        const CheckFolder folder;
-        std::vector<std::string> args{"check"};
-        args.insert(args.end(), row.entries.begin(), row.entries.end());
-        args.push_back("--json");
-        PtySession session(folder.piped(args));
-        ASSERT_EQ(session.wait_exit(Millis{20000}), ExitStatus::exited(0)) << row.entries[0];
-        const std::string& json = session.piped_output();
+        const std::string json = check_json(row.entries);
         const auto resonant = json_number(json, "resonant_uH");
         ASSERT_TRUE(resonant) << json;
         EXPECT_NEAR(*resonant, row.resonant_uH, 0.01 * std::abs(row.resonant_uH)) << json;
@@ -98,7 +105,6 @@ TEST(FullWaveCheck, ResonantCoilOfTheReferenceDipoles) {
         ASSERT_TRUE(std::regex_search(json, match, feed)) << json;
         EXPECT_NEAR(std::stod(match[1]), row.feed_ohm, 0.02 * row.feed_ohm) << json;
         EXPECT_EQ(json_number(json, "resonant_pF").has_value(), row.capacitor) << json;
-        EXPECT_TRUE(folder.temporary_folder_empty());
     }
 }
 
@@ -119,13 +125,7 @@ TEST(FullWaveCheck, APoleIsNoCrossing) {
         {{"49.1", "24.43", "0.0641", "7.15"}, "swr2_band_MHz", 7.1443, 7.1549},
     };
     for (const auto& row : rows) {
-        const CheckFolder folder;
-        std::vector<std::string> args{"check"};
-        args.insert(args.end(), row.entries.begin(), row.entries.end());
-        args.push_back("--json");
-        PtySession session(folder.piped(args));
-        ASSERT_EQ(session.wait_exit(Millis{20000}), ExitStatus::exited(0)) << row.entries[0];
-        const std::string& json = session.piped_output();
+        const std::string json = check_json(row.entries);
         if (row.high == 0) {
             const auto f = json_number(json, row.key);
             ASSERT_TRUE(f) << json;
